@@ -1,0 +1,45 @@
+#include "app/Game.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "shell/TagCloud.h"
+
+namespace pq {
+
+std::unique_ptr<Game> Game::create(std::unique_ptr<Platform> platform, const GameOptions& options, std::string* error) {
+  std::string file = platform->dataRoot() + "/assets/layout.json";
+  auto layout = Layout::load(file, error);
+  if (!layout) return nullptr;
+  std::unique_ptr<Game> g(new Game());
+  g->platform_ = std::move(platform);
+  if (options.seeded) g->platform_->seed(options.seed);
+  if (options.arch) g->platform_->setArchitecture(*options.arch);
+  g->stage_ = std::make_unique<Stage>(std::move(*layout), g->platform_->clock());
+  g->controller_ = std::make_unique<TagCloud>(*g->platform_, *g->stage_);
+  return g;
+}
+
+Game::~Game() {
+  controller_.reset();
+  stage_.reset();
+}
+
+std::string installedDataRoot() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "share/picquiz";
+  std::string exe(buf, static_cast<std::size_t>(n));
+  std::string bin = exe.substr(0, exe.rfind('/'));
+  return bin.substr(0, bin.rfind('/')) + "/share/picquiz";
+}
+
+std::string defaultStoreDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::string(x) + "/picquiz";
+  if (const char* h = std::getenv("HOME"); h && *h == '/') return std::string(h) + "/.local/share/picquiz";
+  return ".picquiz";
+}
+
+}  // namespace pq

@@ -1,0 +1,46 @@
+#pragma once
+/// Game: one run of the game on a backend: platform, layout, stage and the controller.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Platform.h"
+#include "platform/display/Stage.h"
+
+namespace pq {
+
+class TagCloud;
+
+struct GameOptions {
+  std::string dataRoot;  ///< installed files (assets/, examBase/)
+  std::string dataDir;   ///< where stores live; empty: in memory
+  std::uint64_t seed = 0;
+  bool seeded = false;
+  std::optional<std::string> arch;
+};
+
+class Game {
+ public:
+  /// Loads the layout and builds the controller on platform; on failure says why in *error.
+  static std::unique_ptr<Game> create(std::unique_ptr<Platform> platform, const GameOptions& options, std::string* error);
+  ~Game();
+
+  Platform& platform() { return *platform_; }
+  Stage& stage() { return *stage_; }
+  TagCloud& controller() { return *controller_; }
+
+ private:
+  Game() = default;
+  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<Stage> stage_;
+  std::unique_ptr<TagCloud> controller_;
+};
+
+/// Default folder of installed files: share/picquiz beside the executable's bin/.
+std::string installedDataRoot();
+/// Default folder for stores: $XDG_DATA_HOME/picquiz or ~/.local/share/picquiz.
+std::string defaultStoreDir();
+
+}  // namespace pq

@@ -1,0 +1,150 @@
+#include "app/ScriptDriver.h"
+
+#include <charconv>
+#include <sstream>
+#include <vector>
+
+#include "platform/display/Figure.h"
+#include "platform/display/TextField.h"
+#include "shell/TagCloud.h"
+
+namespace pq {
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+bool number(const std::string& s, double& v) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && v == v;
+}
+
+}  // namespace
+
+nlohmann::json ScriptDriver::elementJson(Stage& stage, const std::string& path) {
+  using nlohmann::json;
+  json j;
+  j["name"] = path;
+  ElementPtr e = stage.find(path);
+  if (!e || !e->onDisplay()) {
+    j["onDisplay"] = false;
+    return j;
+  }
+  j["onDisplay"] = true;
+  j["visible"] = e->visible;
+  j["shown"] = e->shownOnStage();
+  j["x"] = e->x;
+  j["y"] = e->y;
+  j["alpha"] = e->alpha;
+  j["enabled"] = e->enabled;
+  j["index"] = e->parent() ? e->parent()->childIndex(*e) : 0;
+  if (e->kind() == ElementKind::Figure) {
+    auto& f = static_cast<Figure&>(*e);
+    j["look"] = f.look();
+    j["step"] = f.currentStep();
+    j["playing"] = f.playing();
+  }
+  if (e->kind() == ElementKind::Text) {
+    auto& t = static_cast<TextField&>(*e);
+    j["text"] = t.text;
+    j["fontSize"] = t.fontSize;
+  }
+  return j;
+}
+
+bool ScriptDriver::runLine(const std::string& raw, std::ostream& out, std::string* why) {
+  auto w = words(raw);
+  if (w.empty() || w[0][0] == '#') return true;
+  const std::string& cmd = w[0];
+  Stage& stage = game_.stage();
+  auto bad = [&](const std::string& what) {
+    *why = what;
+    return false;
+  };
+  auto point = [&](std::size_t at, double& x, double& y) {
+    return w.size() == at + 2 && number(w[at], x) && number(w[at + 1], y);
+  };
+  if (cmd == "wait") {
+    double ms = 0;
+    if (w.size() != 2 || !number(w[1], ms) || ms < 0 || ms > 1e9) return bad("wait needs a number of milliseconds");
+    if (wait)
+      wait(static_cast<long long>(ms));
+    else
+      game_.platform().clock().advance(static_cast<long long>(ms));
+    return true;
+  }
+  if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
+    double x = 0, y = 0;
+    if (cmd == "tap" && w.size() == 2) {
+      if (!stage.knows(w[1])) return bad("unknown element '" + w[1] + "'");
+      ElementPtr e = stage.find(w[1]);
+      if (!e || !e->onDisplay()) return bad("element '" + w[1] + "' is not on the display");
+      x = e->stageX() + e->width / 2;
+      y = e->stageY() + e->height / 2;
+    } else if (!point(1, x, y)) {
+      return bad(cmd + " needs X Y" + (cmd == "tap" ? " or an element name" : ""));
+    }
+    if (cmd == "tap") stage.tap(x, y);
+    else if (cmd == "down") stage.pointerDown(x, y);
+    else if (cmd == "move") stage.pointerMove(x, y);
+    else stage.pointerUp(x, y);
+    return true;
+  }
+  if (cmd == "key") {
+    if (w.size() != 2) return bad("key needs back, menu, search or other");
+    Key k;
+    if (w[1] == "back") k = Key::Back;
+    else if (w[1] == "menu") k = Key::Menu;
+    else if (w[1] == "search") k = Key::Search;
+    else if (w[1] == "other") k = Key::Other;
+    else return bad("unknown key '" + w[1] + "'");
+    game_.platform().deliverKey(k);
+    return true;
+  }
+  if (cmd == "deactivate" || cmd == "activate") {
+    if (w.size() != 1) return bad(cmd + " takes nothing");
+    if (cmd == "activate") game_.platform().deliverActivate();
+    else game_.platform().deliverDeactivate();
+    return true;
+  }
+  if (cmd == "state") {
+    if (w.size() != 1) return bad("state takes nothing");
+    out << game_.controller().stateJson().dump() << std::endl;
+    return true;
+  }
+  if (cmd == "element") {
+    if (w.size() != 2) return bad("element needs a name");
+    if (!stage.knows(w[1])) return bad("unknown element '" + w[1] + "'");
+    out << elementJson(stage, w[1]).dump() << std::endl;
+    return true;
+  }
+  if (cmd == "screenshot") {
+    if (w.size() != 2) return bad("screenshot needs a file");
+    if (!screenshot) return bad("screenshot needs the window (run without --headless)");
+    if (!screenshot(w[1])) return bad("could not save " + w[1]);
+    return true;
+  }
+  return bad("unknown command '" + cmd + "'");
+}
+
+int ScriptDriver::run(std::istream& in, std::ostream& out, std::ostream& err) {
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string why;
+    if (!runLine(line, out, &why)) {
+      err << "script line " << n << ": " << why << std::endl;
+      return 2;
+    }
+  }
+  return 0;
+}
+
+}  // namespace pq

@@ -1,0 +1,89 @@
+#include "platform/Clock.h"
+
+#include <algorithm>
+
+namespace pq {
+
+Clock::Clock(int frameRate) : frameRate_(std::max(1, frameRate)) {
+  schedule({frameTime(1), 1, 0, Kind::Frame, 0, 0});
+}
+
+Clock::~Clock() {
+  for (auto& [id, t] : timers_) t->running_ = false;
+}
+
+std::int64_t Clock::nextDue() const { return queue_.empty() ? now_ : queue_.top().at; }
+
+void Clock::advance(std::int64_t ms) { advanceTo(now_ + std::max<std::int64_t>(0, ms)); }
+
+void Clock::advanceTo(std::int64_t target) {
+  while (!queue_.empty() && queue_.top().at <= target) {
+    Due d = queue_.top();
+    queue_.pop();
+    now_ = std::max(now_, d.at);
+    switch (d.kind) {
+      case Kind::Delay: {
+        auto it = delays_.find(d.id);
+        if (it == delays_.end()) break;
+        auto fn = std::move(it->second);
+        delays_.erase(it);
+        if (fn) fn();
+        break;
+      }
+      case Kind::Timer: {
+        auto it = timers_.find(d.id);
+        if (it == timers_.end()) break;
+        Timer* t = it->second;
+        if (!t->running_ || t->generation_ != d.generation) break;
+        ++t->ticks_;
+        // Reschedule before the listeners run, keeping the start order for ties; a listener that
+        // stops the timer bumps its generation, which voids this entry.
+        schedule({d.at + t->period_, 0, d.seq, Kind::Timer, d.id, d.generation});
+        t->listeners_.dispatch();
+        break;
+      }
+      case Kind::Frame:
+        runFrame();
+        schedule({frameTime(frame_ + 1), 1, 0, Kind::Frame, 0, 0});
+        break;
+    }
+  }
+  now_ = std::max(now_, target);
+}
+
+void Clock::runFrame() {
+  ++frame_;
+  refresh_.dispatch();
+}
+
+DelayId Clock::delay(std::int64_t ms, std::function<void()> fn) {
+  DelayId id = nextId_++;
+  delays_[id] = std::move(fn);
+  schedule({now_ + std::max<std::int64_t>(1, ms), 0, nextSeq_++, Kind::Delay, id, 0});
+  return id;
+}
+
+bool Clock::cancel(DelayId id) { return delays_.erase(id) != 0; }
+
+Timer::Timer(Clock& clock, std::int64_t periodMs)
+    : clock_(clock), id_(clock.nextId_++), period_(std::max<std::int64_t>(1, periodMs)) {
+  clock_.timers_[id_] = this;
+}
+
+Timer::~Timer() { clock_.timers_.erase(id_); }
+
+void Timer::start() {
+  if (running_) return;
+  running_ = true;
+  ++generation_;
+  startSeq_ = clock_.nextSeq_++;
+  clock_.schedule({clock_.now_ + period_, 0, startSeq_, Clock::Kind::Timer, id_, generation_});
+}
+
+void Timer::stop() {
+  if (!running_) return;
+  running_ = false;
+  ++generation_;
+}
+
+}  // namespace pq

@@ -1,0 +1,56 @@
+#include "platform/Platform.h"
+
+#include <sys/utsname.h>
+
+namespace pq {
+
+std::string OfflineAdExtension::start(const std::string& publisherId, int adTime) {
+  calls.push_back({"start", publisherId, adTime});
+  return "offline";
+}
+
+bool OfflineAdExtension::showBanner(int alignment) {
+  calls.push_back({"showBanner", "", alignment});
+  return false;
+}
+
+std::string deviceArchitecture() {
+  utsname u{};
+  if (uname(&u) != 0) return "unknown";
+  std::string m = u.machine;
+  if (m.rfind("arm", 0) == 0 || m.rfind("aarch64", 0) == 0) return "ARM";
+  return m;
+}
+
+Platform::Platform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate)
+    : dataRoot_(std::move(dataRoot)),
+      stores_(std::move(stores)),
+      ads_(std::make_unique<OfflineAdExtension>()),
+      clock_(frameRate),
+      architecture_(deviceArchitecture()) {}
+
+Platform::~Platform() = default;
+
+std::string Platform::resolve(const std::string& rel) const {
+  // Paths come from the game's own data, but never let one climb out of the data folder.
+  if (rel.empty() || rel.front() == '/' || rel.find("..") != std::string::npos || rel.find('\0') != std::string::npos)
+    return {};
+  return dataRoot_ + "/" + rel;
+}
+
+void Platform::startReveal(Element& target, int durationMs, int startPoint) {
+  target.reveal = Reveal{clock_.now(), durationMs, startPoint};
+}
+
+double Platform::random() {
+  // 53 random bits scaled into [0, 1): never 1, unlike some generate_canonical implementations.
+  return static_cast<double>(rng_() >> 11) * 0x1.0p-53;
+}
+
+bool Platform::deliverKey(Key key) {
+  KeyEvent ev{key, false};
+  keyDown_.dispatch(ev);
+  return ev.defaultPrevented;
+}
+
+}  // namespace pq

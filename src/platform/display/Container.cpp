@@ -1,0 +1,99 @@
+#include "platform/display/Container.h"
+
+#include <algorithm>
+
+namespace pq {
+
+namespace {
+bool isContainerKind(ElementKind k) { return k == ElementKind::Container || k == ElementKind::Figure; }
+}  // namespace
+
+void notifyRemovedFromStage(Element& element) {
+  // Hold the element alive while its listeners run; they may drop the last other reference.
+  ElementPtr keep = element.shared_from_this();
+  element.removedFromStage().dispatch();
+  if (isContainerKind(element.kind())) {
+    auto kids = static_cast<Container&>(element).children();
+    for (auto& c : kids) notifyRemovedFromStage(*c);
+  }
+}
+
+Container::~Container() {
+  for (auto& c : children_) c->parent_ = nullptr;
+}
+
+void Container::detach(Element& child, bool notify) {
+  auto it = std::find_if(children_.begin(), children_.end(), [&](const ElementPtr& p) { return p.get() == &child; });
+  if (it == children_.end()) return;
+  ElementPtr keep = *it;
+  bool wasOnDisplay = child.onDisplay();
+  children_.erase(it);
+  child.parent_ = nullptr;
+  if (notify && wasOnDisplay) notifyRemovedFromStage(child);
+}
+
+void Container::addChild(const ElementPtr& child) { addChildAt(child, numChildren()); }
+
+void Container::addChildAt(const ElementPtr& child, int index) {
+  if (!child || child.get() == this) return;
+  bool wasOnDisplay = child->onDisplay();
+  if (child->parent_) child->parent_->detach(*child, false);
+  index = std::clamp(index, 0, numChildren());
+  children_.insert(children_.begin() + index, child);
+  child->parent_ = this;
+  if (wasOnDisplay && !child->onDisplay()) notifyRemovedFromStage(*child);
+}
+
+bool Container::removeChild(Element& child) {
+  if (child.parent_ != this) return false;
+  detach(child, true);
+  return true;
+}
+
+bool Container::setChildIndex(Element& child, int index) {
+  int from = childIndex(child);
+  if (from < 0) return false;
+  ElementPtr keep = children_[from];
+  children_.erase(children_.begin() + from);
+  index = std::clamp(index, 0, numChildren());
+  children_.insert(children_.begin() + index, keep);
+  return true;
+}
+
+int Container::childIndex(const Element& child) const {
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (children_[i].get() == &child) return static_cast<int>(i);
+  return -1;
+}
+
+ElementPtr Container::childByName(const std::string& childName) const {
+  for (const auto& c : children_)
+    if (c->name == childName) return c;
+  return nullptr;
+}
+
+ElementPtr Container::findPath(const std::string& path) const {
+  auto dot = path.find('.');
+  ElementPtr head = childByName(path.substr(0, dot));
+  if (!head || dot == std::string::npos) return head;
+  if (!isContainerKind(head->kind())) return nullptr;
+  return static_cast<Container&>(*head).findPath(path.substr(dot + 1));
+}
+
+void Container::setChildren(std::vector<ElementPtr> next) {
+  auto old = std::move(children_);
+  children_.clear();
+  for (auto& c : next) {
+    children_.push_back(c);
+    c->parent_ = this;
+  }
+  for (auto& c : old) {
+    bool kept = std::any_of(next.begin(), next.end(), [&](const ElementPtr& n) { return n == c; });
+    if (!kept) {
+      c->parent_ = nullptr;
+      if (onDisplay()) notifyRemovedFromStage(*c);
+    }
+  }
+}
+
+}  // namespace pq

@@ -1,0 +1,49 @@
+#pragma once
+/// Container: an element with ordered children. Position 0 is the bottom of its display list.
+
+#include <vector>
+
+#include "platform/display/Element.h"
+
+namespace pq {
+
+class Container : public Element {
+ public:
+  Container() : Element(ElementKind::Container) {}
+  ~Container() override;
+
+  bool mouseChildren = true;  ///< whether its parts take pointer input
+  bool isStageRoot = false;
+  bool isRoot() const override { return isStageRoot; }
+
+  /// Puts child on top (taking it from any previous parent first).
+  void addChild(const ElementPtr& child);
+  /// Puts child at position index (0 = bottom), clamped to the list.
+  void addChildAt(const ElementPtr& child, int index);
+  /// Takes child off; false when it is not a child.
+  bool removeChild(Element& child);
+  /// Moves a child to position index (clamped); false when it is not a child.
+  bool setChildIndex(Element& child, int index);
+  /// Position of child, or -1.
+  int childIndex(const Element& child) const;
+  int numChildren() const { return static_cast<int>(children_.size()); }
+  const std::vector<ElementPtr>& children() const { return children_; }
+  /// Direct child by name, or null.
+  ElementPtr childByName(const std::string& childName) const;
+  /// Descendant by dotted path relative to this container ("Masked.award_bar_chara01Hat_mc").
+  ElementPtr findPath(const std::string& path) const;
+  /// Replaces the whole child list (screen entry); children leaving are told they left.
+  void setChildren(std::vector<ElementPtr> next);
+
+ protected:
+  explicit Container(ElementKind kind) : Element(kind) {}
+
+ private:
+  void detach(Element& child, bool notify);
+  std::vector<ElementPtr> children_;
+};
+
+/// Tells element and all its parts that they left the stage.
+void notifyRemovedFromStage(Element& element);
+
+}  // namespace pq

@@ -1,0 +1,40 @@
+#include "platform/display/Element.h"
+
+#include "platform/display/Container.h"
+
+namespace pq {
+
+bool Element::onDisplay() const {
+  const Element* e = this;
+  while (e->parent_) e = e->parent_;
+  return e->isRoot();
+}
+
+double Element::stageX() const { return x + (parent_ ? parent_->stageX() : 0.0); }
+double Element::stageY() const { return y + (parent_ ? parent_->stageY() : 0.0); }
+
+bool Element::shownOnStage() const {
+  for (const Element* e = this; e; e = e->parent_)
+    if (!e->visible) return false;
+  return onDisplay();
+}
+
+bool Element::addListener(PointerKind kind, ListenerId id, ListenerList<const PointerEvent&>::Fn fn) {
+  return listeners_[static_cast<int>(kind)].add(std::move(id), std::move(fn));
+}
+
+bool Element::removeListener(PointerKind kind, const ListenerId& id) {
+  return listeners_[static_cast<int>(kind)].remove(id);
+}
+
+bool Element::hasListener(PointerKind kind, const ListenerId& id) const {
+  return listeners_[static_cast<int>(kind)].contains(id);
+}
+
+std::size_t Element::listenerCount(PointerKind kind) const {
+  return listeners_[static_cast<int>(kind)].size();
+}
+
+void Element::notify(const PointerEvent& event) { listeners_[static_cast<int>(event.kind)].dispatch(event); }
+
+}  // namespace pq

@@ -1,0 +1,86 @@
+#pragma once
+/// Element: one named thing on the display list, with the state every kind shares.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/display/ListenerList.h"
+
+namespace pq {
+
+class Container;
+class Element;
+using ElementPtr = std::shared_ptr<Element>;
+
+/// Pointer kinds an element can be told about.
+enum class PointerKind { Click, Down, Up, RollOut };
+
+/// A pointer event, in stage (design) coordinates.
+struct PointerEvent {
+  PointerKind kind = PointerKind::Click;
+  double stageX = 0;
+  double stageY = 0;
+  Element* target = nullptr;         ///< deepest element that took the pointer
+  Element* currentTarget = nullptr;  ///< element whose listener runs now (bubbling)
+};
+
+enum class ElementKind { Shape, Container, Figure, Button, Text, Bitmap };
+
+/// The square iris reveal on an element: grows from a start point over durationMs, linear.
+struct Reveal {
+  std::int64_t startMs = 0;
+  int durationMs = 2000;
+  int startPoint = 2;  ///< 1..9 grid, left to right, top to bottom; 2 is the top centre
+};
+
+class Element : public std::enable_shared_from_this<Element> {
+ public:
+  explicit Element(ElementKind kind) : kind_(kind) {}
+  virtual ~Element() = default;
+  Element(const Element&) = delete;
+  Element& operator=(const Element&) = delete;
+
+  ElementKind kind() const { return kind_; }
+  Container* parent() const { return parent_; }
+  bool onDisplay() const;  ///< attached under the stage root
+  virtual bool isRoot() const { return false; }
+
+  std::string name;
+  bool visible = true;
+  double x = 0, y = 0;          ///< design units, relative to the parent
+  double alpha = 1;
+  bool enabled = true;          ///< a disabled element and its parts take no pointer input
+  double width = 0, height = 0; ///< drawn size in design units
+  bool solid = false;           ///< its own rectangle takes the pointer (covers, buttons, art)
+  std::string art;              ///< drawing of the element (asset path), empty for none
+  std::string layoutPath;       ///< path of the layout entry that made it; empty for dynamic elements
+  std::weak_ptr<Element> mask;  ///< when set, only the part inside the mask's rectangle shows
+  std::optional<Reveal> reveal;
+
+  /// Stage coordinates of the element's origin.
+  double stageX() const;
+  double stageY() const;
+  /// Whether every ancestor and the element itself is visible.
+  bool shownOnStage() const;
+
+  /// Adds a pointer listener; an identity already present adds nothing.
+  bool addListener(PointerKind kind, ListenerId id, ListenerList<const PointerEvent&>::Fn fn);
+  bool removeListener(PointerKind kind, const ListenerId& id);
+  bool hasListener(PointerKind kind, const ListenerId& id) const;
+  std::size_t listenerCount(PointerKind kind) const;
+  void notify(const PointerEvent& event);
+
+  /// Told when the element leaves the display (itself or an ancestor removed from the stage).
+  ListenerList<>& removedFromStage() { return removed_; }
+
+ private:
+  friend class Container;
+  ElementKind kind_;
+  Container* parent_ = nullptr;
+  ListenerList<const PointerEvent&> listeners_[4];
+  ListenerList<> removed_;
+};
+
+}  // namespace pq

@@ -1,0 +1,279 @@
+#include "platform/display/Layout.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/Button.h"
+
+namespace pq {
+
+namespace {
+
+using nlohmann::json;
+
+bool fail(std::string* error, const std::string& what) {
+  if (error) *error = what;
+  return false;
+}
+
+std::optional<ElementKind> kindOf(const std::string& k) {
+  if (k == "shape") return ElementKind::Shape;
+  if (k == "container") return ElementKind::Container;
+  if (k == "figure") return ElementKind::Figure;
+  if (k == "button") return ElementKind::Button;
+  if (k == "text") return ElementKind::Text;
+  return std::nullopt;
+}
+
+template <class T>
+bool get(const json& j, const char* key, T& out) {
+  auto it = j.find(key);
+  if (it == j.end()) return true;
+  if constexpr (std::is_same_v<T, bool>) {
+    if (!it->is_boolean()) return false;
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    if (!it->is_number()) return false;
+  } else {
+    if (!it->is_string()) return false;
+  }
+  out = it->template get<T>();
+  return true;
+}
+
+// Keyframed poses: "stepArt" holds art from a step until the next keyframe; "tweens" move the
+// figure's parts linearly between two steps.
+bool readPoses(const json& j, ElementSpec& s, std::string* error) {
+  bool animated = j.contains("stepArt") || j.contains("tweens");
+  if (!animated) return true;
+  s.poses.assign(static_cast<std::size_t>(s.steps), StepPose{});
+  if (auto it = j.find("stepArt"); it != j.end()) {
+    if (!it->is_object()) return fail(error, s.path + ": stepArt must be an object");
+    std::vector<std::pair<int, std::string>> keys;
+    for (auto& [k, v] : it->items()) {
+      int step = std::atoi(k.c_str());
+      if (step < 1 || step > s.steps || !v.is_string()) return fail(error, s.path + ": bad stepArt entry " + k);
+      keys.emplace_back(step, v.get<std::string>());
+    }
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      int to = i + 1 < keys.size() ? keys[i + 1].first : s.steps + 1;
+      for (int st = keys[i].first; st < to; ++st) s.poses[static_cast<std::size_t>(st - 1)].art = keys[i].second;
+    }
+  }
+  if (auto it = j.find("tweens"); it != j.end()) {
+    if (!it->is_array()) return fail(error, s.path + ": tweens must be a list");
+    for (const auto& t : *it) {
+      int from = t.value("from", 0), to = t.value("to", 0);
+      if (from < 1 || to > s.steps || to < from) return fail(error, s.path + ": bad tween range");
+      auto range = [&](const char* key, double StepPose::*field) {
+        auto r = t.find(key);
+        if (r == t.end() || !r->is_array() || r->size() != 2) return;
+        double a = (*r)[0].get<double>(), b = (*r)[1].get<double>();
+        for (int st = from; st <= to; ++st) {
+          double f = to == from ? 1.0 : double(st - from) / double(to - from);
+          s.poses[static_cast<std::size_t>(st - 1)].*field = a + (b - a) * f;
+        }
+      };
+      range("dx", &StepPose::dx);
+      range("dy", &StepPose::dy);
+      range("alpha", &StepPose::alpha);
+    }
+  }
+  return true;
+}
+
+bool readSpec(const json& j, const std::string& parentPath, bool topLevel, ElementSpec& s, std::string* error) {
+  if (!j.is_object()) return fail(error, "element entries must be objects (under '" + parentPath + "')");
+  if (!j.contains("name") || !j["name"].is_string()) return fail(error, "element without a name under '" + parentPath + "'");
+  s.name = j["name"].get<std::string>();
+  if (s.name.empty() || s.name.find('.') != std::string::npos) return fail(error, "bad element name '" + s.name + "'");
+  s.path = parentPath.empty() ? s.name : parentPath + "." + s.name;
+  std::string kind = "shape";
+  if (!get(j, "kind", kind)) return fail(error, s.path + ": kind must be text");
+  auto k = kindOf(kind);
+  if (!k) return fail(error, s.path + ": unknown kind '" + kind + "'");
+  s.kind = *k;
+  if (s.kind == ElementKind::Text) s.color = "#000000";
+  bool ok = get(j, "x", s.x) && get(j, "y", s.y) && get(j, "w", s.w) && get(j, "h", s.h) &&
+            get(j, "alpha", s.alpha) && get(j, "visible", s.visible) && get(j, "enabled", s.enabled) &&
+            get(j, "art", s.art) && get(j, "steps", s.steps) && get(j, "play", s.play) &&
+            get(j, "label", s.label) && get(j, "sound", s.sound) && get(j, "mouseChildren", s.mouseChildren) &&
+            get(j, "text", s.text) && get(j, "fontSize", s.fontSize) && get(j, "color", s.color) &&
+            get(j, "bold", s.bold) && get(j, "multiline", s.multiline);
+  if (!ok) return fail(error, s.path + ": a field has the wrong type");
+  if (j.contains("solid")) {
+    if (!j["solid"].is_boolean()) return fail(error, s.path + ": solid must be true or false");
+    s.solid = j["solid"].get<bool>();
+  }
+  if (s.steps < 1 || s.steps > 10000) return fail(error, s.path + ": steps out of range");
+  std::string align = "left";
+  if (!get(j, "align", align)) return fail(error, s.path + ": align must be text");
+  s.align = align == "center" ? TextAlign::Center : align == "right" ? TextAlign::Right : TextAlign::Left;
+  if (auto it = j.find("labels"); it != j.end()) {
+    if (!it->is_object()) return fail(error, s.path + ": labels must be an object");
+    for (auto& [label, step] : it->items()) {
+      if (!step.is_number_integer() || step.get<int>() < 1 || step.get<int>() > s.steps)
+        return fail(error, s.path + ": label '" + label + "' has no valid step");
+      s.labels[label] = step.get<int>();
+    }
+  }
+  if (!readPoses(j, s, error)) return false;
+  if (topLevel) {
+    auto it = j.find("screens");
+    if (it == j.end() || !it->is_array()) return fail(error, s.path + ": top-level elements need a screens list");
+    for (const auto& sc : *it) {
+      if (!sc.is_string()) return fail(error, s.path + ": screens must be texts");
+      s.screens.push_back(sc.get<std::string>());
+    }
+  }
+  if (auto it = j.find("children"); it != j.end()) {
+    if (!it->is_array()) return fail(error, s.path + ": children must be a list");
+    for (const auto& c : *it) {
+      ElementSpec child;
+      if (!readSpec(c, s.path, false, child, error)) return false;
+      s.children.push_back(std::move(child));
+    }
+  }
+  return true;
+}
+
+const ElementSpec* findIn(const std::vector<ElementSpec>& list, std::string_view path) {
+  auto dot = path.find('.');
+  std::string_view head = path.substr(0, dot);
+  for (const auto& s : list) {
+    if (s.name != head) continue;
+    if (dot == std::string_view::npos) return &s;
+    return findIn(s.children, path.substr(dot + 1));
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<Layout> Layout::load(const std::string& file, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read " + file;
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string why;
+  auto layout = parse(text.str(), &why);
+  if (!layout && error) *error = file + ": " + why;
+  return layout;
+}
+
+std::optional<Layout> Layout::parse(std::string_view text, std::string* error) {
+  json j = json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    fail(error, "not a JSON object");
+    return std::nullopt;
+  }
+  Layout layout;
+  if (auto d = j.find("design"); d != j.end() && d->is_object()) {
+    layout.width = d->value("width", 320);
+    layout.height = d->value("height", 480);
+  }
+  if (auto f = j.find("frameRate"); f != j.end() && f->is_number_integer()) layout.frameRate = f->get<int>();
+  if (layout.width <= 0 || layout.height <= 0 || layout.frameRate < 1 || layout.frameRate > 240) {
+    fail(error, "design size or frame rate out of range");
+    return std::nullopt;
+  }
+  if (auto b = j.find("background"); b != j.end() && b->is_string()) layout.background = b->get<std::string>();
+  if (auto s = j.find("screens"); s != j.end() && s->is_array())
+    for (const auto& sc : *s)
+      if (sc.is_string()) layout.screens.push_back(sc.get<std::string>());
+  if (auto s = j.find("sounds"); s != j.end() && s->is_object())
+    for (auto& [name, file] : s->items())
+      if (file.is_string()) layout.sounds[name] = file.get<std::string>();
+  auto els = j.find("elements");
+  if (els == j.end() || !els->is_array()) {
+    fail(error, "no elements list");
+    return std::nullopt;
+  }
+  for (const auto& e : *els) {
+    ElementSpec spec;
+    if (!readSpec(e, "", true, spec, error)) return std::nullopt;
+    if (findIn(layout.elements, spec.name)) {
+      fail(error, "element '" + spec.name + "' is named twice");
+      return std::nullopt;
+    }
+    layout.elements.push_back(std::move(spec));
+  }
+  return layout;
+}
+
+const ElementSpec* Layout::find(std::string_view path) const { return findIn(elements, path); }
+
+bool Layout::holds(const ElementSpec& spec, const std::string& screen) {
+  return std::any_of(spec.screens.begin(), spec.screens.end(),
+                     [&](const std::string& s) { return s == "*" || s == screen; });
+}
+
+ElementPtr Layout::create(const ElementSpec& spec) {
+  ElementPtr e;
+  switch (spec.kind) {
+    case ElementKind::Figure: {
+      auto f = std::make_shared<Figure>();
+      f->setStepCount(spec.steps);
+      for (const auto& [label, step] : spec.labels) f->setLabel(label, step);
+      for (std::size_t i = 0; i < spec.poses.size(); ++i) f->setPose(static_cast<int>(i + 1), spec.poses[i]);
+      f->mouseChildren = spec.mouseChildren;
+      e = f;
+      break;
+    }
+    case ElementKind::Button: {
+      auto b = std::make_shared<Button>();
+      b->label = spec.label;
+      b->sound = spec.sound;
+      b->mouseChildren = spec.mouseChildren;
+      e = b;
+      break;
+    }
+    case ElementKind::Container: {
+      auto c = std::make_shared<Container>();
+      c->mouseChildren = spec.mouseChildren;
+      e = c;
+      break;
+    }
+    case ElementKind::Text: {
+      auto t = std::make_shared<TextField>();
+      t->text = spec.text;
+      t->fontSize = spec.fontSize;
+      t->color = spec.color;
+      t->align = spec.align;
+      t->bold = spec.bold;
+      t->multiline = spec.multiline;
+      e = t;
+      break;
+    }
+    case ElementKind::Bitmap:
+    case ElementKind::Shape:
+      e = std::make_shared<Element>(ElementKind::Shape);
+      break;
+  }
+  e->name = spec.name;
+  e->layoutPath = spec.path;
+  e->x = spec.x;
+  e->y = spec.y;
+  e->width = spec.w;
+  e->height = spec.h;
+  e->alpha = spec.alpha;
+  e->visible = spec.visible;
+  e->enabled = spec.enabled;
+  e->art = spec.art;
+  bool defaultSolid = spec.kind == ElementKind::Button ||
+                      (spec.kind != ElementKind::Text && !spec.art.empty() && spec.w > 0 && spec.h > 0);
+  e->solid = spec.solid.value_or(defaultSolid);
+  if (spec.kind == ElementKind::Figure || spec.kind == ElementKind::Button || spec.kind == ElementKind::Container) {
+    auto& c = static_cast<Container&>(*e);
+    for (const auto& child : spec.children) c.addChild(create(child));
+  }
+  return e;
+}
+
+}  // namespace pq

@@ -1,0 +1,66 @@
+#pragma once
+/// Layout: the editor-made description of every element (assets/layout.json): kind, geometry,
+/// looks, step counts and the screens that hold each top-level element.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/Figure.h"
+#include "platform/display/TextField.h"
+
+namespace pq {
+
+struct ElementSpec {
+  std::string name;
+  std::string path;  ///< dotted path from the stage
+  ElementKind kind = ElementKind::Shape;
+  std::vector<std::string> screens;  ///< top-level elements only; "*" means every screen
+  double x = 0, y = 0, w = 0, h = 0, alpha = 1;
+  bool visible = true;
+  bool enabled = true;
+  std::optional<bool> solid;
+  std::string art;
+  // Figures
+  int steps = 1;
+  bool play = true;
+  std::map<std::string, int> labels;
+  std::vector<StepPose> poses;  ///< one per step when the layout animates the figure; else empty
+  // Buttons and containers
+  std::string label;
+  std::string sound;
+  bool mouseChildren = true;
+  // Text
+  std::string text;
+  double fontSize = 14;
+  std::string color = "#000000";
+  TextAlign align = TextAlign::Left;
+  bool bold = false;
+  bool multiline = false;
+  std::vector<ElementSpec> children;
+};
+
+class Layout {
+ public:
+  /// Reads a layout file; on failure gives nothing and says why in *error.
+  static std::optional<Layout> load(const std::string& file, std::string* error);
+  static std::optional<Layout> parse(std::string_view json, std::string* error);
+
+  int width = 320;
+  int height = 480;
+  int frameRate = 30;
+  std::string background = "#ffffff";
+  std::vector<std::string> screens;
+  std::vector<ElementSpec> elements;  ///< top level, bottom first
+  std::map<std::string, std::string> sounds;  ///< sound name -> asset path
+
+  /// Spec at a dotted path, or null.
+  const ElementSpec* find(std::string_view path) const;
+  static bool holds(const ElementSpec& spec, const std::string& screen);
+  /// Makes a fresh element (and its parts) in its layout state: shown, first step.
+  static ElementPtr create(const ElementSpec& spec);
+};
+
+}  // namespace pq

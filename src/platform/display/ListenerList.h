@@ -1,0 +1,78 @@
+#pragma once
+/// Listeners with an identity (owner + operation), run in the order added.
+///
+/// Rules: adding an identity that is already present adds nothing, so a handler wired on every
+/// screen entry still runs once per event. A listener removed during a dispatch stops at once: if
+/// it has not run yet in that dispatch, it does not run. Listeners added during a dispatch first
+/// run at the next one.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pq {
+
+/// Identity of a handler: the object it belongs to and the name of its operation.
+struct ListenerId {
+  const void* owner = nullptr;
+  std::string op;
+  bool operator==(const ListenerId&) const = default;
+};
+
+template <class... Args>
+class ListenerList {
+ public:
+  using Fn = std::function<void(Args...)>;
+
+  /// Adds fn under id unless id is already present. Returns whether it was added.
+  bool add(ListenerId id, Fn fn) {
+    if (contains(id)) return false;
+    entries_.push_back(std::make_shared<Entry>(Entry{std::move(id), std::move(fn), true}));
+    return true;
+  }
+
+  /// Removes id; returns whether it was present.
+  bool remove(const ListenerId& id) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if ((*it)->id == id) {
+        (*it)->live = false;
+        entries_.erase(it);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool contains(const ListenerId& id) const {
+    for (const auto& e : entries_)
+      if (e->id == id) return true;
+    return false;
+  }
+
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  void clear() {
+    for (auto& e : entries_) e->live = false;
+    entries_.clear();
+  }
+
+  /// Runs every listener present when the dispatch began and still present when its turn comes.
+  void dispatch(Args... args) {
+    if (entries_.empty()) return;
+    auto snapshot = entries_;
+    for (auto& e : snapshot)
+      if (e->live) e->fn(args...);
+  }
+
+ private:
+  struct Entry {
+    ListenerId id;
+    Fn fn;
+    bool live;
+  };
+  std::vector<std::shared_ptr<Entry>> entries_;
+};
+
+}  // namespace pq

@@ -1,0 +1,186 @@
+#include "platform/display/Stage.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/display/Figure.h"
+
+namespace pq {
+
+namespace {
+
+bool isContainer(const Element& e) {
+  return e.kind() == ElementKind::Container || e.kind() == ElementKind::Figure || e.kind() == ElementKind::Button;
+}
+
+bool inside(const Element& e, double x, double y) {
+  double ex = e.stageX(), ey = e.stageY();
+  return x >= ex && y >= ey && x < ex + e.width && y < ey + e.height;
+}
+
+Element* hit(Element& e, double x, double y) {
+  if (!e.visible || !e.enabled) return nullptr;
+  if (auto m = e.mask.lock(); m && !inside(*m, x, y)) return nullptr;
+  if (isContainer(e)) {
+    auto& c = static_cast<Container&>(e);
+    if (c.mouseChildren) {
+      const auto& kids = c.children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (Element* h = hit(**it, x, y)) return h;
+    }
+  }
+  if (e.solid && e.kind() != ElementKind::Text && inside(e, x, y)) return &e;
+  return nullptr;
+}
+
+void collectPlaying(Element& e, std::vector<std::shared_ptr<Figure>>& out) {
+  if (e.kind() == ElementKind::Figure) {
+    auto& f = static_cast<Figure&>(e);
+    if (f.playing()) out.push_back(std::static_pointer_cast<Figure>(f.shared_from_this()));
+  }
+  if (isContainer(e))
+    for (const auto& c : static_cast<Container&>(e).children()) collectPlaying(*c, out);
+}
+
+}  // namespace
+
+Stage::Stage(Layout layout, Clock& clock) : layout_(std::move(layout)), clock_(clock), root_(std::make_shared<Container>()) {
+  root_->isStageRoot = true;
+  root_->name = "stage";
+  root_->width = layout_.width;
+  root_->height = layout_.height;
+  clock_.refresh().add({this, "stepFigures"}, [this] { stepFigures(); });
+}
+
+Stage::~Stage() { clock_.refresh().remove({this, "stepFigures"}); }
+
+void Stage::created(Element& e) {
+  if (onCreate) onCreate(e);
+  if (isContainer(e))
+    for (const auto& c : static_cast<Container&>(e).children()) created(*c);
+}
+
+void Stage::startSteps(Element& e) {
+  if (e.kind() == ElementKind::Figure) {
+    auto& f = static_cast<Figure&>(e);
+    const ElementSpec* spec = layout_.find(f.layoutPath);
+    if (spec && spec->play && f.totalSteps() > 1)
+      f.gotoAndPlay(1);
+    else
+      f.gotoAndStop(1);
+  }
+  if (isContainer(e)) {
+    auto kids = static_cast<Container&>(e).children();
+    for (const auto& c : kids) startSteps(*c);
+  }
+}
+
+void Stage::enterScreen(const std::string& id) {
+  std::map<std::string, ElementPtr> current;
+  for (const auto& c : root_->children())
+    if (!c->layoutPath.empty()) current[c->layoutPath] = c;
+
+  std::vector<ElementPtr> next;
+  std::vector<ElementPtr> fresh;
+  for (const auto& spec : layout_.elements) {
+    if (!Layout::holds(spec, id)) continue;
+    auto it = current.find(spec.path);
+    if (it != current.end()) {
+      next.push_back(it->second);
+    } else {
+      auto e = Layout::create(spec);
+      next.push_back(e);
+      fresh.push_back(e);
+    }
+  }
+  // Elements added by code keep their place among the others.
+  const auto& old = root_->children();
+  for (std::size_t i = 0; i < old.size(); ++i) {
+    if (!old[i]->layoutPath.empty()) continue;
+    std::size_t at = std::min(i, next.size());
+    next.insert(next.begin() + static_cast<std::ptrdiff_t>(at), old[i]);
+  }
+  screen_ = id;
+  root_->setChildren(std::move(next));
+  for (const auto& e : fresh) created(*e);
+  for (const auto& e : fresh)
+    if (e->onDisplay()) startSteps(*e);
+}
+
+ElementPtr Stage::find(const std::string& path) const { return root_->findPath(path); }
+
+Element* Stage::hitTest(double x, double y) const { return hit(*root_, x, y); }
+
+void Stage::dispatchBubbling(PointerKind kind, Element* target, double x, double y) {
+  if (!target) return;
+  // Keep the whole chain alive: a handler may change the screen and drop these elements.
+  std::vector<ElementPtr> chain;
+  for (Element* e = target; e; e = e->parent()) chain.push_back(e->shared_from_this());
+  PointerEvent ev{kind, x, y, target, nullptr};
+  for (auto& e : chain) {
+    ev.currentTarget = e.get();
+    e->notify(ev);
+  }
+}
+
+void Stage::pointerDown(double x, double y) {
+  pointerMove(x, y);
+  pointerIsDown_ = true;
+  Element* t = hitTest(x, y);
+  downTarget_ = t ? t->weak_from_this() : std::weak_ptr<Element>();
+  dispatchBubbling(PointerKind::Down, t, x, y);
+}
+
+void Stage::pointerMove(double x, double y) {
+  pointerX_ = x;
+  pointerY_ = y;
+  Element* t = hitTest(x, y);
+  std::vector<std::weak_ptr<Element>> chain;
+  for (Element* e = t; e; e = e->parent()) chain.push_back(e->weak_from_this());
+  auto old = std::move(hovered_);
+  hovered_ = chain;
+  for (auto& w : old) {
+    auto e = w.lock();
+    if (!e) continue;
+    bool still = std::any_of(chain.begin(), chain.end(), [&](const std::weak_ptr<Element>& n) { return n.lock() == e; });
+    if (!still) {
+      PointerEvent ev{PointerKind::RollOut, x, y, e.get(), e.get()};
+      e->notify(ev);
+    }
+  }
+}
+
+void Stage::pointerUp(double x, double y) {
+  pointerMove(x, y);
+  Element* t = hitTest(x, y);
+  dispatchBubbling(PointerKind::Up, t, x, y);
+  auto down = downTarget_.lock();
+  downTarget_.reset();
+  bool wasDown = pointerIsDown_;
+  pointerIsDown_ = false;
+  if (!wasDown || !t || down.get() != t) return;
+  // The target may have been dropped by the up handlers; only a live, hit element is clicked.
+  if (hitTest(x, y) != t) return;
+  if (onButtonPress) {
+    for (Element* e = t; e; e = e->parent())
+      if (e->kind() == ElementKind::Button) {
+        onButtonPress(*e);
+        break;
+      }
+  }
+  dispatchBubbling(PointerKind::Click, t, x, y);
+}
+
+void Stage::tap(double x, double y) {
+  pointerDown(x, y);
+  pointerUp(x, y);
+}
+
+void Stage::stepFigures() {
+  std::vector<std::shared_ptr<Figure>> playing;
+  collectPlaying(*root_, playing);
+  for (auto& f : playing)
+    if (f->onDisplay() && f->playing()) f->advance();
+}
+
+}  // namespace pq

@@ -1,0 +1,79 @@
+#pragma once
+/// Stage: the root of the display list, the screens of the layout and the pointer routing.
+///
+/// Entering a screen keeps the elements the old screen also held (same object, state and
+/// listeners), creates the new ones fresh (shown, first look, step sequence started) and drops the
+/// rest. Elements added by code (not from the layout) stay where they are.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/display/Container.h"
+#include "platform/display/Layout.h"
+
+namespace pq {
+
+class Stage {
+ public:
+  Stage(Layout layout, Clock& clock);
+  ~Stage();
+  Stage(const Stage&) = delete;
+  Stage& operator=(const Stage&) = delete;
+
+  const Layout& layout() const { return layout_; }
+  Container& root() { return *root_; }
+  const std::string& screen() const { return screen_; }
+
+  /// Told about every element made from the layout (parts before their figure's first step runs),
+  /// so behaviour (step scripts) can be attached.
+  std::function<void(Element&)> onCreate;
+
+  /// Keep / create / drop for screen id, then start the new figures' steps. Entry actions are the
+  /// caller's, run after this returns.
+  void enterScreen(const std::string& id);
+
+  /// Element on the display at a dotted path, or null.
+  ElementPtr find(const std::string& path) const;
+  template <class T>
+  std::shared_ptr<T> get(const std::string& path) const {
+    return std::dynamic_pointer_cast<T>(find(path));
+  }
+  /// Whether the layout names path at all.
+  bool knows(const std::string& path) const { return layout_.find(path) != nullptr; }
+
+  /// Deepest element under a stage point that takes the pointer, or null.
+  Element* hitTest(double x, double y) const;
+
+  // Pointer input in design coordinates.
+  void pointerDown(double x, double y);
+  void pointerMove(double x, double y);
+  void pointerUp(double x, double y);
+  /// A whole press: down and up at one point (a click when both land on the same element).
+  void tap(double x, double y);
+  double pointerX() const { return pointerX_; }
+  double pointerY() const { return pointerY_; }
+
+  /// Steps every playing figure on the display once (run at every frame, before other refreshes).
+  void stepFigures();
+
+  /// Told about every click that reached a button (sound hooks).
+  std::function<void(Element&)> onButtonPress;
+
+ private:
+  void dispatchBubbling(PointerKind kind, Element* target, double x, double y);
+  void startSteps(Element& e);
+  void created(Element& e);
+  Layout layout_;
+  Clock& clock_;
+  std::shared_ptr<Container> root_;
+  std::string screen_;
+  std::weak_ptr<Element> downTarget_;
+  std::vector<std::weak_ptr<Element>> hovered_;
+  double pointerX_ = 0, pointerY_ = 0;
+  bool pointerIsDown_ = false;
+};
+
+}  // namespace pq

@@ -1,0 +1,9 @@
+#include "platform/display/TextField.h"
+
+#include "platform/display/Utf16.h"
+
+namespace pq {
+
+int TextField::length() const { return utf16Length(text); }
+
+}  // namespace pq

@@ -1,0 +1,19 @@
+#pragma once
+/// HeadlessPlatform: the deterministic backend. Virtual time moved by the caller, no pixels;
+/// pictures "load" after a fixed virtual delay when their file is a readable JPEG or PNG.
+
+#include "platform/Platform.h"
+
+namespace pq {
+
+class HeadlessPlatform final : public Platform {
+ public:
+  HeadlessPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate = 30);
+  std::unique_ptr<ImageLoader> createImageLoader() override;
+  /// Virtual time a picture takes to load, in ms.
+  int loadDelayMs = 50;
+  /// Every picture path asked for, in order.
+  std::vector<std::string> loadsStarted;
+};
+
+}  // namespace pq

@@ -1,0 +1,3 @@
+#pragma once
+#include "quiz/QuestionBank.h"
+namespace pq { class QA_life : public QuestionBank {}; }
