@@ -3,10 +3,13 @@
 
 namespace pq {
 
+class Element;
 class Figure;
 class TagCloud;
 
 void attachMenuPanel(Figure& panel, TagCloud& parent);
+/// The menu button on every screen but the splash: shows the menu panel and runs its steps from the first.
+void attachMenuOpener(Element& button, TagCloud& parent);
 void attachRankingPanel(Figure& panel, TagCloud& parent);
 void attachExitDialog(Figure& dialog, TagCloud& parent);
 void attachReplayDialog(Figure& dialog, TagCloud& parent);

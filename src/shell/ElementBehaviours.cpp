@@ -4,6 +4,7 @@
 namespace pq {
 
 void TagCloud::onElementCreated(Element& e) {
+  if (e.layoutPath == "menu_btn") attachMenuOpener(e, *this);
   if (e.kind() != ElementKind::Figure) return;
   auto& f = static_cast<Figure&>(e);
   const std::string& p = e.layoutPath;

@@ -1,0 +1,90 @@
+#include "support/GameFixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include "quiz/QuestionBank.h"
+
+namespace pq::test {
+
+void GameFixture::launch() {
+  auto stores = std::make_unique<MemoryStoreService>();
+  Store& s = stores->open("saveDava");
+  for (const auto& [k, v] : initialStore) s.write(k, v);
+  auto p = std::make_unique<HeadlessPlatform>(PICQUIZ_DATA_DIR, std::move(stores));
+  headless = p.get();
+  GameOptions o;
+  o.seed = seed;
+  o.seeded = true;
+  o.arch = arch;
+  std::string error;
+  game = Game::create(std::move(p), o, &error);
+  ASSERT_TRUE(game) << error;
+}
+
+void GameFixture::launchToStart() {
+  launch();
+  wait(1000);
+  ASSERT_EQ(tc().screen(), "start");
+}
+
+void GameFixture::beginGame(int character) {
+  tap("play_btn");
+  if (character) tap("chara0" + std::to_string(character) + "_btn");
+  tap("nextPG_btn");
+  ASSERT_EQ(tc().screen(), "game");
+}
+
+void GameFixture::tap(const std::string& path) {
+  auto e = el(path);
+  ASSERT_TRUE(e && e->onDisplay()) << path << " is not on the display";
+  game->stage().tap(e->stageX() + e->width / 2, e->stageY() + e->height / 2);
+}
+
+bool GameFixture::shown(const std::string& path) {
+  auto e = el(path);
+  return e && e->shownOnStage();
+}
+
+std::string GameFixture::textOf(const std::string& path) {
+  auto e = el(path);
+  if (!e || e->kind() != ElementKind::Text) return "<no text field " + path + ">";
+  return static_cast<TextField&>(*e).text;
+}
+
+std::string GameFixture::lookOf(const std::string& path) {
+  auto e = el(path);
+  if (!e || e->kind() != ElementKind::Figure) return "<no figure " + path + ">";
+  return static_cast<Figure&>(*e).look();
+}
+
+int GameFixture::correctOption() {
+  auto rec = tc().qa ? tc().qa->getAnswer(tc().getQu) : std::nullopt;
+  if (!rec) return 0;
+  auto j = nlohmann::json::parse(*rec, nullptr, false);
+  std::string answer = j.value("answer", "");
+  for (int n = 1; n <= 4; ++n)
+    if (textOf("ans" + std::to_string(n) + "_text") == answer) return n;
+  return 0;
+}
+
+void GameFixture::answer(bool correct) {
+  if (shown("gameStep1_mc")) {
+    wait(100);  // the OK button is wired once the panel reaches its second step
+    tap("gameStep1_mc.OK_btn");
+  }
+  int right = correctOption();
+  ASSERT_NE(right, 0);
+  if (correct && shown("ans_btn")) {
+    tap("ans_btn");
+    return;
+  }
+  int pick = right;
+  if (!correct) {
+    for (int n = 1; n <= 4; ++n) {
+      if (textOf("ans" + std::to_string(n) + "_text") != textOf("ans" + std::to_string(right) + "_text")) pick = n;
+    }
+  }
+  tap("ans" + std::to_string(pick) + "_btn");
+}
+
+}  // namespace pq::test

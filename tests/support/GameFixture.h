@@ -1,0 +1,51 @@
+#pragma once
+// A whole game on the headless platform with the real layout, an in-memory store and a virtual
+// clock: arrange the store, act with taps and time, assert on what the player sees and what is stored.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Game.h"
+#include "platform/Store.h"
+#include "platform/display/Figure.h"
+#include "platform/display/TextField.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "shell/TagCloud.h"
+
+namespace pq::test {
+
+class GameFixture : public ::testing::Test {
+ protected:
+  /// Builds the game; call after arranging `initialStore`, `arch` or `seed`.
+  void launch();
+  /// Launch, let the splash pass, and stand on "start".
+  void launchToStart();
+  /// From "start": play, pick character n (0: no pick), begin the game.
+  void beginGame(int character = 0);
+
+  void wait(long long ms) { platform().clock().advance(ms); }
+  /// Presses the centre of an element by hit testing, like a finger. Fails the test if it is not on display.
+  void tap(const std::string& path);
+  ElementPtr el(const std::string& path) { return game->stage().find(path); }
+  bool shown(const std::string& path);
+  std::string textOf(const std::string& path);
+  std::string lookOf(const std::string& path);
+  Store& store() { return platform().stores().open("saveDava"); }
+  std::optional<double> stored(const std::string& key) { return store().read(key); }
+  HeadlessPlatform& platform() { return *headless; }
+  TagCloud& tc() { return game->controller(); }
+
+  /// Index of the option whose text equals the current record's answer (1..4), 0 when none.
+  int correctOption();
+  /// Answers the current question (correctly or not) by tapping an option; handles the tutorial.
+  void answer(bool correct);
+
+  std::map<std::string, double> initialStore;
+  std::string arch = "x86_64";
+  std::uint64_t seed = 7;
+  HeadlessPlatform* headless = nullptr;
+  std::unique_ptr<Game> game;
+};
+
+}  // namespace pq::test
