@@ -1,0 +1,70 @@
+// The script driver through the real executable: one JSON line per `state`, status 2 on a bad line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+struct ScriptRun {
+  int status;
+  std::string out;
+};
+
+ScriptRun runScript(const std::string& script, const std::string& extra = "") {
+  char dir[] = "/tmp/picquiz-driver-XXXXXX";
+  std::string dataDir = mkdtemp(dir) ? dir : "/tmp";
+  std::string cmd = "printf '" + script + "' | " PICQUIZ_EXE " --headless --script - --data-dir " + dataDir + " " + extra + " 2>&1";
+  ScriptRun r{0, ""};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return {-1, ""};
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+TEST(ScriptDriver, StatePrintsOneJsonLine) {
+  ScriptRun r = runScript("wait 10\\nstate\\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  auto j = nlohmann::json::parse(r.out, nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << r.out;
+  EXPECT_TRUE(j["screen"].is_null());
+  EXPECT_EQ(j["atStart"], true);
+}
+
+TEST(ScriptDriver, BadLinesStopWithStatusTwoNamingTheLine) {
+  struct Case {
+    const char* script;
+    const char* says;
+  } cases[] = {
+      {"bogus\\n", "line 1"},
+      {"# fine\\nwait 5\\ntap nowhere_btn\\n", "line 3"},
+      {"wait 1000\\ntap back_btn\\n", "line 2"},  // known, but not on "start"
+      {"wait x\\n", "line 1"},
+      {"key sideways\\n", "line 1"},
+  };
+  for (const auto& c : cases) {
+    ScriptRun r = runScript(c.script);
+    EXPECT_EQ(r.status, 2) << c.script;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+  }
+}
+
+TEST(ScriptDriver, PlayAndPickACharacter) {
+  ScriptRun r = runScript("wait 1000\\ntap play_btn\\ntap chara02_btn\\nstate\\nelement chara_mc\\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto nl = r.out.find('\n');
+  auto state = nlohmann::json::parse(r.out.substr(0, nl), nullptr, false);
+  auto element = nlohmann::json::parse(r.out.substr(nl + 1), nullptr, false);
+  EXPECT_EQ(state["screen"], "charactor");
+  EXPECT_EQ(state["charactor"], 2);
+  EXPECT_EQ(state["store"]["totalScore"], 0);
+  EXPECT_EQ(element["look"], "chara02");
+  EXPECT_EQ(element["onDisplay"], true);
+}
+
+}  // namespace
