@@ -397,6 +397,7 @@ def figures(m):
 def main():
     rng = random.Random(20240611)
     makers = [make_food(rng), make_tavimo(rng), make_life(rng)]
+    drawn = set()  # (caption, background, emoji): no two pictures of any bank may look alike
     pictures = ['# picture\tbank\tcaption\tbackground\temoji (code points joined by -, in drawing order)']
     for m in makers:
         fig = FIGURES[m.key]
@@ -414,7 +415,11 @@ def main():
             assert all(ord(c) < 0x10000 for c in text)
             assert m.key == 'food' or text.isascii(), text
             lines.append(text)
-            bg = BACKGROUNDS[(i * 7 + rng.randrange(3)) % len(BACKGROUNDS)]
+            shade = i * 7 + rng.randrange(3)
+            while (rec.caption, BACKGROUNDS[shade % len(BACKGROUNDS)], tuple(rec.draw)) in drawn:
+                shade += 1
+            bg = BACKGROUNDS[shade % len(BACKGROUNDS)]
+            drawn.add((rec.caption, bg, tuple(rec.draw)))
             pictures.append('\t'.join([rec.pic, m.key, rec.caption, bg, ' '.join(rec.draw)]))
         got = figures(m)
         if got != fig:
