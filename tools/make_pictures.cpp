@@ -248,7 +248,7 @@ class Painter {
     roundedRect(canvas, 8, 8, kWidth - 10, kHeight - 10, 18, mix(p.background, {1, 1, 1}, 0.82f), 1.0f);
 
     // Caption: a band in the background colour across the card's top.
-    roundedRect(canvas, 20, 15, kWidth - 22, 49, 12, mix(p.background, {1, 1, 1}, 0.2f), 1.0f);
+    roundedRect(canvas, 20, 15, kWidth - 22, 49, 12, mix(p.background, {0.55f, 0.55f, 0.6f}, 0.08f), 1.0f);
     const Image* caption = captionImage(p.caption);
     if (!caption) return false;
     blend(canvas, *caption, (kWidth - caption->w) / 2 - 1, 32 - caption->h / 2);

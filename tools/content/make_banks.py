@@ -255,7 +255,7 @@ def make_tavimo(rng):
         m.what(item, 'Which animal is this?' if item.cls in ANIMALS else 'What is this?')
     weather = table(wording.WEATHER, 2)
     for name, answer in weather:
-        m.choice('weather', 'What is the weather like?', [emoji(name)], answer, [w[1] for w in weather])
+        m.choice('weather', 'What is the weather?', [emoji(name)], answer, [w[1] for w in weather])
     colours = table(wording.COLOURS, 3)
     palette = sorted({c[1] for c in colours})
     for name, colour, _shape in colours:

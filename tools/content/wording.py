@@ -180,7 +180,6 @@ blue heart|blue|a heart
 purple heart|purple|a heart
 brown heart|brown|a heart
 black heart|black|a heart
-white heart|white|a heart
 pink heart|pink|a heart
 grey heart|grey|a heart
 red circle|red|a circle
@@ -235,7 +234,6 @@ flying saucer|air|a flying saucer|
 house|place|a house|
 school|place|a school|
 hospital|place|a hospital|
-post office|place|a post office|
 castle|place|a castle|
 factory|place|a factory|factories
 office building|place|an office block|
@@ -257,7 +255,7 @@ rugby football|ball|a rugby ball|
 bowling|ball|a bowling ball|
 pool 8 ball|ball|a pool ball|
 ping pong|play|a ping-pong bat|
-badminton|play|a shuttlecock|
+badminton|play|a badminton racket|
 ice skate|play|an ice skate|
 skis|play|a pair of skis|pairs of skis
 sled|play|a sledge|
@@ -570,11 +568,11 @@ glass of milk|drink|Milk|a glass of milk|glasses of milk|from a cow，leche
 hot beverage|drink|Hot coffee|a cup of coffee|cups of coffee|café，a hot drink
 teapot|drink|Teapot|a teapot|teapots|for making thé
 teacup without handle|drink|Green tea|a cup of tea|cups of tea|matcha，Japan
-tropical drink|drink|Fruit juice|a fruit drink|fruit drinks|with a tiny umbrella
+tropical drink|drink|Fruit drink|a fruit drink|fruit drinks|with a tiny umbrella
 bubble tea|drink|Bubble tea|a bubble tea|bubble teas|tapioca pearls，Taiwan
 beverage box|drink|Juice box|a juice box|juice boxes|jus，with a straw
 mate|drink|Maté|a cup of maté|cups of maté|hot herbal tea，Argentina
-ice|drink|Ice cubes|ice cubes|piles of ice cubes|frozen water，hielo
+ice|drink|Ice cube|an ice cube|ice cubes|frozen water，hielo
 chopsticks|dish-ware|Chopsticks|chopsticks|pairs of chopsticks|for eating，Asia
 fork and knife|dish-ware|Knife and fork|a knife and fork|knives and forks|for eating，Europe
 spoon|dish-ware|Spoon|a spoon|spoons|for soup，cuchara
@@ -617,7 +615,8 @@ Prawn|Fried prawn
 Milk|Baby bottle
 Potato|Sweet potato
 Chicken leg|Meat on a bone
-Juice box|Fruit juice
+Juice box|Fruit drink
+white|grey
 Noodle soup|Noodle box
 Stew|Fondue
 """
