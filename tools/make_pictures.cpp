@@ -4,13 +4,15 @@
 //   make_pictures PICTURES.tsv OUT_DIR EMOJI_FONT CAPTION_FONT
 //
 // Writes OUT_DIR/<bank>/<picture> and removes pictures there that the list no longer names. Runs
-// headless: only software surfaces, no video subsystem.
+// headless: only software surfaces, no video subsystem. Pictures are drawn on all processors; the
+// font library is only entered under one lock.
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -19,9 +21,11 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -260,7 +264,10 @@ class Painter {
   }
 
  private:
+  // Cached images are never erased, and std::map keeps its elements in place, so a pointer handed
+  // out under the lock stays valid while other threads add more.
   const Image* emojiImage(const std::string& text, int height) {
+    const std::lock_guard lock(mutex_);
     const auto key = std::make_pair(text, height);
     if (auto it = scaled_.find(key); it != scaled_.end()) return &it->second;
     auto native = natives_.find(text);
@@ -278,6 +285,7 @@ class Painter {
   }
 
   const Image* captionImage(const std::string& text) {
+    const std::lock_guard lock(mutex_);
     if (auto it = captions_.find(text); it != captions_.end()) return &it->second;
     Surface s(TTF_RenderUTF8_Blended(captionFont_, text.c_str(), SDL_Color{40, 44, 60, 255}));
     if (!s) {
@@ -343,6 +351,7 @@ class Painter {
   std::map<std::string, Image> natives_;
   std::map<std::pair<std::string, int>, Image> scaled_;
   std::map<std::string, Image> captions_;
+  std::mutex mutex_;
 };
 
 int run(int argc, char** argv) {
@@ -374,8 +383,19 @@ int run(int argc, char** argv) {
       std::cerr << "make_pictures: " << p.bank << "/" << p.name << " is listed twice\n";
       return 1;
     }
-    if (!painter.draw(p, outDir / p.bank / p.name)) return 1;
   }
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < pictures.size() && !failed; i = next++) {
+      const Picture& p = pictures[i];
+      if (!painter.draw(p, outDir / p.bank / p.name)) failed = true;
+    }
+  };
+  std::vector<std::thread> workers(std::max(1U, std::thread::hardware_concurrency()));
+  for (auto& w : workers) w = std::thread(work);
+  for (auto& w : workers) w.join();
+  if (failed) return 1;
   // Pictures of records that are gone would otherwise linger in the build tree.
   for (const auto& [bank, names] : wanted) {
     std::error_code ec;
