@@ -361,16 +361,15 @@ class SqliteStore final : public Store {
       fs::create_directories(dir_, ec);
     }
     // Opening consumes a journal: SQLite rolls a valid one back into the file and deletes one
-    // that is not a journal. Hard links keep its bytes, under the names it would be set aside
-    // as, until the file is judged.
-    const std::optional<fs::path> kept = keepCompanions();
+    // that is not a journal. A hard link keeps its bytes until the file is judged.
+    keepCompanions();
     Reading reading = readStore(file_, vfs_, create);
     if (reading.health == Health::kDamaged) {
       for (auto& [key, value] : reading.values) values_.try_emplace(key, value);
-      damagedInPlace_ = !setAside(kept);
+      damagedInPlace_ = !setAside();
       return !damagedInPlace_;
     }
-    if (kept) releaseCompanions(*kept, /*restore=*/reading.health == Health::kUnavailable);
+    releaseCompanions(/*restore=*/reading.health == Health::kUnavailable);
     if (reading.health == Health::kUnavailable) return false;
     for (auto& [key, value] : reading.values) values_.try_emplace(key, value);
     auto connection = std::make_unique<Connection>();
@@ -445,47 +444,58 @@ class SqliteStore final : public Store {
     return std::nullopt;
   }
 
-  /// Links each companion of the file to its set-aside name; the set-aside name when any was.
-  std::optional<fs::path> keepCompanions() const {
-    std::optional<fs::path> target;
-    for (const char* companion : kCompanions) {
-      const fs::path from = withSuffix(file_, companion);
-      if (!presence(from).value_or(false)) continue;
-      if (!target) target = freeAsideName();
-      if (!target) return std::nullopt;
-      std::error_code ec;
-      fs::create_hard_link(from, withSuffix(*target, companion), ec);  // best effort
-    }
-    return target;
+  /// Where keepCompanions() links a companion while the file is being judged.
+  fs::path keptName(const char* companion) const {
+    return withSuffix(file_, std::string(".kept") + companion);
   }
 
-  /// Drops the links of keepCompanions() once the file proved sound (its journal was rightly
-  /// consumed), or puts a consumed journal back when the file could not be judged yet.
-  void releaseCompanions(const fs::path& target, bool restore) const {
+  /// Links each companion to its kept name. A kept link left by an opening that was cut short is
+  /// kept when its original is gone (it may be the journal of a file still to be judged) and
+  /// dropped when the original is there (that one is current).
+  void keepCompanions() const {
     for (const char* companion : kCompanions) {
-      const fs::path keptAs = withSuffix(target, companion);
-      if (!presence(keptAs).value_or(false)) continue;
+      const fs::path original = withSuffix(file_, companion);
+      const fs::path kept = keptName(companion);
+      if (!presence(original).value_or(false)) continue;
+      std::error_code ec;
+      fs::remove(kept, ec);
+      fs::create_hard_link(original, kept, ec);  // best effort: some file systems have no links
+    }
+  }
+
+  /// Drops the kept links once the file proved sound (its journal was rightly consumed), or puts
+  /// a consumed journal back when the file could not be judged yet.
+  void releaseCompanions(bool restore) const {
+    for (const char* companion : kCompanions) {
+      const fs::path kept = keptName(companion);
+      if (!presence(kept).value_or(false)) continue;
       const fs::path original = withSuffix(file_, companion);
       std::error_code ec;
       if (restore && !presence(original).value_or(true)) {
-        fs::rename(keptAs, original, ec);
+        fs::rename(kept, original, ec);
       } else {
-        fs::remove(keptAs, ec);
+        fs::remove(kept, ec);
       }
     }
   }
 
-  /// Renames the file and its companions to target (default: the first free set-aside name).
-  /// A companion already linked there by keepCompanions() is replaced by its original when that
-  /// is still present.
-  bool setAside(std::optional<fs::path> target = std::nullopt) {
-    if (!target) target = freeAsideName();
+  /// Renames the file and its companions (or, for a companion SQLite consumed, its kept link) to
+  /// the first free set-aside name.
+  bool setAside() {
+    const std::optional<fs::path> target = freeAsideName();
     if (!target) return false;
     bool moved = true;
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-      const fs::path from = withSuffix(file_, suffix);
-      if (!presence(from).value_or(true)) continue;
+      fs::path from = withSuffix(file_, suffix);
+      const bool isCompanion = *suffix != '\0';
       std::error_code ec;
+      if (!presence(from).value_or(true)) {
+        if (!isCompanion) continue;
+        from = keptName(suffix);
+        if (!presence(from).value_or(false)) continue;
+      } else if (isCompanion) {
+        fs::remove(keptName(suffix), ec);  // the same file under its kept name
+      }
       fs::rename(from, withSuffix(*target, suffix), ec);
       moved = moved && !ec;
     }
