@@ -26,11 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::gameKeys;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long kDefaultKills = 300;  // each fork and open costs several times more under ASan
-#else
+// About 3 s on two cores, about 30 s under AddressSanitizer (where each fork costs more).
 constexpr long kDefaultKills = 1000;
-#endif
 
 long envNumber(const char* name, long fallback) {
   const char* text = std::getenv(name);
