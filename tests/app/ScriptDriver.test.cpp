@@ -68,3 +68,38 @@ TEST(ScriptDriver, PlayAndPickACharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptDriver, DamagedStoreFileIsKeptAsideAndTheGamePlaysOn) {
+  char dir[] = "/tmp/picquiz-damaged-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string store = std::string(dir) + "/saveDava.sqlite";
+  {
+    FILE* f = fopen(store.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const char garbage[] = "this is not a database, just crumbs \x01\x02\x03";
+    for (int i = 0; i < 200; ++i) fwrite(garbage, 1, sizeof garbage, f);
+    fclose(f);
+  }
+  std::string cmd = std::string("printf 'state\\nwait 1000\\ntap play_btn\\nstate\\n' | " PICQUIZ_EXE
+                                " --headless --script - --data-dir ") + dir + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  ASSERT_EQ(pclose(p), 0) << out;
+  auto nl = out.find('\n');
+  auto before = nlohmann::json::parse(out.substr(0, nl), nullptr, false);
+  auto after = nlohmann::json::parse(out.substr(nl + 1), nullptr, false);
+  EXPECT_EQ(before["store"], nlohmann::json::object());
+  EXPECT_EQ(after["screen"], "charactor");
+  EXPECT_EQ(after["store"]["totalScore"], 0);
+  std::string aside = std::string(dir) + "/saveDava.sqlite.damaged-1";
+  FILE* kept = fopen(aside.c_str(), "rb");
+  EXPECT_NE(kept, nullptr) << "damaged file not kept aside";
+  if (kept) fclose(kept);
+}
+
+}  // namespace
