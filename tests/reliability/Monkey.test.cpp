@@ -1,0 +1,131 @@
+// Random play: taps on what is shown and on random points, drags, keys, background and foreground,
+// waits of random length, with the game's invariants checked after every event. A failure prints
+// the seed and the event number; PICQUIZ_MONKEY_SEED and PICQUIZ_MONKEY_EVENTS replay or lengthen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <sstream>
+
+#include "platform/display/Container.h"
+#include "progress/StoreKeys.h"
+#include "support/GameFixture.h"
+
+namespace pq {
+namespace {
+
+std::uint64_t envNumber(const char* name, std::uint64_t fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::strtoull(v, nullptr, 10) : fallback;
+}
+
+void collectShown(Element& e, std::vector<Element*>& out) {
+  if (!e.visible) return;
+  if (e.solid && e.width > 0 && e.height > 0) out.push_back(&e);
+  if (e.kind() == ElementKind::Container || e.kind() == ElementKind::Figure || e.kind() == ElementKind::Button)
+    for (const auto& c : static_cast<Container&>(e).children()) collectShown(*c, out);
+}
+
+std::size_t maxClickListeners(Element& e) {
+  std::size_t m = e.listenerCount(PointerKind::Click);
+  if (e.kind() == ElementKind::Container || e.kind() == ElementKind::Figure || e.kind() == ElementKind::Button)
+    for (const auto& c : static_cast<Container&>(e).children()) m = std::max(m, maxClickListeners(*c));
+  return m;
+}
+
+class Monkey : public test::GameFixture {
+ protected:
+  struct Progress {
+    std::map<std::string, double> last;
+  };
+
+  // Returns a description of the first broken invariant, or empty.
+  std::string check(Progress& p) {
+    std::ostringstream why;
+    TagCloud& t = tc();
+    const std::string& s = t.screen();
+    static const std::set<std::string> screens = {"splash", "start", "award", "charactor", "game", "success", "failure", "end"};
+    if (!screens.count(s)) why << "screen '" << s << "' ";
+    if (t.score % 10 != 0 || t.score < 0 || t.score > 2500) why << "score " << t.score << " ";
+    if (t.questionNo != 0 && (t.questionNo < 1 || t.questionNo > 11)) why << "questionNo " << t.questionNo << " ";
+    for (const auto& v : t.addScoreList)
+      if (v && *v != 0 && (*v < 100 || *v > 250)) why << "points entry " << *v << " ";
+    for (const char* k : {"chara01_clear", "chara02_clear", "chara03_clear", "chara04_clear", "played", "totalScore", "highscore"}) {
+      auto v = stored(k);
+      auto it = p.last.find(k);
+      if (it != p.last.end() && (!v || *v < it->second)) why << k << " went back ";
+      if (v) p.last[k] = *v;
+    }
+    std::size_t listeners = maxClickListeners(game->stage().root());
+    if (listeners > 3) why << "an element holds " << listeners << " click listeners ";
+    Clock& c = platform().clock();
+    if (t.q_timer.listeners().size() > 3) why << "countdown handlers " << t.q_timer.listeners().size() << " ";
+    if (c.liveTimers() > 8) why << "live timers " << c.liveTimers() << " ";
+    if (c.refresh().size() > 4) why << "refresh callbacks " << c.refresh().size() << " ";
+    if (c.pendingDelays() > 6) why << "pending delays " << c.pendingDelays() << " ";
+    return why.str();
+  }
+
+  void step(std::mt19937_64& rng) {
+    std::uniform_int_distribution<int> kind(0, 99);
+    int k = kind(rng);
+    Stage& stage = game->stage();
+    auto coord = [&](double hi) { return std::uniform_real_distribution<double>(-10, hi + 10)(rng); };
+    if (k < 45) {
+      std::vector<Element*> shown;
+      collectShown(stage.root(), shown);
+      if (shown.empty()) return;
+      Element* e = shown[std::uniform_int_distribution<std::size_t>(0, shown.size() - 1)(rng)];
+      stage.tap(e->stageX() + e->width / 2, e->stageY() + e->height / 2);
+    } else if (k < 55) {
+      stage.tap(coord(320), coord(480));
+    } else if (k < 63) {
+      double x = coord(320), y = coord(480);
+      stage.pointerDown(x, y);
+      for (int i = 0; i < 3; ++i) {
+        stage.pointerMove(x + coord(40) - 20, y + coord(200) - 100);
+        wait(34);
+      }
+      stage.pointerUp(coord(320), coord(480));
+    } else if (k < 68) {
+      static const Key keysList[] = {Key::Back, Key::Menu, Key::Search, Key::Other};
+      platform().deliverKey(keysList[std::uniform_int_distribution<int>(0, 3)(rng)]);
+    } else if (k < 71) {
+      platform().deliverDeactivate();
+      wait(std::uniform_int_distribution<int>(0, 3000)(rng));
+      platform().deliverActivate();
+    } else if (k < 97) {
+      wait(std::uniform_int_distribution<int>(0, 600)(rng));
+    } else {
+      wait(std::uniform_int_distribution<int>(1000, 16000)(rng));
+    }
+  }
+};
+
+TEST_F(Monkey, RandomPlayKeepsEveryInvariant) {
+  const std::uint64_t seed0 = envNumber("PICQUIZ_MONKEY_SEED", 20261223);
+  const std::uint64_t total = envNumber("PICQUIZ_MONKEY_EVENTS", 200000);
+  const std::uint64_t perRun = 20000;  // a fresh launch now and then also covers the splash and first runs
+  std::uint64_t done = 0;
+  for (std::uint64_t run = 0; done < total; ++run) {
+    const std::uint64_t seed = seed0 + run;
+    arch = run % 2 == 0 ? "ARM" : "x86_64";
+    this->seed = seed;
+    initialStore.clear();
+    if (run % 3 == 1) initialStore = {{"played", 1}, {"totalScore", 2400}, {"highscore", 1300}, {"chara02_clear", 1}};
+    launch();
+    std::mt19937_64 rng(seed);
+    Progress p;
+    for (std::uint64_t i = 0; i < perRun && done < total; ++i, ++done) {
+      step(rng);
+      std::string broken = check(p);
+      ASSERT_TRUE(broken.empty()) << "seed " << seed << ", event " << i << ": " << broken
+                                  << "(replay: PICQUIZ_MONKEY_SEED=" << seed << ")";
+      if (platform().exited()) break;  // the player quit through the exit dialog: a new run begins
+    }
+    game.reset();
+  }
+}
+
+}  // namespace
+}  // namespace pq
