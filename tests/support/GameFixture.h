@@ -12,6 +12,7 @@
 #include "platform/display/TextField.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/TagCloud.h"
+#include "support/Recorder.h"
 
 namespace pq::test {
 
@@ -45,6 +46,8 @@ class GameFixture : public ::testing::Test {
   std::string arch = "x86_64";
   std::uint64_t seed = 7;
   HeadlessPlatform* headless = nullptr;
+  /// Every store write and flush since launch (initialStore included), in order; clear it to start afresh.
+  Recorder* storeLog = nullptr;
   std::unique_ptr<Game> game;
 };
 
