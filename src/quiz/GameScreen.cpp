@@ -102,7 +102,7 @@ void TagCloud::showAnsOption() {
     std::optional<std::string> text = recordOption(record, static_cast<std::size_t>(n - 1));
     if (!text || text->empty()) continue;
     TextField* field = this->text(option(n, "_text"));
-    if (field) field->fontSize = utf16Length(*text) > textMax ? 12 : 14;
+    if (field) field->fontSize = static_cast<int>(utf16Length(*text)) > textMax ? 12 : 14;
     showAnsBtn(n);
     if (field) field->text = *text;
     if (firstGame && field && answer && *answer == field->text) {
