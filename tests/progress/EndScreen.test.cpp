@@ -126,10 +126,12 @@ TEST_F(EndScreen, RestartNumbersFromOneWithTheSameCharacterAndAClearedBanner) {
   tap("restart_btn");
   EXPECT_EQ(tc().screen(), "game");
   EXPECT_EQ(tc().questionNo, 1);
+  EXPECT_EQ(textOf("questionNo_text"), "1 / 10");
   EXPECT_EQ(tc().score, 0);
   EXPECT_EQ(tc().scoreTemp, 0);
+  EXPECT_EQ(textOf("score1_text"), "0");
   EXPECT_FALSE(tc().highScore);
-  EXPECT_TRUE(tc().selectedQu.empty());
+  EXPECT_EQ(tc().selectedQu.size(), 1u);  // the old draws are gone; only the first question's is there
   EXPECT_EQ(tc().charactor, 3);
   EXPECT_EQ(tc().totalScore, 1890);
 }
@@ -138,8 +140,36 @@ TEST_F(EndScreen, AHatEarnedThenRestartGivesTheHatLookWithoutOk) {
   finishGame(2, k1200);
   tap("restart_btn");  // before the notice shows, so OK is never pressed
   ASSERT_EQ(tc().screen(), "game");
-  // The game figure follows the stored flag: the game screen's entry applies exactly this rule.
-  tc().characterLook("chara_1_mc", tc().charactor);
+  EXPECT_EQ(lookOf("chara_1_mc"), "chara02_xmas");
+}
+
+TEST_F(EndScreen, AWholeGameEndsWithItsPointsItsTotalAndTheHat) {
+  initialStore = {{"played", 1}, {"totalScore", 400}};
+  launchToStart();
+  beginGame(2);
+  const Points expected = {250, 240, 0, 220, 210, 200, 0, 180, 170, 160};
+  for (int q = 1; q <= 10; ++q) {
+    wait((q - 1) * 1000);  // each question answered one second later than the one before
+    answer(q != 3 && q != 7);
+    wait(1000);  // the score counter reaches the game score
+    if (q < 10) tap("next_btn");
+  }
+  wait(999);
+  EXPECT_NE(tc().screen(), "end");
+  wait(1);
+  ASSERT_EQ(tc().screen(), "end");
+  for (int k = 1; k <= 10; ++k)
+    EXPECT_EQ(textOf("No" + std::to_string(k) + "score_text"), std::to_string(expected[static_cast<std::size_t>(k - 1)])) << k;
+  EXPECT_EQ(textOf("no1_10Score_text"), "1630");
+  EXPECT_EQ(textOf("totalScore_text"), "2030");
+  EXPECT_EQ(stored("totalScore"), 2030.0);
+  EXPECT_EQ(stored("chara02_clear"), 1.0);
+  EXPECT_TRUE(shown("highScore_mc"));  // the first game on this store raised the best
+  wait(250);
+  tap("award_hat_notice_mc.award_notice_OK_btn");
+  EXPECT_EQ(lookOf("chara_4highScore_mc"), "chara02_xmas");
+  tap("restart_btn");
+  EXPECT_EQ(textOf("questionNo_text"), "1 / 10");
   EXPECT_EQ(lookOf("chara_1_mc"), "chara02_xmas");
 }
 
@@ -148,9 +178,11 @@ TEST_F(EndScreen, LeavingEndBefore250msShowsNoNoticeAnywhere) {
   for (bool restart : {true, false}) {
     finishGame(1, k1200);
     wait(100);
+    const DelayId notice = tc().hatNoticeDelay;
+    ASSERT_TRUE(platform().clock().pending(notice));
     if (restart) tap("restart_btn"); else tc().enter("start");
     EXPECT_EQ(tc().hatNoticeDelay, 0u);
-    EXPECT_EQ(platform().clock().pendingDelays(), 0u);
+    EXPECT_FALSE(platform().clock().pending(notice));
     wait(1000);
     EXPECT_FALSE(el("award_hat_notice_mc"));
     EXPECT_FALSE(el("notice_bg"));
