@@ -3,14 +3,16 @@
 #include <nlohmann/json.hpp>
 
 #include "quiz/QuestionBank.h"
+#include "support/RecordingStore.h"
 
 namespace pq::test {
 
 void GameFixture::launch() {
-  auto stores = std::make_unique<MemoryStoreService>();
+  auto stores = std::make_unique<RecordingStoreService>();
+  storeLog = &stores->log;
   Store& s = stores->open("saveDava");
   for (const auto& [k, v] : initialStore) s.write(k, v);
-  auto p = std::make_unique<HeadlessPlatform>(PICQUIZ_DATA_DIR, std::move(stores));
+  auto p = std::make_unique<HeadlessPlatform>(dataRoot, std::move(stores));
   headless = p.get();
   GameOptions o;
   o.seed = seed;

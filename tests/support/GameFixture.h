@@ -12,6 +12,7 @@
 #include "platform/display/TextField.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/TagCloud.h"
+#include "support/Recorder.h"
 
 namespace pq::test {
 
@@ -44,7 +45,11 @@ class GameFixture : public ::testing::Test {
   std::map<std::string, double> initialStore;
   std::string arch = "x86_64";
   std::uint64_t seed = 7;
+  /// Installed files the game reads (layout, pictures); a test may point it elsewhere.
+  std::string dataRoot = PICQUIZ_DATA_DIR;
   HeadlessPlatform* headless = nullptr;
+  /// Every store write and flush since launch (initialStore included), in order; clear it to start afresh.
+  Recorder* storeLog = nullptr;
   std::unique_ptr<Game> game;
 };
 

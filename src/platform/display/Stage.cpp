@@ -61,6 +61,12 @@ void Stage::created(Element& e) {
 }
 
 void Stage::startSteps(Element& e) {
+  // Parts first: a figure's first-step script may move its parts (the award list moves earned
+  // bars to their earned state), and starting the parts afterwards would undo that.
+  if (isContainer(e)) {
+    auto kids = static_cast<Container&>(e).children();
+    for (const auto& c : kids) startSteps(*c);
+  }
   if (e.kind() == ElementKind::Figure) {
     auto& f = static_cast<Figure&>(e);
     const ElementSpec* spec = layout_.find(f.layoutPath);
@@ -68,10 +74,6 @@ void Stage::startSteps(Element& e) {
       f.gotoAndPlay(1);
     else
       f.gotoAndStop(1);
-  }
-  if (isContainer(e)) {
-    auto kids = static_cast<Container&>(e).children();
-    for (const auto& c : kids) startSteps(*c);
   }
 }
 

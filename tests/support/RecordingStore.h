@@ -1,0 +1,24 @@
+#pragma once
+// An in-memory store service that also notes every write and flush, in order, so a test can tell
+// a value written again (and flushed) from a value left alone.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/Store.h"
+#include "support/Recorder.h"
+
+namespace pq::test {
+
+class RecordingStoreService final : public StoreService {
+ public:
+  Store& open(const std::string& name) override;
+  /// "write KEY=VALUE" and "flush" entries; values without a fraction are written as whole numbers.
+  Recorder log;
+
+ private:
+  MemoryStoreService inner_;
+  std::map<std::string, std::unique_ptr<Store>> wrappers_;
+};
+
+}  // namespace pq::test
