@@ -13,6 +13,9 @@ TagCloud::TagCloud(Platform& platform, Stage& stage)
     : q_timer(platform.clock(), 1000), platform_(platform), stage_(stage) {
   // 1. Fields take their initial values above; q_timer exists and is not started.
   stage_.onCreate = [this](Element& e) { onElementCreated(e); };
+  stage_.onButtonPress = [this](Element& b) {
+    if (const auto& sound = static_cast<Button&>(b).sound; !sound.empty()) platform_.playSound(sound);
+  };
   // 2. Screens and their entry actions.
   registerScreens();
   // 3. No built-in context menu entries.
@@ -31,6 +34,7 @@ TagCloud::TagCloud(Platform& platform, Stage& stage)
 
 TagCloud::~TagCloud() {
   stage_.onCreate = nullptr;
+  stage_.onButtonPress = nullptr;
   for (DelayId d : {endDelay, hatNoticeDelay})
     if (d) platform_.clock().cancel(d);
   platform_.activated().remove({this, "handleActivate"});
@@ -53,6 +57,7 @@ void TagCloud::enter(const std::string& id) {
   auto it = screens_.find(id);
   if (it == screens_.end()) return;  // identifiers are fixed texts of our own
   stage_.enterScreen(id.empty() ? "splash" : id);
+  if (auto s = stage_.layout().screenSounds.find(id); s != stage_.layout().screenSounds.end()) platform_.playSound(s->second);
   it->second();
 }
 

@@ -357,6 +357,7 @@ def build():
         "screens": ["splash", "start", "award", "charactor", "game", "success", "failure", "end"],
         "sounds": {"tap": "sounds/tap.wav", "correct": "sounds/correct.wav", "wrong": "sounds/wrong.wav",
                    "count": "sounds/count.wav", "fanfare": "sounds/fanfare.wav"},
+        "screenSounds": {"success": "correct", "failure": "wrong"},
         "elements": els,
     }
     return layout

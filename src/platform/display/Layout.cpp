@@ -190,6 +190,9 @@ std::optional<Layout> Layout::parse(std::string_view text, std::string* error) {
   if (auto s = j.find("sounds"); s != j.end() && s->is_object())
     for (auto& [name, file] : s->items())
       if (file.is_string()) layout.sounds[name] = file.get<std::string>();
+  if (auto s = j.find("screenSounds"); s != j.end() && s->is_object())
+    for (auto& [screen, sound] : s->items())
+      if (sound.is_string()) layout.screenSounds[screen] = sound.get<std::string>();
   auto els = j.find("elements");
   if (els == j.end() || !els->is_array()) {
     fail(error, "no elements list");

@@ -55,6 +55,7 @@ class Layout {
   std::vector<std::string> screens;
   std::vector<ElementSpec> elements;  ///< top level, bottom first
   std::map<std::string, std::string> sounds;  ///< sound name -> asset path
+  std::map<std::string, std::string> screenSounds;  ///< screen id -> sound played as it is entered
 
   /// Spec at a dotted path, or null.
   const ElementSpec* find(std::string_view path) const;
