@@ -1,3 +1,14 @@
 #pragma once
+/// The "Tavimo" question bank.
+
 #include "quiz/QuestionBank.h"
-namespace pq { class QA_Tavimo : public QuestionBank {}; }
+
+namespace pq {
+
+/// Building it registers the built-in "Tavimo" records under indices 0 to count - 1.
+class QA_Tavimo : public QuestionBank {
+ public:
+  QA_Tavimo();
+};
+
+}  // namespace pq

@@ -1,3 +1,14 @@
 #pragma once
+/// The "food" question bank.
+
 #include "quiz/QuestionBank.h"
-namespace pq { class QA_food : public QuestionBank {}; }
+
+namespace pq {
+
+/// Building it registers the built-in "food" records under indices 0 to count - 1.
+class QA_food : public QuestionBank {
+ public:
+  QA_food();
+};
+
+}  // namespace pq

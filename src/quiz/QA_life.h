@@ -1,3 +1,14 @@
 #pragma once
+/// The "life" question bank.
+
 #include "quiz/QuestionBank.h"
-namespace pq { class QA_life : public QuestionBank {}; }
+
+namespace pq {
+
+/// Building it registers the built-in "life" records under indices 0 to count - 1.
+class QA_life : public QuestionBank {
+ public:
+  QA_life();
+};
+
+}  // namespace pq

@@ -2,11 +2,12 @@
 
 namespace pq {
 
-int utf16Length(std::string_view utf8) {
-  int units = 0;
-  for (unsigned char c : utf8) {
-    if ((c & 0xC0) == 0x80) continue;  // continuation byte
-    units += (c >= 0xF0) ? 2 : 1;      // 4-byte sequences are surrogate pairs
+std::size_t utf16Length(std::string_view utf8) {
+  std::size_t units = 0;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0U) == 0x80U) continue;  // continuation byte: part of the character before
+    units += byte >= 0xF0U ? 2 : 1;         // four-byte sequences need a surrogate pair
   }
   return units;
 }
