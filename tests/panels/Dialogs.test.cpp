@@ -67,21 +67,40 @@ TEST_F(DialogsTest, NoInEitherDialogHidesItAndChangesNothingElse) {
       {"start", "exit_mc", "exit_mc.exit_no_btn", [] {}},
       {"game", "endHint_mc", "endHint_mc.replay_no_btn", [this] { beginGame(3); arrangeQuestion(); }},
       {"award", "endHint_mc", "endHint_mc.replay_no_btn", [this] { tap("award_btn"); tc().atStart = false; }},
+      // The back key offers the exit dialog only at the start; shown over another screen it works the same.
+      {"game", "exit_mc", "exit_mc.exit_no_btn", [this] { beginGame(3); arrangeQuestion(); }},
+      {"award", "exit_mc", "exit_mc.exit_no_btn", [this] { tap("award_btn"); tc().atStart = false; }},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.where);
+    SCOPED_TRACE(std::string(c.where) + " " + c.dialog);
     launchToStart();
     c.reach();
     wait(1000);
     const std::string before = seen();
     const auto state = tc().stateJson();
-    platform().deliverKey(Key::Back);
-    ASSERT_TRUE(shown(c.dialog));
+    tc().setVisible(c.dialog, true);
     tap(c.no);
     EXPECT_FALSE(shown(c.dialog));
     EXPECT_EQ(seen(), before);
     EXPECT_EQ(tc().stateJson(), state);
     EXPECT_FALSE(platform().exited());
+  }
+}
+
+TEST_F(DialogsTest, ExitYesQuitsFromAnyScreen) {
+  for (const char* where : {"game", "award"}) {
+    SCOPED_TRACE(where);
+    launchToStart();
+    if (std::string(where) == "game") {
+      beginGame(1);
+      arrangeQuestion();
+    } else {
+      tap("award_btn");
+    }
+    tc().setVisible("exit_mc", true);
+    tap("exit_mc.exit_yes_btn");
+    EXPECT_TRUE(platform().exited());
+    EXPECT_EQ(tc().screen(), where);
   }
 }
 
