@@ -1,0 +1,84 @@
+#include "panels/Dialogs.h"
+
+#include "platform/display/Figure.h"
+#include "shell/Behaviours.h"
+#include "shell/TagCloud.h"
+
+namespace pq {
+
+namespace {
+constexpr int kWireStep = 2;
+
+/// Wires one of the dialog's controls to action under the dialog's identity (again: nothing added).
+template <class Self>
+void wireControl(Figure& dialog, const char* name, const char* op, const std::shared_ptr<Self>& self,
+                 void (Self::*action)()) {
+  if (auto control = dialog.findPath(name))
+    control->addListener(PointerKind::Click, {self.get(), op}, [self, action](const PointerEvent&) { ((*self).*action)(); });
+}
+}  // namespace
+
+YesNoDialog::YesNoDialog(Figure& dialog) : dialog_(std::static_pointer_cast<Figure>(dialog.shared_from_this())) {}
+
+void YesNoDialog::hide() {
+  if (auto d = dialog_.lock()) d->visible = false;
+}
+
+void ExitDialog::takeParent(TagCloud& parent) {
+  auto d = dialog_.lock();
+  if (!d) return;
+  d->stop();
+  myParent = &parent;
+  wireControl(*d, "exit_yes_btn", "exit_yes_Click", shared_from_this(), &ExitDialog::exit_yes_Click);
+  wireControl(*d, "exit_no_btn", "exit_no_Click", shared_from_this(), &ExitDialog::exit_no_Click);
+}
+
+void ExitDialog::exit_yes_Click() {
+  if (myParent) myParent->exitGame();
+}
+
+void ReplayDialog::takeParent(TagCloud& parent) {
+  auto d = dialog_.lock();
+  if (!d) return;
+  d->stop();
+  myParent = &parent;
+  wireControl(*d, "replay_yes_btn", "replay_yes_Click", shared_from_this(), &ReplayDialog::replay_yes_Click);
+  wireControl(*d, "replay_no_btn", "replay_no_Click", shared_from_this(), &ReplayDialog::replay_no_Click);
+}
+
+void ReplayDialog::replay_yes_Click() {
+  if (myParent) myParent->removeCloud();
+  hide();
+}
+
+void attachExitDialog(Figure& dialog, TagCloud& parent) {
+  auto d = std::make_shared<ExitDialog>(dialog);
+  dialog.setScript(kWireStep, [d, &parent] { d->takeParent(parent); });
+}
+
+void attachReplayDialog(Figure& dialog, TagCloud& parent) {
+  auto d = std::make_shared<ReplayDialog>(dialog);
+  dialog.setScript(kWireStep, [d, &parent] { d->takeParent(parent); });
+}
+
+// ---- Controller operations of the dialogs ----------------------------------------------------
+
+void TagCloud::exitGame() { platform_.exit(); }
+
+void TagCloud::removeCloud() {
+  if (cloud) {
+    if (holder && holder->parent()) holder->parent()->removeChild(*holder);
+    cloud = false;
+  }
+  countOn = false;
+  setVisible("menu_mc", false);
+  // The abandoned game's pending timed moves go with it, so neither "end" nor the hat notice
+  // turns up over the start screen after the player has left.
+  for (DelayId* pending : {&endDelay, &hatNoticeDelay}) {
+    if (*pending) platform_.clock().cancel(*pending);
+    *pending = 0;
+  }
+  enter("start");
+}
+
+}  // namespace pq

@@ -1,0 +1,107 @@
+#include "panels/MenuPanel.h"
+
+#include "platform/display/Figure.h"
+#include "shell/Behaviours.h"
+#include "shell/TagCloud.h"
+
+namespace pq {
+
+namespace {
+constexpr int kTakeParentStep = 2;
+constexpr int kOpenStep = 16;
+constexpr int kClosedStep = 31;
+}  // namespace
+
+MenuPanel::MenuPanel(Figure& panel) : panel_(std::static_pointer_cast<Figure>(panel.shared_from_this())) {}
+
+ElementPtr MenuPanel::part(const char* name) const {
+  auto panel = panel_.lock();
+  return panel ? panel->findPath(name) : nullptr;
+}
+
+void MenuPanel::takeParent(TagCloud& parent) {
+  myParent = &parent;
+  refresh();
+}
+
+void MenuPanel::opened() {
+  auto panel = panel_.lock();
+  if (!panel) return;
+  panel->stop();
+  refresh();
+  auto wireClick = [this](const char* name, const char* op, void (MenuPanel::*action)()) {
+    auto control = part(name);
+    if (!control) return;
+    control->addListener(PointerKind::Click, {this, op},
+                         [self = shared_from_this(), action](const PointerEvent&) { ((*self).*action)(); });
+  };
+  wireClick("backPlay_btn", "backPlayClick", &MenuPanel::backPlayClick);
+  wireClick("menu_home_btn", "menu_homeClick", &MenuPanel::menu_homeClick);
+  wireClick("menu_ranking_btn", "menu_rankingClick", &MenuPanel::menu_rankingClick);
+  wireClick("menu_sound_On_btn", "menu_soundClick", &MenuPanel::menu_soundClick);
+  wireClick("menu_sound_Off_btn", "menu_soundClick", &MenuPanel::menu_soundClick);
+}
+
+void MenuPanel::closed() {
+  auto panel = panel_.lock();
+  if (!panel) return;
+  panel->stop();
+  refresh();
+  panel->visible = false;
+}
+
+void MenuPanel::refresh() {
+  if (!myParent) return;
+  if (myParent->soundOn)
+    if (auto off = part("menu_sound_Off_btn")) off->visible = false;
+  if (auto home = part("menu_home_btn")) home->visible = !(myParent->atStart || myParent->gaming);
+}
+
+void MenuPanel::backPlayClick() {
+  if (auto panel = panel_.lock()) panel->play();
+}
+
+void MenuPanel::menu_homeClick() {
+  if (!myParent) return;
+  myParent->countOn = false;
+  if (myParent->atStart) {
+    // At once, without the closing animation; the steps stay where they are.
+    if (auto panel = panel_.lock()) panel->visible = false;
+  } else {
+    myParent->showReplayText();
+  }
+}
+
+void MenuPanel::menu_rankingClick() {
+  if (myParent) myParent->setVisible("ranking_mc", true);
+}
+
+void MenuPanel::menu_soundClick() {
+  if (!myParent) return;
+  TagCloud& p = *myParent;
+  const bool on = !p.soundOn;
+  p.platform().setVolume(on ? 1 : 0);
+  p.soundOn = on;
+  if (auto off = part("menu_sound_Off_btn")) off->visible = !on;
+  if (p.atStart) p.setVisible("sound_Off_btn", !on);
+}
+
+void attachMenuPanel(Figure& panel, TagCloud& parent) {
+  // The figure's scripts and its controls' listeners own the panel object; the panel holds the
+  // figure only weakly, so nothing keeps a dropped figure alive.
+  auto menu = std::make_shared<MenuPanel>(panel);
+  panel.setScript(kTakeParentStep, [menu, &parent] { menu->takeParent(parent); });
+  panel.setScript(kOpenStep, [menu] { menu->opened(); });
+  panel.setScript(kClosedStep, [menu] { menu->closed(); });
+}
+
+void attachMenuOpener(Element& button, TagCloud& parent) {
+  button.addListener(PointerKind::Click, {&parent, "menuOpen"}, [&parent](const PointerEvent&) {
+    Figure* menu = parent.figure("menu_mc");
+    if (!menu) return;
+    menu->visible = true;
+    menu->gotoAndPlay(1);
+  });
+}
+
+}  // namespace pq

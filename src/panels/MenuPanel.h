@@ -1,0 +1,41 @@
+#pragma once
+/// The menu panel (menu_mc): resume, home, ranking and the sound switch over the current screen.
+/// It opens along steps 1 to 16, waits there with its controls wired, and closes along 17 to 31.
+
+#include <memory>
+
+#include "platform/display/Element.h"
+
+namespace pq {
+
+class Figure;
+class TagCloud;
+
+class MenuPanel : public std::enable_shared_from_this<MenuPanel> {
+ public:
+  explicit MenuPanel(Figure& panel);
+
+  /// The controller, taken at step 2; null before the panel first reaches it.
+  TagCloud* myParent = nullptr;
+
+  /// Step 2: take the controller, refresh, play on.
+  void takeParent(TagCloud& parent);
+  /// Step 16: stop, refresh, wire the five controls (wiring again adds nothing).
+  void opened();
+  /// Step 31: stop, refresh, hide the panel.
+  void closed();
+  /// Hides the sound-off control while sound is on (never shows it); hides the home control while
+  /// at the start or in a game, else shows it.
+  void refresh();
+
+  void backPlayClick();
+  void menu_homeClick();
+  void menu_rankingClick();
+  void menu_soundClick();
+
+ private:
+  ElementPtr part(const char* name) const;
+  std::weak_ptr<Figure> panel_;
+};
+
+}  // namespace pq

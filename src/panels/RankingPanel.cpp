@@ -1,0 +1,68 @@
+#include "panels/RankingPanel.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/Store.h"
+#include "platform/display/Figure.h"
+#include "platform/display/TextField.h"
+#include "progress/StoreKeys.h"
+#include "shell/Behaviours.h"
+#include "shell/TagCloud.h"
+
+namespace pq {
+
+namespace {
+constexpr int kFillStep = 2;
+constexpr double kBackdropAlpha = 0.7;
+
+struct Field {
+  const char* key;
+  const char* text;
+};
+constexpr Field kFields[] = {{keys::kTennisScore, "tennisScore_txt"},
+                             {keys::kNBAScore, "NBAScore_txt"},
+                             {keys::kPGAScore, "PGAScore_txt"},
+                             {keys::kMLBScore, "MLBScore_txt"}};
+}  // namespace
+
+std::string decimalText(double value) {
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+    return std::to_string(static_cast<long long>(value));
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.15g", value);
+  return buf;
+}
+
+RankingPanel::RankingPanel(Figure& panel) : panel_(std::static_pointer_cast<Figure>(panel.shared_from_this())) {}
+
+void RankingPanel::fill(TagCloud& parent) {
+  auto panel = panel_.lock();
+  if (!panel) return;
+  panel->stop();
+  myParent = &parent;
+  Store& store = parent.store();
+  for (const Field& f : kFields) {
+    auto value = store.read(f.key);
+    if (!presenceTest(value)) continue;  // the field keeps the text it was drawn with
+    auto e = panel->findPath(f.text);
+    if (e && e->kind() == ElementKind::Text) static_cast<TextField&>(*e).text = decimalText(*value);
+  }
+  if (auto close = panel->findPath("close_btn"))
+    close->addListener(PointerKind::Click, {this, "ranking2Close"},
+                       [self = shared_from_this()](const PointerEvent&) { self->ranking2Close(); });
+}
+
+void RankingPanel::ranking2Close() {
+  // The controller's backdrop, a direct child of the stage, not the panel's own alpha_bg.
+  if (myParent)
+    if (auto backdrop = myParent->el("alpha_bg")) backdrop->alpha = kBackdropAlpha;
+  if (auto panel = panel_.lock()) panel->visible = false;
+}
+
+void attachRankingPanel(Figure& panel, TagCloud& parent) {
+  auto ranking = std::make_shared<RankingPanel>(panel);
+  panel.setScript(kFillStep, [ranking, &parent] { ranking->fill(parent); });
+}
+
+}  // namespace pq

@@ -1,0 +1,33 @@
+#pragma once
+/// The ranking panel (ranking_mc): four stored scores, read once per creation of the panel at its
+/// second step, and a close control.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace pq {
+
+class Figure;
+class TagCloud;
+
+class RankingPanel : public std::enable_shared_from_this<RankingPanel> {
+ public:
+  explicit RankingPanel(Figure& panel);
+
+  /// The controller, taken at step 2.
+  TagCloud* myParent = nullptr;
+
+  /// Step 2: stop, take the controller, fill the four fields from the store, wire close_btn.
+  void fill(TagCloud& parent);
+  /// Sets the controller's own alpha_bg (when the current screen has one) to 0.7, then hides the panel.
+  void ranking2Close();
+
+ private:
+  std::weak_ptr<Figure> panel_;
+};
+
+/// A stored number as decimal text: whole numbers without a point ("1250"), others in shortest form.
+std::string decimalText(double value);
+
+}  // namespace pq

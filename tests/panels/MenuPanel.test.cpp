@@ -1,0 +1,194 @@
+// The menu panel: opened by menu_btn, resting open at step 16, closing to step 31; home, ranking
+// and the sound switch; its controls wired once however often it opens.
+#include "support/GameFixture.h"
+
+namespace pq::test {
+namespace {
+
+class MenuPanelTest : public GameFixture {
+ protected:
+  std::shared_ptr<Figure> menu() { return game->stage().get<Figure>("menu_mc"); }
+  void openMenu() {
+    tap("menu_btn");
+    wait(600);  // fifteen frames of opening
+    ASSERT_EQ(menu()->currentStep(), 16);
+    ASSERT_TRUE(shown("menu_mc"));
+  }
+};
+
+TEST_F(MenuPanelTest, MenuButtonOpensThePanelFromItsFirstStepToRestAtSixteen) {
+  launchToStart();
+  wait(1000);
+  ASSERT_FALSE(shown("menu_mc"));
+  tap("menu_btn");
+  EXPECT_TRUE(shown("menu_mc"));
+  EXPECT_EQ(menu()->currentStep(), 1);
+  EXPECT_TRUE(menu()->playing());
+  wait(2000);
+  EXPECT_EQ(menu()->currentStep(), 16);
+  EXPECT_FALSE(menu()->playing());
+  EXPECT_TRUE(shown("menu_mc"));
+}
+
+TEST_F(MenuPanelTest, ResumePlaysTheClosingAnimationToStepThirtyOneHidden) {
+  launchToStart();
+  openMenu();
+  tap("menu_mc.backPlay_btn");
+  EXPECT_TRUE(shown("menu_mc"));
+  EXPECT_TRUE(menu()->playing());
+  wait(2000);
+  EXPECT_EQ(menu()->currentStep(), 31);
+  EXPECT_FALSE(menu()->playing());
+  EXPECT_FALSE(shown("menu_mc"));
+  openMenu();  // the menu button runs the steps from the first again
+}
+
+TEST_F(MenuPanelTest, HomeAtTheStartHidesThePanelAtOnceAndLeavesItsStep) {
+  launchToStart();
+  tap("play_btn");
+  openMenu();
+  tc().atStart = true;  // the home control was shown by a refresh while atStart was clear
+  tc().countOn = true;
+  tap("menu_mc.menu_home_btn");
+  EXPECT_FALSE(shown("menu_mc"));
+  EXPECT_EQ(menu()->currentStep(), 16);
+  EXPECT_FALSE(tc().countOn);
+  EXPECT_FALSE(shown("endHint_mc"));
+  wait(2000);
+  EXPECT_EQ(menu()->currentStep(), 16);
+}
+
+TEST_F(MenuPanelTest, HomeAwayFromTheStartAsksToReturnAndKeepsTheMenuOpen) {
+  launchToStart();
+  tap("play_btn");
+  openMenu();
+  tc().countOn = true;
+  tap("menu_mc.menu_home_btn");
+  EXPECT_TRUE(shown("endHint_mc"));
+  EXPECT_FALSE(tc().countOn);
+  EXPECT_TRUE(shown("menu_mc"));
+  EXPECT_EQ(tc().screen(), "charactor");
+
+  tap("endHint_mc.replay_no_btn");
+  EXPECT_FALSE(shown("endHint_mc"));
+  EXPECT_TRUE(shown("menu_mc"));
+  EXPECT_EQ(menu()->currentStep(), 16);
+  EXPECT_FALSE(tc().countOn);
+
+  tap("menu_mc.menu_home_btn");
+  tap("endHint_mc.replay_yes_btn");
+  EXPECT_EQ(tc().screen(), "start");
+  EXPECT_FALSE(shown("menu_mc"));
+}
+
+TEST_F(MenuPanelTest, HomeControlIsHiddenWhileAtTheStartOrInAGame) {
+  struct Case {
+    bool atStart, gaming, homeShown;
+  };
+  for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}, Case{true, true, false}}) {
+    SCOPED_TRACE(testing::Message() << "atStart " << c.atStart << " gaming " << c.gaming);
+    launchToStart();
+    tap("play_btn");
+    tc().atStart = c.atStart;
+    tc().gaming = c.gaming;
+    openMenu();
+    EXPECT_EQ(shown("menu_mc.menu_home_btn"), c.homeShown);
+  }
+  // The start screen itself, and the refresh at step 31 after the flags changed while open.
+  launchToStart();
+  openMenu();
+  EXPECT_FALSE(shown("menu_mc.menu_home_btn"));
+  tap("menu_mc.backPlay_btn");
+  wait(1000);
+  tap("play_btn");
+  openMenu();
+  ASSERT_TRUE(shown("menu_mc.menu_home_btn"));
+  tc().gaming = true;
+  EXPECT_TRUE(shown("menu_mc.menu_home_btn")) << "no refresh while it rests open";
+  tap("menu_mc.backPlay_btn");
+  wait(1000);
+  EXPECT_FALSE(el("menu_mc.menu_home_btn")->visible);
+}
+
+TEST_F(MenuPanelTest, SoundSwitchTogglesVolumeAndTheOffControls) {
+  launchToStart();
+  openMenu();
+  tap("menu_mc.menu_sound_On_btn");
+  EXPECT_EQ(platform().volume(), 0);
+  EXPECT_FALSE(tc().soundOn);
+  EXPECT_TRUE(shown("menu_mc.menu_sound_Off_btn"));
+  EXPECT_TRUE(el("sound_Off_btn")->visible);
+  tap("menu_mc.menu_sound_Off_btn");
+  EXPECT_EQ(platform().volume(), 1);
+  EXPECT_TRUE(tc().soundOn);
+  EXPECT_FALSE(shown("menu_mc.menu_sound_Off_btn"));
+  EXPECT_FALSE(el("sound_Off_btn")->visible);
+
+  // Away from the start screen the switch works the same on the menu's own controls, and the start
+  // screen's control is left as it was.
+  auto startOff = el("sound_Off_btn");
+  tap("menu_mc.backPlay_btn");
+  wait(1000);
+  tap("play_btn");
+  openMenu();
+  tap("menu_mc.menu_sound_On_btn");
+  EXPECT_EQ(platform().volume(), 0);
+  EXPECT_FALSE(tc().soundOn);
+  EXPECT_TRUE(shown("menu_mc.menu_sound_Off_btn"));
+  EXPECT_FALSE(startOff->visible);
+}
+
+TEST_F(MenuPanelTest, StartScreenSwitchLeavesTheMenuOffControlAndARefreshNeverShowsIt) {
+  launchToStart();
+  tap("sound_On_btn");  // off through the start screen's own switch
+  ASSERT_FALSE(tc().soundOn);
+  openMenu();
+  EXPECT_FALSE(shown("menu_mc.menu_sound_Off_btn"));
+  tap("menu_mc.menu_sound_On_btn");  // the pair does not show the state; one press still switches
+  EXPECT_TRUE(tc().soundOn);
+  EXPECT_EQ(platform().volume(), 1);
+}
+
+TEST_F(MenuPanelTest, RankingControlOpensTheRankingPanelOverTheOpenMenu) {
+  launchToStart();
+  openMenu();
+  ASSERT_FALSE(shown("ranking_mc"));
+  tap("menu_mc.menu_ranking_btn");
+  EXPECT_TRUE(shown("ranking_mc"));
+  EXPECT_TRUE(shown("menu_mc"));
+  EXPECT_EQ(menu()->currentStep(), 16);
+}
+
+TEST_F(MenuPanelTest, ControlsRunOnceHoweverOftenThePanelPassedStepSixteen) {
+  for (int opens : {1, 2, 3}) {
+    SCOPED_TRACE(opens);
+    launchToStart();
+    for (int i = 1; i < opens; ++i) {
+      openMenu();
+      tap("menu_mc.backPlay_btn");
+      wait(1000);
+    }
+    openMenu();
+    tap("menu_mc.menu_sound_On_btn");
+    EXPECT_FALSE(tc().soundOn);
+    EXPECT_EQ(platform().volume(), 0);
+    tap("menu_mc.backPlay_btn");
+    wait(1000);
+    EXPECT_EQ(menu()->currentStep(), 31);
+  }
+}
+
+TEST_F(MenuPanelTest, MenuButtonWithoutAMenuOnTheDisplayDoesNothing) {
+  launchToStart();
+  auto button = el("menu_btn");
+  auto panel = menu();
+  tc().enter("");  // the splash screen holds neither
+  ASSERT_FALSE(panel->onDisplay());
+  PointerEvent ev;
+  button->notify(ev);
+  EXPECT_FALSE(el("menu_mc"));
+  EXPECT_EQ(tc().screen(), "splash");
+}
+
+}  // namespace
+}  // namespace pq::test
