@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <random>
 #include <sstream>
 
@@ -109,6 +110,7 @@ TEST_F(Monkey, RandomPlayKeepsEveryInvariant) {
   const std::uint64_t total = envNumber("PICQUIZ_MONKEY_EVENTS", 200000);
   const std::uint64_t perRun = 20000;  // a fresh launch now and then also covers the splash and first runs
   std::uint64_t done = 0;
+  std::map<std::string, std::uint64_t> seen;  // events that ended on each screen, to show the reach
   for (std::uint64_t run = 0; done < total; ++run) {
     const std::uint64_t seed = seed0 + run;
     arch = run % 2 == 0 ? "ARM" : "x86_64";
@@ -120,6 +122,7 @@ TEST_F(Monkey, RandomPlayKeepsEveryInvariant) {
     Progress p;
     for (std::uint64_t i = 0; i < perRun && done < total; ++i, ++done) {
       step(rng);
+      ++seen[tc().screen()];
       std::string broken = check(p);
       ASSERT_TRUE(broken.empty()) << "seed " << seed << ", event " << i << ": " << broken
                                   << "(replay: PICQUIZ_MONKEY_SEED=" << seed << ")";
@@ -127,6 +130,10 @@ TEST_F(Monkey, RandomPlayKeepsEveryInvariant) {
     }
     game.reset();
   }
+  std::cout << "monkey: " << done << " events;";
+  for (const auto& [screen, n] : seen) std::cout << " " << screen << " " << n;
+  std::cout << std::endl;
+  for (const char* screen : {"game", "success", "failure", "end", "award"}) EXPECT_GT(seen[screen], 0u) << screen;
 }
 
 }  // namespace
