@@ -15,6 +15,7 @@
 namespace {
 
 constexpr std::string_view kDelimiter = "pqrec";
+constexpr std::string_view kClosing = ")pqrec\"";  // what ends a literal R"pqrec(...)pqrec"
 
 int fail(const std::string& message) {
   std::cerr << "embed_bank: " << message << '\n';
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     if (line.empty()) return fail(where + ": empty line");
     if (line.back() == '\r') return fail(where + ": carriage return");
     // A raw string literal keeps the text byte for byte; only its closing sequence may not occur.
-    if (line.find(")" + std::string(kDelimiter) + "\"") != std::string::npos)
+    if (line.find(kClosing) != std::string::npos)
       return fail(where + ": holds the literal's closing sequence");
     records.push_back(line);
   }
