@@ -58,8 +58,10 @@ void TagCloud::getJSON() {
     do getQu = randRangeInt(0, allQuestionNum - 1);
     while (!drawable(getQu));
     selectedQu.insert(getQu);
+  } else {
+    getQu = -1;  // no record: the question shows no options
   }
-  nlohmann::json record = decodeRecord(qa && any ? qa->getQuestion(getQu) : std::nullopt);
+  nlohmann::json record = decodeRecord(qa ? qa->getQuestion(getQu) : std::nullopt);
   setText("questionNo_text", std::to_string(questionNo) + " / " + std::to_string(questionNum));
   setText("score1_text", std::to_string(score));
 
@@ -71,10 +73,13 @@ void TagCloud::getJSON() {
   l = platform_.createImageLoader();
   const ImageLoader* from = l.get();
   std::weak_ptr<Container> forHolder = holder;
-  l->load(folder + recordText(record, "pic").value_or(""), [this, from, forHolder](std::shared_ptr<Bitmap> picture) {
-    // A loader's address can be reused by a later question's loader; the holder tells them apart.
-    if (forHolder.lock() == holder) funDo(picture, from);
-  });
+  // A record without a picture name has nothing to load: its area stays empty, as for a failed load.
+  if (std::string pic = recordText(record, "pic").value_or(""); !pic.empty()) {
+    l->load(folder + pic, [this, from, forHolder](std::shared_ptr<Bitmap> picture) {
+      // A loader's address can be reused by a later question's loader; the holder tells them apart.
+      if (forHolder.lock() == holder) funDo(picture, from);
+    });
+  }
   cloud = true;
   countOn = true;
   setVisible("loading_mc", false);

@@ -62,6 +62,18 @@ TEST_F(CountdownTest, AfterAnAnswerTheHandlerRunsOnceMoreAndTakesItselfOff) {
   EXPECT_EQ(handlers(), 0u);
 }
 
+TEST_F(CountdownTest, TheTickWritesTheDisplayBeforeItSeesTheQuestionEnded) {
+  beginPlaying();
+  wait(2500);
+  EXPECT_EQ(textOf("time_text"), "13");
+  tc().countOn = false;  // as the menu's home action does, with the question still on screen
+  wait(500);
+  EXPECT_EQ(textOf("time_text"), "12");
+  EXPECT_EQ(handlers(), 0u);
+  wait(2000);
+  EXPECT_EQ(textOf("time_text"), "12");
+}
+
 TEST_F(CountdownTest, AQuestionDrawnWithinTheSameSecondCountsBesideTheOldHandler) {
   beginPlaying();
   wait(3500);

@@ -91,6 +91,20 @@ TEST_F(GameScreenTest, TheDrawAsksForThePictureOfItsRecordInTheCategoryFolder) {
   EXPECT_FALSE(shown("loading_mc"));
 }
 
+TEST_F(GameScreenTest, ABankWithNothingLeftToDrawShowsNoRecordInsteadOfDrawingForEver) {
+  initialStore = {{"played", 1}};
+  launchToStart();
+  tc().qa = std::make_unique<OneRecordBank>(kShortRecord);
+  beginGame();
+  EXPECT_EQ(tc().getQu, 0);
+  EXPECT_TRUE(shown("ans1_btn"));
+  answer(true);
+  tap("next_btn");
+  EXPECT_EQ(tc().screen(), "game");
+  EXPECT_EQ(textOf("questionNo_text"), "2 / 10");
+  for (int n = 1; n <= 4; ++n) EXPECT_FALSE(shown("ans" + std::to_string(n) + "_btn"));
+}
+
 // ---- Options -----------------------------------------------------------------------------------
 
 TEST_F(GameScreenTest, OptionFontIsSmallAboveTwentyUtf16Units) {

@@ -1,0 +1,131 @@
+// The first-game tutorial: step-1 panel, OK, the highlight, and what a wrong choice does.
+#include "support/GameFixture.h"
+
+namespace pq::test {
+namespace {
+
+class TutorialTest : public GameFixture {
+ protected:
+  bool anyOptionShown() {
+    for (int n = 1; n <= 4; ++n)
+      for (const char* part : {"_btn", "_btn2", "_text"})
+        if (shown("ans" + std::to_string(n) + part)) return true;
+    return false;
+  }
+  void pressOk() {
+    wait(100);
+    tap("gameStep1_mc.OK_btn");
+  }
+};
+
+TEST_F(TutorialTest, AFreshStoreShowsStepOneAndNoOptionsOrCountdownUntilOk) {
+  launchToStart();
+  beginGame();
+  EXPECT_TRUE(tc().firstGame);
+  EXPECT_TRUE(shown("gameStep1_mc"));
+  EXPECT_FALSE(shown("gameStep2_mc"));
+  EXPECT_FALSE(anyOptionShown());
+  EXPECT_FALSE(shown("ans_btn"));
+  EXPECT_TRUE(tc().countOn);
+  // OK does nothing during the panel's first step: it is wired when the panel reaches step 2.
+  tap("gameStep1_mc.OK_btn");
+  EXPECT_TRUE(shown("gameStep1_mc"));
+  wait(5000);
+  EXPECT_EQ(textOf("time_text"), "15");
+  EXPECT_FALSE(tc().q_timer.running());
+  EXPECT_FALSE(anyOptionShown());
+
+  tap("gameStep1_mc.OK_btn");
+  EXPECT_FALSE(shown("gameStep1_mc"));
+  EXPECT_TRUE(shown("gameStep2_mc"));
+  int right = correctOption();
+  ASSERT_NE(right, 0);
+  auto button = el("ans" + std::to_string(right) + "_btn");
+  EXPECT_FALSE(button->visible);
+  EXPECT_TRUE(shown("ans" + std::to_string(right) + "_btn2"));
+  EXPECT_TRUE(shown("ans" + std::to_string(right) + "_text"));
+  for (const char* mark : {"ans_btn", "ans_mc"}) {
+    EXPECT_TRUE(shown(mark));
+    EXPECT_EQ(std::pair(el(mark)->x, el(mark)->y), std::pair(button->x, button->y));
+  }
+  for (int n = 1; n <= 4; ++n)
+    EXPECT_EQ(shown("ans" + std::to_string(n) + "_btn"), n != right) << n;
+  EXPECT_FALSE(shown("unclickable_mc"));
+  EXPECT_EQ(tc().q_timer.listeners().size(), 1u);
+}
+
+TEST_F(TutorialTest, TheHighlightAnswersCorrectlyAndEndsTheTutorial) {
+  launchToStart();
+  beginGame();
+  pressOk();
+  auto holder = tc().holder;
+  tap("ans_btn");
+  EXPECT_EQ(tc().screen(), "success");
+  EXPECT_FALSE(holder->onDisplay());
+  EXPECT_FALSE(tc().cloud);
+  EXPECT_FALSE(tc().countOn);
+  EXPECT_FALSE(tc().firstGame);
+  EXPECT_EQ(tc().addScoreList[0], 250);
+  EXPECT_EQ(tc().score, 250);
+  EXPECT_EQ(textOf("time2_text"), "15");
+  EXPECT_EQ(stored("played"), 1);
+  EXPECT_EQ(stored("highscore"), 250);
+  wait(1000);
+  EXPECT_EQ(tc().q_timer.listeners().size(), 0u);
+
+  // The next question of the same game has no panel and counts down at once.
+  tap("next_btn");
+  EXPECT_FALSE(shown("gameStep1_mc"));
+  EXPECT_FALSE(shown("gameStep2_mc"));
+  EXPECT_FALSE(shown("ans_btn"));
+  EXPECT_TRUE(shown("ans1_btn"));
+  EXPECT_EQ(tc().q_timer.listeners().size(), 1u);
+}
+
+TEST_F(TutorialTest, AWrongChoiceRepeatsTheTutorialOnTheNextQuestion) {
+  launchToStart();
+  beginGame();
+  pressOk();
+  answer(false);
+  EXPECT_EQ(tc().screen(), "failure");
+  EXPECT_EQ(tc().addScoreList[0], 0);
+  EXPECT_TRUE(tc().firstGame);
+  EXPECT_FALSE(stored("played"));
+  tap("next_btn");
+  EXPECT_TRUE(shown("gameStep1_mc"));
+  EXPECT_FALSE(shown("gameStep2_mc"));
+  EXPECT_FALSE(anyOptionShown());
+  EXPECT_EQ(textOf("questionNo_text"), "2 / 10");
+}
+
+TEST_F(TutorialTest, AStoreHoldingPlayedHasNoTutorial) {
+  initialStore = {{"played", 1}};
+  launchToStart();
+  beginGame();
+  EXPECT_FALSE(tc().firstGame);
+  EXPECT_FALSE(shown("gameStep1_mc"));
+  EXPECT_TRUE(shown("ans1_btn"));
+  EXPECT_FALSE(shown("ans_btn"));
+}
+
+TEST_F(TutorialTest, StepOnePanelLoopsFromStep121BackToStep2) {
+  launchToStart();
+  beginGame();
+  Figure* panel = tc().figure("gameStep1_mc");
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->currentStep(), 1);
+  std::vector<int> steps;
+  for (int frame = 0; frame < 300; ++frame) {
+    wait(1000 / 30 + 1);
+    steps.push_back(panel->currentStep());
+  }
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), 1), 0);
+  EXPECT_GE(std::count(steps.begin(), steps.end(), 2), 2);
+  EXPECT_EQ(*std::max_element(steps.begin(), steps.end()), 120);  // step 121 goes straight on to 2
+  EXPECT_TRUE(panel->playing());
+  tap("gameStep1_mc.OK_btn");
+  EXPECT_TRUE(shown("gameStep2_mc"));
+}
+
+}  // namespace
+}  // namespace pq::test
