@@ -19,6 +19,7 @@ struct GameOptions {
   std::uint64_t seed = 0;
   bool seeded = false;
   std::optional<std::string> arch;
+  double windowScale = 0;  ///< window size in design-area multiples; 0: the default (2, less on small screens)
 };
 
 class Game {

@@ -15,7 +15,7 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: picquiz [--headless] [--script FILE|-] [--data-dir DIR] [--seed N] [--arch NAME] [--phone]\n";
+  std::cerr << "usage: picquiz [--headless] [--script FILE|-] [--data-dir DIR] [--seed N] [--arch NAME] [--phone] [--window-scale F]\n";
   return 2;
 }
 
@@ -40,7 +40,11 @@ int main(int argc, char** argv) {
     else if (a == "--script") { if (!value(script)) return usage(); }
     else if (a == "--data-dir") { if (!value(options.dataDir)) return usage(); }
     else if (a == "--arch") { if (!value(v)) return usage(); options.arch = v; }
-    else if (a == "--seed") {
+    else if (a == "--window-scale") {
+      if (!value(v)) return usage();
+      try { options.windowScale = std::stod(v); } catch (...) { return usage(); }
+      if (!(options.windowScale > 0 && options.windowScale <= 10)) return usage();
+    } else if (a == "--seed") {
       if (!value(v)) return usage();
       try { options.seed = std::stoull(v); } catch (...) { return usage(); }
       options.seeded = true;
