@@ -37,13 +37,17 @@ struct SdlLibraries {
 
 class Window {
  public:
-  Window(Game& game, SdlPlatform& platform, bool phone, double wantScale)
+  Window(Game& game, SdlPlatform& platform, bool phone, int wantW, int wantH)
       : game_(game), platform_(platform), input_(game.stage(), platform, phone) {
     const Layout& layout = game.stage().layout();
     SDL_Rect usable{0, 0, 0, 0};
     SDL_GetDisplayUsableBounds(0, &usable);
     int w = 0, h = 0;
-    defaultWindowSize(layout.width, layout.height, wantScale > 0 ? wantScale : 2, usable.w, usable.h, &w, &h);
+    defaultWindowSize(layout.width, layout.height, 2, usable.w, usable.h, &w, &h);
+    if (wantW > 0 && wantH > 0) {
+      w = wantW;
+      h = wantH;
+    }
     window_ = SDL_CreateWindow("Picture Quiz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return;
@@ -167,7 +171,7 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
       const auto& b = static_cast<Button&>(e);
       if (!b.sound.empty()) platform.playSound(b.sound);
     };
-  Window window(*game, platform, phone, options.windowScale);
+  Window window(*game, platform, phone, options.windowW, options.windowH);
   if (!window.ok()) {
     std::cerr << "picquiz: cannot open the window: " << SDL_GetError() << "\n";
     return 1;
