@@ -59,6 +59,9 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// Font chains alive; fontconfig's caches are released when the last one goes.
+int gChains = 0;
+
 bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
@@ -109,11 +112,13 @@ FontChain::FontChain()
       fallbackFile_(findFont("Droid Sans Fallback", "Droid Sans Fallback",
                              "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf")) {
   if (boldFile_.empty()) boldFile_ = mainFile_;
+  ++gChains;
 }
 
 FontChain::~FontChain() {
   for (auto& [key, f] : fonts_)
     if (f) TTF_CloseFont(f);
+  if (--gChains == 0) FcFini();
 }
 
 TTF_Font* FontChain::font(const std::string& file, int px) {
