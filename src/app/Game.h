@@ -19,6 +19,7 @@ struct GameOptions {
   std::uint64_t seed = 0;
   bool seeded = false;
   std::optional<std::string> arch;
+  int windowW = 0, windowH = 0;  ///< window size in screen points; 0: twice the design, less on small screens
 };
 
 class Game {

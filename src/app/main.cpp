@@ -1,5 +1,6 @@
 // picquiz: the game. Without options it opens the window; --headless --script runs a script on
 // the deterministic platform.
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -15,7 +16,7 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: picquiz [--headless] [--script FILE|-] [--data-dir DIR] [--seed N] [--arch NAME] [--phone]\n";
+  std::cerr << "usage: picquiz [--headless] [--script FILE|-] [--data-dir DIR] [--seed N] [--arch NAME] [--phone] [--window-size WxH]\n";
   return 2;
 }
 
@@ -40,7 +41,11 @@ int main(int argc, char** argv) {
     else if (a == "--script") { if (!value(script)) return usage(); }
     else if (a == "--data-dir") { if (!value(options.dataDir)) return usage(); }
     else if (a == "--arch") { if (!value(v)) return usage(); options.arch = v; }
-    else if (a == "--seed") {
+    else if (a == "--window-size") {
+      if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &options.windowW, &options.windowH) != 2 ||
+          options.windowW < 1 || options.windowH < 1 || options.windowW > 16384 || options.windowH > 16384)
+        return usage();
+    } else if (a == "--seed") {
       if (!value(v)) return usage();
       try { options.seed = std::stoull(v); } catch (...) { return usage(); }
       options.seeded = true;

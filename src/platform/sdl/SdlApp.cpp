@@ -1,8 +1,193 @@
 #include "platform/sdl/SdlApp.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <fstream>
 #include <iostream>
+
+#include "app/ScriptDriver.h"
+#include "platform/SqliteStore.h"
+#include "platform/display/Button.h"
+#include "platform/sdl/FontChain.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlRenderer.h"
+
 namespace pq {
-int runWindow(const GameOptions&, const std::string&, bool) {
-  std::cerr << "picquiz: the window is not built yet; use --headless --script\n";
-  return 1;
+
+namespace {
+
+/// SDL and its libraries, initialised for the length of a run.
+struct SdlLibraries {
+  bool ok = false;
+  SdlLibraries() {
+    ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!ok) return;
+    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+    ok = TTF_Init() == 0;
+  }
+  ~SdlLibraries() {
+    if (TTF_WasInit()) TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+  }
+};
+
+class Window {
+ public:
+  Window(Game& game, SdlPlatform& platform, bool phone, int wantW, int wantH)
+      : game_(game), platform_(platform), input_(game.stage(), platform, phone) {
+    const Layout& layout = game.stage().layout();
+    SDL_Rect usable{0, 0, 0, 0};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int w = 0, h = 0;
+    defaultWindowSize(layout.width, layout.height, 2, usable.w, usable.h, &w, &h);
+    if (wantW > 0 && wantH > 0) {
+      w = wantW;
+      h = wantH;
+    }
+    window_ = SDL_CreateWindow("Picture Quiz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    bars_ = parseColor(layout.background);
+    drawer_ = std::make_unique<SdlRenderer>(renderer_, platform_, fonts_);
+    start_ = SDL_GetTicks64();
+  }
+  ~Window() {
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+  }
+
+  bool ok() const { return renderer_ != nullptr; }
+  bool fontsReady() const { return fonts_.ready(); }
+  bool finished() const { return input_.quitRequested() || platform_.exited(); }
+  void launch() { input_.setActive(true); }
+
+  /// One turn of the loop: events, then time (timers and frames), then the picture.
+  void turn() {
+    Viewport vp = viewport();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      input_.handle(ev, vp, pointScale());
+      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) vp = viewport();
+    }
+    platform_.clock().advanceTo(elapsed());
+    drawer_->draw(game_.stage(), viewport(), bars_);
+    SDL_RenderPresent(renderer_);
+    if (!vsync_) SDL_Delay(10);  // the software renderer does not wait for the display
+  }
+
+  /// Runs the loop for ms of real time, or until the player leaves.
+  void runFor(long long ms) {
+    std::int64_t until = elapsed() + ms;
+    while (!finished() && elapsed() < until) turn();
+  }
+
+  void runUntilDone() {
+    while (!finished()) turn();
+  }
+
+  /// Draws the current frame and saves the window's pixels as a PNG.
+  bool screenshot(const std::string& file) {
+    platform_.clock().advanceTo(elapsed());
+    Viewport vp = viewport();
+    drawer_->draw(game_.stage(), vp, bars_);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, vp.outputW, vp.outputH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+              IMG_SavePNG(s, file.c_str()) == 0;
+    SDL_FreeSurface(s);
+    SDL_RenderPresent(renderer_);
+    return ok;
+  }
+
+ private:
+  std::int64_t elapsed() const { return std::int64_t(SDL_GetTicks64() - start_); }
+  Viewport viewport() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const Layout& l = game_.stage().layout();
+    return Viewport::fit(w, h, l.width, l.height);
+  }
+  double pointScale() const {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return ww > 0 ? double(ow) / ww : 1;
+  }
+
+  Game& game_;
+  SdlPlatform& platform_;
+  FontChain fonts_;
+  SdlInput input_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderer> drawer_;
+  SDL_Color bars_{0, 0, 0, 255};
+  bool vsync_ = false;
+  Uint64 start_ = 0;
+};
+
+}  // namespace
+
+int runWindow(const GameOptions& options, const std::string& script, bool phone) {
+  std::ifstream scriptFile;
+  if (!script.empty() && script != "-") {
+    scriptFile.open(script);
+    if (!scriptFile) {
+      std::cerr << "picquiz: cannot read script " << script << "\n";
+      return 1;
+    }
+  }
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SdlLibraries sdl;
+  if (!sdl.ok) {
+    std::cerr << "picquiz: cannot start SDL: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  auto owned = std::make_unique<SdlPlatform>(options.dataRoot, std::make_unique<SqliteStoreService>(options.dataDir),
+                                             30);
+  SdlPlatform& platform = *owned;
+  std::string error;
+  auto game = Game::create(std::move(owned), options, &error);
+  if (!game) {
+    std::cerr << "picquiz: " << error << "\n";
+    return 1;
+  }
+  platform.setSounds(game->stage().layout().sounds);
+  platform.openAudio();
+  Stage& stage = game->stage();
+  if (!stage.onButtonPress)
+    stage.onButtonPress = [&platform](Element& e) {
+      const auto& b = static_cast<Button&>(e);
+      if (!b.sound.empty()) platform.playSound(b.sound);
+    };
+  Window window(*game, platform, phone, options.windowW, options.windowH);
+  if (!window.ok()) {
+    std::cerr << "picquiz: cannot open the window: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  if (!window.fontsReady()) std::cerr << "picquiz: the Andika or the fallback font is missing; texts will not show\n";
+  window.launch();
+  int status = 0;
+  if (!script.empty()) {
+    ScriptDriver driver(*game);
+    driver.wait = [&window](long long ms) { window.runFor(ms); };
+    driver.screenshot = [&window](const std::string& file) { return window.screenshot(file); };
+    status = driver.run(script == "-" ? std::cin : scriptFile, std::cout, std::cerr);
+  } else {
+    window.runUntilDone();
+  }
+  return status;
 }
+
 }  // namespace pq

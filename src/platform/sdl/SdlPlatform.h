@@ -1,0 +1,36 @@
+#pragma once
+/// SdlPlatform: the device on SDL2: pictures through SDL2_image, sounds and the global volume
+/// through SDL2_mixer (a missing sound file or audio device plays nothing), keep-awake as the
+/// screen saver switched off, and exit as the end of the window's loop.
+
+#include <SDL_mixer.h>
+
+#include <map>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace pq {
+
+class SdlPlatform final : public Platform {
+ public:
+  SdlPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate = 30);
+  ~SdlPlatform() override;
+
+  std::unique_ptr<ImageLoader> createImageLoader() override;
+  void setVolume(double v) override;
+  void setKeepAwake(bool on) override;
+  void playSound(const std::string& name) override;
+
+  /// Sound names and their files under assets/ (the layout's "sounds").
+  void setSounds(std::map<std::string, std::string> files) { soundFiles_ = std::move(files); }
+  /// Opens the audio device; false (and silence) when there is none.
+  bool openAudio();
+
+ private:
+  std::map<std::string, std::string> soundFiles_;
+  std::map<std::string, Mix_Chunk*> chunks_;
+  bool audio_ = false;
+};
+
+}  // namespace pq

@@ -1,0 +1,236 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Platform.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Button.h"
+#include "platform/display/Figure.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/sdl/FontChain.h"
+#include "platform/sdl/SvgArt.h"
+
+namespace pq {
+
+namespace {
+
+bool isContainer(const Element& e) {
+  return e.kind() == ElementKind::Container || e.kind() == ElementKind::Figure || e.kind() == ElementKind::Button;
+}
+
+std::optional<SDL_Rect> intersect(const std::optional<SDL_Rect>& a, const SDL_Rect& b) {
+  if (!a) return b;
+  SDL_Rect out;
+  if (!SDL_IntersectRect(&*a, &b, &out)) return SDL_Rect{0, 0, 0, 0};
+  return out;
+}
+
+bool empty(const std::optional<SDL_Rect>& r) { return r && (r->w <= 0 || r->h <= 0); }
+
+// Picture area of an element for its reveal: its own size, else the extent of its parts.
+void revealArea(const Element& e, double& w, double& h) {
+  w = e.width;
+  h = e.height;
+  if ((w > 0 && h > 0) || !isContainer(e)) return;
+  for (const auto& c : static_cast<const Container&>(e).children()) {
+    w = std::max(w, c->x + c->width);
+    h = std::max(h, c->y + c->height);
+  }
+}
+
+}  // namespace
+
+std::optional<IrisRect> irisAt(double p, int startPoint, double areaW, double areaH) {
+  if (p >= 1) return std::nullopt;
+  p = std::max(0.0, p);
+  int sp = std::clamp(startPoint, 1, 9) - 1;
+  double px = (sp % 3) * areaW / 2, py = (sp / 3) * areaH / 2;
+  double reach = std::max({px, areaW - px, py, areaH - py});
+  double half = p * reach;
+  double x0 = std::max(0.0, px - half), y0 = std::max(0.0, py - half);
+  double x1 = std::min(areaW, px + half), y1 = std::min(areaH, py + half);
+  return IrisRect{x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Platform& platform, FontChain& fonts)
+    : renderer_(renderer), platform_(platform), fonts_(fonts) {}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [k, t] : textures_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+}
+
+SDL_Rect SdlRenderer::pixelRect(double x, double y, double w, double h) const {
+  // Round both edges so that neighbouring elements meet without gaps at any scale.
+  int x0 = int(std::lround(vp_.toPixelX(x))), y0 = int(std::lround(vp_.toPixelY(y)));
+  int x1 = int(std::lround(vp_.toPixelX(x + w))), y1 = int(std::lround(vp_.toPixelY(y + h)));
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+SdlRenderer::Texture* SdlRenderer::cached(const std::string& key) {
+  auto it = textures_.find(key);
+  if (it == textures_.end()) return nullptr;
+  it->second.usedAt = frame_;
+  return &it->second;
+}
+
+SdlRenderer::Texture* SdlRenderer::store(const std::string& key, SDL_Surface* surface, bool smooth) {
+  Texture t;
+  t.usedAt = frame_;
+  if (surface) {
+    t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    t.w = surface->w;
+    t.h = surface->h;
+    SDL_FreeSurface(surface);
+    if (t.texture) {
+      SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+  }
+  return &(textures_[key] = t);  // a failed one is kept too, so it is not retried every frame
+}
+
+void SdlRenderer::evict() {
+  // Art and text are rasterised per pixel size; after a resize the old sizes go unused.
+  if (textures_.size() < 400) return;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frame_ - it->second.usedAt > 90) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderer::applyClip(const Clip& clip) {
+  if (clip && currentClip_ && SDL_RectEquals(&*clip, &*currentClip_)) return;
+  if (!clip && !currentClip_) return;
+  currentClip_ = clip;
+  SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
+}
+
+void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alpha) {
+  if (!t.texture || dst.w <= 0 || dst.h <= 0) return;
+  SDL_SetTextureAlphaMod(t.texture, Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
+  SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
+}
+
+void SdlRenderer::drawArt(const std::string& art, const SDL_Rect& dst, double alpha) {
+  bool svg = art.size() > 4 && art.compare(art.size() - 4, 4, ".svg") == 0;
+  std::string key = svg ? art + "@" + std::to_string(dst.w) + "x" + std::to_string(dst.h) : art;
+  Texture* t = cached(key);
+  if (!t) {
+    std::string file = platform_.resolve("assets/" + art);
+    SDL_Surface* s = nullptr;
+    if (!file.empty()) s = svg ? rasteriseSvg(file, dst.w, dst.h, fonts_) : IMG_Load(file.c_str());
+    t = store(key, s, !svg);
+  }
+  drawTexture(*t, dst, alpha);
+}
+
+void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alpha) {
+  if (f.text.empty()) return;
+  const double gutter = 2;  // a text field's inner margin, in design units
+  TextStyle style;
+  style.pixelSize = std::max(1, int(std::lround(f.fontSize * vp_.scale)));
+  style.color = parseColor(f.color);
+  style.bold = f.bold;
+  int widthPx = std::max(0, int(std::lround((f.width - 2 * gutter) * vp_.scale)));
+  std::string key = "text:" + std::to_string(style.pixelSize) + ":" + f.color + ":" + std::to_string(widthPx) + ":" +
+                    std::to_string(int(f.align)) + (f.bold ? "b" : "") + (f.multiline ? "m" : "") + ":" + f.text;
+  Texture* t = cached(key);
+  if (!t) t = store(key, fonts_.render(f.text, style, widthPx, f.multiline, f.align), false);
+  if (!t->texture) return;
+  SDL_Rect box = pixelRect(ox + gutter, oy + gutter, f.width - 2 * gutter, f.height - 2 * gutter);
+  // A single line wider than its field keeps its alignment and overflows evenly.
+  int x = box.x;
+  if (f.align == TextAlign::Center) x = box.x + (box.w - t->w) / 2;
+  else if (f.align == TextAlign::Right) x = box.x + box.w - t->w;
+  drawTexture(*t, SDL_Rect{x, box.y, t->w, t->h}, alpha);
+}
+
+void SdlRenderer::drawLabel(const std::string& text, const SDL_Rect& box, double alpha) {
+  TextStyle style;
+  style.pixelSize = std::max(1, int(std::lround(std::min(box.h * 0.5, 18 * vp_.scale))));
+  style.bold = true;
+  std::string key = "label:" + std::to_string(style.pixelSize) + ":" + text;
+  Texture* t = cached(key);
+  if (!t) t = store(key, fonts_.render(text, style, 0, false, TextAlign::Left), false);
+  drawTexture(*t, SDL_Rect{box.x + (box.w - t->w) / 2, box.y + (box.h - t->h) / 2, t->w, t->h}, alpha);
+}
+
+void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Clip clip) {
+  if (!e.visible) return;
+  ox += e.x;
+  oy += e.y;
+  alpha *= e.alpha;
+  std::string art = e.art;
+  if (e.kind() == ElementKind::Figure) {
+    const StepPose& pose = static_cast<Figure&>(e).pose();
+    if (!pose.art.empty()) art = pose.art;
+    ox += pose.dx;
+    oy += pose.dy;
+    alpha *= pose.alpha;
+  }
+  if (alpha <= 0) return;
+  if (auto m = e.mask.lock()) clip = intersect(clip, pixelRect(m->stageX(), m->stageY(), m->width, m->height));
+  if (e.reveal) {
+    double w = 0, h = 0;
+    revealArea(e, w, h);
+    double p = double(platform_.clock().now() - e.reveal->startMs) / std::max(1, e.reveal->durationMs);
+    if (auto iris = irisAt(p, e.reveal->startPoint, w, h))
+      clip = intersect(clip, pixelRect(ox + iris->x, oy + iris->y, iris->w, iris->h));
+  }
+  if (empty(clip)) return;
+  applyClip(clip);
+  SDL_Rect box = pixelRect(ox, oy, e.width, e.height);
+  switch (e.kind()) {
+    case ElementKind::Text:
+      drawText(static_cast<TextField&>(e), ox, oy, alpha);
+      return;
+    case ElementKind::Bitmap: {
+      const auto& b = static_cast<Bitmap&>(e);
+      std::string key = "bitmap:" + b.source;
+      Texture* t = cached(key);
+      if (!t) {
+        std::string file = platform_.resolve(b.source);
+        t = store(key, file.empty() ? nullptr : IMG_Load(file.c_str()), true);
+      }
+      drawTexture(*t, box, alpha);
+      return;
+    }
+    default:
+      break;
+  }
+  if (!art.empty()) drawArt(art, box, alpha);
+  else if (e.kind() == ElementKind::Button && !static_cast<Button&>(e).label.empty())
+    drawLabel(static_cast<Button&>(e).label, box, alpha);
+  if (!isContainer(e)) return;
+  auto kids = static_cast<Container&>(e).children();  // a copy: drawing never changes the list
+  for (const auto& c : kids) drawElement(*c, ox, oy, alpha, clip);
+}
+
+void SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {
+  ++frame_;
+  vp_ = viewport;
+  currentClip_.reset();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
+  SDL_RenderClear(renderer_);
+  // Everything is clipped to the design area; the bars stay calm.
+  Clip area = pixelRect(0, 0, vp_.designW, vp_.designH);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+  SDL_RenderFillRect(renderer_, &*area);
+  Container& root = stage.root();
+  for (const auto& c : std::vector(root.children())) drawElement(*c, 0, 0, 1, area);
+  applyClip(std::nullopt);
+  evict();
+}
+
+}  // namespace pq

@@ -1,0 +1,35 @@
+#pragma once
+/// SvgArt: rasterises an SVG drawing at a pixel size, crisp at any scale. The SVG rasteriser
+/// draws shapes only, so the drawing's <text> labels are drawn on top through the font chain.
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+namespace pq {
+
+class FontChain;
+
+/// One <text> element of a drawing, in the drawing's own units.
+struct SvgLabel {
+  double x = 0, y = 0;  ///< anchor point on the baseline
+  double size = 16;
+  bool bold = false;
+  int anchor = 0;  ///< -1 start, 0 middle, 1 end
+  std::string fill = "#000000";
+  std::string text;
+};
+
+struct SvgDrawing {
+  double width = 0, height = 0;  ///< the drawing's own size (viewBox, else width/height)
+  std::vector<SvgLabel> labels;
+};
+
+/// Reads the size and the text labels of an SVG document (the subset our art uses).
+SvgDrawing readSvg(const std::string& document);
+
+/// Rasterises an SVG file at w x h pixels (0 x 0: its own size); null when unreadable.
+SDL_Surface* rasteriseSvg(const std::string& file, int w, int h, FontChain& fonts);
+
+}  // namespace pq
