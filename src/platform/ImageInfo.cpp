@@ -1,7 +1,8 @@
 #include "platform/ImageInfo.h"
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace pq {
@@ -48,9 +49,18 @@ std::optional<ImageInfo> jpegInfo(const std::vector<unsigned char>& b) {
 }  // namespace
 
 std::optional<ImageInfo> readImageInfo(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Only regular files: reading a folder through a stream throws in some standard libraries.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) || ec) return std::nullopt;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::vector<unsigned char> bytes;
+  unsigned char buf[8192];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) {
+    bytes.insert(bytes.end(), buf, buf + n);
+    if (bytes.size() > (64u << 20)) break;  // no picture of ours is near this; stop reading junk
+  }
+  std::fclose(f);
   if (auto p = pngInfo(bytes)) return p;
   return jpegInfo(bytes);
 }

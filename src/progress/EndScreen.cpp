@@ -82,6 +82,7 @@ void TagCloud::award_hat_noticeShow() {
   if (screen() != "end") return;  // the screen it belongs to is gone
   setVisible("award_hat_notice_mc", true);
   setVisible("notice_bg", true);
+  platform_.playSound("fanfare");
 }
 
 void TagCloud::notice_bgHide() {

@@ -114,7 +114,10 @@ void TagCloud::runScore() {
       if (scoreRunning) setText("score2_text", std::to_string(c->num));
     } else if (c->newNum > c->num) {
       c->num += 10;
-      if (scoreRunning) setText("score2_text", std::to_string(c->num));
+      if (scoreRunning) {
+        setText("score2_text", std::to_string(c->num));
+        if ((c->num / 10) % 3 == 0) platform_.playSound("count");  // a soft tick every third step
+      }
     } else {
       self->stop();
       self->listeners().remove({c.get(), "scoreTick"});

@@ -163,7 +163,6 @@ class TagCloud {
   void failureEntry();
   void endEntry();
   void awardEntry();
-  void afterAnswer(bool correct);
   void adStart();
 
   Platform& platform_;

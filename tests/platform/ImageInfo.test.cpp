@@ -1,0 +1,32 @@
+#include "platform/ImageInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace pq {
+namespace {
+
+std::string writeFile(const std::string& name, const std::string& bytes) {
+  std::string path = ::testing::TempDir() + name;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return path;
+}
+
+TEST(ImageInfo, ReadsRealPicturesAndRefusesEverythingElse) {
+  auto real = readImageInfo(std::string(PICQUIZ_DATA_DIR) + "/examBase/Tavimo/pic5140.jpg");
+  ASSERT_TRUE(real);
+  EXPECT_EQ(real->width, 320);
+  EXPECT_EQ(real->height, 232);
+  EXPECT_FALSE(readImageInfo(std::string(PICQUIZ_DATA_DIR) + "/examBase/Tavimo"));  // a folder
+  EXPECT_FALSE(readImageInfo("/nonexistent/pic.jpg"));
+  EXPECT_FALSE(readImageInfo(writeFile("empty.jpg", "")));
+  EXPECT_FALSE(readImageInfo(writeFile("junk.jpg", "hello, not a picture")));
+  EXPECT_FALSE(readImageInfo(writeFile("cut.jpg", std::string("\xFF\xD8\xFF\xC0\x00\x11", 6))));
+}
+
+}  // namespace
+}  // namespace pq
