@@ -1,0 +1,33 @@
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/SqliteStore.h"
+
+namespace {
+
+/// One write and its flush, as the game does after each score change: a synced transaction.
+void writeAndFlush(benchmark::State& state) {
+  std::string dir = std::filesystem::temp_directory_path() / "picquiz-bench-XXXXXX";
+  if (::mkdtemp(dir.data()) == nullptr) {
+    state.SkipWithError("cannot make a temporary directory");
+    return;
+  }
+  {
+    pq::SqliteStoreService service(dir);
+    pq::Store& store = service.open("saveDava");
+    double total = 0;
+    for (auto _ : state) {
+      store.write("totalScore", total += 10);
+      if (!store.flush()) state.SkipWithError("flush failed");
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(writeAndFlush)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,297 @@
+#include "support/FaultyVfs.h"
+
+#include <utility>
+
+namespace pq::test {
+namespace {
+
+/// An open file of the faulty VFS; the real VFS's file follows it in the same allocation.
+struct FaultyFile {
+  sqlite3_file base;  // first, so SQLite's sqlite3_file* points here
+  FaultyVfs* owner;
+  sqlite3_file* real;
+};
+
+FaultyVfs& ownerOf(sqlite3_vfs* vfs) { return *static_cast<FaultyVfs*>(vfs->pAppData); }
+FaultyFile& faulty(sqlite3_file* file) { return *reinterpret_cast<FaultyFile*>(file); }
+sqlite3_file* realOf(sqlite3_file* file) { return faulty(file).real; }
+
+int errorFor(const FaultyVfs& vfs, FileOp op) {
+  if (vfs.kind() != FaultKind::kIoError) return SQLITE_FULL;
+  switch (op) {
+    case FileOp::kOpen: return SQLITE_IOERR;
+    case FileOp::kDelete: return SQLITE_IOERR_DELETE;
+    case FileOp::kAccess: return SQLITE_IOERR_ACCESS;
+    case FileOp::kRead: return SQLITE_IOERR_READ;
+    case FileOp::kWrite: return SQLITE_IOERR_WRITE;
+    case FileOp::kTruncate: return SQLITE_IOERR_TRUNCATE;
+    case FileOp::kSync: return SQLITE_IOERR_FSYNC;
+    case FileOp::kFileSize: return SQLITE_IOERR_FSTAT;
+  }
+  return SQLITE_IOERR;
+}
+
+int fileClose(sqlite3_file* file) {
+  sqlite3_file* real = realOf(file);
+  return real->pMethods ? real->pMethods->xClose(real) : SQLITE_OK;
+}
+
+int fileRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
+  FaultyVfs& vfs = *faulty(file).owner;
+  if (vfs.shouldFail(FileOp::kRead)) return errorFor(vfs, FileOp::kRead);
+  sqlite3_file* real = realOf(file);
+  return real->pMethods->xRead(real, buffer, amount, offset);
+}
+
+int fileWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
+  FaultyVfs& vfs = *faulty(file).owner;
+  sqlite3_file* real = realOf(file);
+  if (vfs.shouldFail(FileOp::kWrite)) {
+    if (vfs.kind() == FaultKind::kShortWrite && amount / 2 > 0) {
+      real->pMethods->xWrite(real, buffer, amount / 2, offset);
+    }
+    return errorFor(vfs, FileOp::kWrite);
+  }
+  return real->pMethods->xWrite(real, buffer, amount, offset);
+}
+
+int fileTruncate(sqlite3_file* file, sqlite3_int64 size) {
+  FaultyVfs& vfs = *faulty(file).owner;
+  if (vfs.shouldFail(FileOp::kTruncate)) return errorFor(vfs, FileOp::kTruncate);
+  sqlite3_file* real = realOf(file);
+  return real->pMethods->xTruncate(real, size);
+}
+
+int fileSync(sqlite3_file* file, int flags) {
+  FaultyVfs& vfs = *faulty(file).owner;
+  if (vfs.shouldFail(FileOp::kSync)) return errorFor(vfs, FileOp::kSync);
+  sqlite3_file* real = realOf(file);
+  return real->pMethods->xSync(real, flags);
+}
+
+int fileSize(sqlite3_file* file, sqlite3_int64* size) {
+  FaultyVfs& vfs = *faulty(file).owner;
+  if (vfs.shouldFail(FileOp::kFileSize)) return errorFor(vfs, FileOp::kFileSize);
+  sqlite3_file* real = realOf(file);
+  return real->pMethods->xFileSize(real, size);
+}
+
+int fileLock(sqlite3_file* file, int level) {
+  sqlite3_file* real = realOf(file);
+  return real->pMethods->xLock(real, level);
+}
+
+int fileUnlock(sqlite3_file* file, int level) {
+  sqlite3_file* real = realOf(file);
+  return real->pMethods->xUnlock(real, level);
+}
+
+int fileCheckReservedLock(sqlite3_file* file, int* result) {
+  sqlite3_file* real = realOf(file);
+  return real->pMethods->xCheckReservedLock(real, result);
+}
+
+int fileControl(sqlite3_file* file, int op, void* arg) {
+  sqlite3_file* real = realOf(file);
+  return real->pMethods->xFileControl(real, op, arg);
+}
+
+int fileSectorSize(sqlite3_file* file) {
+  sqlite3_file* real = realOf(file);
+  return real->pMethods->xSectorSize(real);
+}
+
+int fileDeviceCharacteristics(sqlite3_file* file) {
+  sqlite3_file* real = realOf(file);
+  return real->pMethods->xDeviceCharacteristics(real);
+}
+
+int fileShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** memory) {
+  sqlite3_file* real = realOf(file);
+  return real->pMethods->xShmMap(real, region, size, extend, memory);
+}
+
+int fileShmLock(sqlite3_file* file, int offset, int n, int flags) {
+  sqlite3_file* real = realOf(file);
+  return real->pMethods->xShmLock(real, offset, n, flags);
+}
+
+void fileShmBarrier(sqlite3_file* file) {
+  sqlite3_file* real = realOf(file);
+  real->pMethods->xShmBarrier(real);
+}
+
+int fileShmUnmap(sqlite3_file* file, int deleteFlag) {
+  sqlite3_file* real = realOf(file);
+  return real->pMethods->xShmUnmap(real, deleteFlag);
+}
+
+// Version 2: no memory-mapped fetches, so every read goes through fileRead and can be failed.
+const sqlite3_io_methods kFileMethods = {
+    2,
+    fileClose,
+    fileRead,
+    fileWrite,
+    fileTruncate,
+    fileSync,
+    fileSize,
+    fileLock,
+    fileUnlock,
+    fileCheckReservedLock,
+    fileControl,
+    fileSectorSize,
+    fileDeviceCharacteristics,
+    fileShmMap,
+    fileShmLock,
+    fileShmBarrier,
+    fileShmUnmap,
+    nullptr,
+    nullptr,
+};
+
+int vfsOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+  FaultyVfs& owner = ownerOf(vfs);
+  FaultyFile& f = faulty(file);
+  f.base.pMethods = nullptr;
+  f.owner = &owner;
+  f.real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + sizeof(FaultyFile));
+  f.real->pMethods = nullptr;
+  if (owner.shouldFail(FileOp::kOpen)) return errorFor(owner, FileOp::kOpen);
+  const int rc = owner.real()->xOpen(owner.real(), name, f.real, flags, outFlags);
+  // SQLite calls xClose whenever pMethods is set, even after a failed open.
+  if (f.real->pMethods) f.base.pMethods = &kFileMethods;
+  return rc;
+}
+
+int vfsDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
+  FaultyVfs& owner = ownerOf(vfs);
+  if (owner.shouldFail(FileOp::kDelete)) return errorFor(owner, FileOp::kDelete);
+  return owner.real()->xDelete(owner.real(), name, syncDir);
+}
+
+int vfsAccess(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
+  FaultyVfs& owner = ownerOf(vfs);
+  if (owner.shouldFail(FileOp::kAccess)) return errorFor(owner, FileOp::kAccess);
+  return owner.real()->xAccess(owner.real(), name, flags, result);
+}
+
+int vfsFullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {
+  sqlite3_vfs* real = ownerOf(vfs).real();
+  return real->xFullPathname(real, name, size, out);
+}
+
+void* vfsDlOpen(sqlite3_vfs* vfs, const char* name) {
+  sqlite3_vfs* real = ownerOf(vfs).real();
+  return real->xDlOpen(real, name);
+}
+
+void vfsDlError(sqlite3_vfs* vfs, int size, char* message) {
+  sqlite3_vfs* real = ownerOf(vfs).real();
+  real->xDlError(real, size, message);
+}
+
+void (*vfsDlSym(sqlite3_vfs* vfs, void* handle, const char* symbol))(void) {
+  sqlite3_vfs* real = ownerOf(vfs).real();
+  return real->xDlSym(real, handle, symbol);
+}
+
+void vfsDlClose(sqlite3_vfs* vfs, void* handle) {
+  sqlite3_vfs* real = ownerOf(vfs).real();
+  real->xDlClose(real, handle);
+}
+
+int vfsRandomness(sqlite3_vfs* vfs, int size, char* out) {
+  sqlite3_vfs* real = ownerOf(vfs).real();
+  return real->xRandomness(real, size, out);
+}
+
+int vfsSleep(sqlite3_vfs* vfs, int microseconds) {
+  sqlite3_vfs* real = ownerOf(vfs).real();
+  return real->xSleep(real, microseconds);
+}
+
+int vfsCurrentTime(sqlite3_vfs* vfs, double* now) {
+  sqlite3_vfs* real = ownerOf(vfs).real();
+  return real->xCurrentTime(real, now);
+}
+
+int vfsGetLastError(sqlite3_vfs* vfs, int size, char* out) {
+  sqlite3_vfs* real = ownerOf(vfs).real();
+  return real->xGetLastError ? real->xGetLastError(real, size, out) : 0;
+}
+
+int vfsCurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* now) {
+  sqlite3_vfs* real = ownerOf(vfs).real();
+  return real->xCurrentTimeInt64(real, now);
+}
+
+}  // namespace
+
+const char* nameOf(FileOp op) {
+  switch (op) {
+    case FileOp::kOpen: return "open";
+    case FileOp::kDelete: return "delete";
+    case FileOp::kAccess: return "access";
+    case FileOp::kRead: return "read";
+    case FileOp::kWrite: return "write";
+    case FileOp::kTruncate: return "truncate";
+    case FileOp::kSync: return "sync";
+    case FileOp::kFileSize: return "size";
+  }
+  return "?";
+}
+
+const char* nameOf(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::kIoError: return "I/O error";
+    case FaultKind::kDiskFull: return "disk full";
+    case FaultKind::kShortWrite: return "short write";
+  }
+  return "?";
+}
+
+FaultyVfs::FaultyVfs(std::string name) : name_(std::move(name)), real_(sqlite3_vfs_find(nullptr)) {
+  vfs_.iVersion = 2;
+  vfs_.szOsFile = static_cast<int>(sizeof(FaultyFile)) + real_->szOsFile;
+  vfs_.mxPathname = real_->mxPathname;
+  vfs_.zName = name_.c_str();
+  vfs_.pAppData = this;
+  vfs_.xOpen = vfsOpen;
+  vfs_.xDelete = vfsDelete;
+  vfs_.xAccess = vfsAccess;
+  vfs_.xFullPathname = vfsFullPathname;
+  vfs_.xDlOpen = vfsDlOpen;
+  vfs_.xDlError = vfsDlError;
+  vfs_.xDlSym = vfsDlSym;
+  vfs_.xDlClose = vfsDlClose;
+  vfs_.xRandomness = vfsRandomness;
+  vfs_.xSleep = vfsSleep;
+  vfs_.xCurrentTime = vfsCurrentTime;
+  vfs_.xGetLastError = vfsGetLastError;
+  vfs_.xCurrentTimeInt64 = vfsCurrentTimeInt64;
+  sqlite3_vfs_register(&vfs_, /*makeDflt=*/0);
+}
+
+FaultyVfs::~FaultyVfs() { sqlite3_vfs_unregister(&vfs_); }
+
+void FaultyVfs::arm(std::size_t nth, FaultKind kind, bool persistent) {
+  armed_ = true;
+  nth_ = nth;
+  kind_ = kind;
+  persistent_ = persistent;
+  seen_ = 0;
+  injected_ = 0;
+}
+
+void FaultyVfs::disarm() { armed_ = false; }
+
+bool FaultyVfs::shouldFail(FileOp op) {
+  trace_.push_back(op);
+  if (!armed_) return false;
+  ++seen_;
+  const bool fail = seen_ == nth_ || (persistent_ && seen_ > nth_);
+  if (fail) ++injected_;
+  return fail;
+}
+
+}  // namespace pq::test

@@ -1,0 +1,70 @@
+#pragma once
+/// An SQLite VFS for tests that passes every call to the default VFS and, when armed, fails a
+/// chosen file operation: once, or that one and every one after it (a device gone bad).
+
+#include <sqlite3.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace pq::test {
+
+/// The file operations a FaultyVfs counts and can fail. Locking, closing and queries that cannot
+/// report an error are passed through uncounted.
+enum class FileOp { kOpen, kDelete, kAccess, kRead, kWrite, kTruncate, kSync, kFileSize };
+
+const char* nameOf(FileOp op);
+
+/// How an armed fault fails its operation.
+enum class FaultKind {
+  kIoError,     // SQLITE_IOERR (with the operation's extended code), nothing done
+  kDiskFull,    // SQLITE_FULL, nothing done
+  kShortWrite,  // a write stores the first half of its bytes, then reports SQLITE_FULL;
+                // any other operation fails as kDiskFull
+};
+
+const char* nameOf(FaultKind kind);
+
+/// Registered under its name (never as the default) for its lifetime. Not thread-safe: the store
+/// runs on one thread.
+class FaultyVfs {
+ public:
+  explicit FaultyVfs(std::string name = "picquiz-faulty");
+  ~FaultyVfs();
+  FaultyVfs(const FaultyVfs&) = delete;
+  FaultyVfs& operator=(const FaultyVfs&) = delete;
+
+  const std::string& name() const { return name_; }
+
+  /// Fails the nth counted operation from now (1 = the next one); persistent: also every one
+  /// after it.
+  void arm(std::size_t nth, FaultKind kind, bool persistent);
+  /// No more faults.
+  void disarm();
+  /// How many operations have been failed since the last arm().
+  std::size_t injected() const { return injected_; }
+
+  /// Every counted operation since the last clearTrace(), in order.
+  const std::vector<FileOp>& trace() const { return trace_; }
+  void clearTrace() { trace_.clear(); }
+
+  /// Called by the VFS glue for each counted operation: records it and says whether it fails now.
+  bool shouldFail(FileOp op);
+  FaultKind kind() const { return kind_; }
+  sqlite3_vfs* real() const { return real_; }
+
+ private:
+  std::string name_;
+  sqlite3_vfs* real_ = nullptr;
+  sqlite3_vfs vfs_{};
+  std::vector<FileOp> trace_;
+  bool armed_ = false;
+  bool persistent_ = false;
+  std::size_t nth_ = 0;
+  std::size_t seen_ = 0;
+  std::size_t injected_ = 0;
+  FaultKind kind_ = FaultKind::kIoError;
+};
+
+}  // namespace pq::test
