@@ -10,7 +10,7 @@ void GameFixture::launch() {
   auto stores = std::make_unique<MemoryStoreService>();
   Store& s = stores->open("saveDava");
   for (const auto& [k, v] : initialStore) s.write(k, v);
-  auto p = std::make_unique<HeadlessPlatform>(PICQUIZ_DATA_DIR, std::move(stores));
+  auto p = std::make_unique<HeadlessPlatform>(dataRoot, std::move(stores));
   headless = p.get();
   GameOptions o;
   o.seed = seed;

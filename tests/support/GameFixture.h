@@ -44,6 +44,8 @@ class GameFixture : public ::testing::Test {
   std::map<std::string, double> initialStore;
   std::string arch = "x86_64";
   std::uint64_t seed = 7;
+  /// Installed files the game reads (layout, pictures); a test may point it elsewhere.
+  std::string dataRoot = PICQUIZ_DATA_DIR;
   HeadlessPlatform* headless = nullptr;
   std::unique_ptr<Game> game;
 };

@@ -4,6 +4,6 @@
 
 namespace pq {
 
-int TextField::length() const { return utf16Length(text); }
+int TextField::length() const { return static_cast<int>(utf16Length(text)); }
 
 }  // namespace pq

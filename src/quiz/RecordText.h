@@ -1,0 +1,34 @@
+#pragma once
+/// Reading a question record's text: decoding never throws; a broken record reads as having no
+/// answer, no picture and no options.
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pq {
+
+/// The decoded record, or a discarded value when the text is missing or is not JSON.
+inline nlohmann::json decodeRecord(std::optional<std::string_view> text) {
+  if (!text) return nlohmann::json(nlohmann::json::value_t::discarded);
+  return nlohmann::json::parse(text->begin(), text->end(), nullptr, false);
+}
+
+/// A text field of the record ("answer", "pic"), or nothing when absent or not a text.
+inline std::optional<std::string> recordText(const nlohmann::json& record, const char* key) {
+  if (!record.is_object()) return std::nullopt;
+  auto it = record.find(key);
+  if (it == record.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+/// Entry i of the record's "options", or nothing when absent or not a text.
+inline std::optional<std::string> recordOption(const nlohmann::json& record, std::size_t i) {
+  if (!record.is_object()) return std::nullopt;
+  auto it = record.find("options");
+  if (it == record.end() || !it->is_array() || i >= it->size() || !(*it)[i].is_string()) return std::nullopt;
+  return (*it)[i].get<std::string>();
+}
+
+}  // namespace pq

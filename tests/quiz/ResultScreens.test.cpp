@@ -1,0 +1,188 @@
+// Judging an answer, the "success" and "failure" screens, the end delay and the score counter.
+#include <numeric>
+
+#include "support/GameFixture.h"
+#include "support/QuizSupport.h"
+
+namespace pq::test {
+namespace {
+
+class ResultScreensTest : public GameFixture {
+ protected:
+  void beginPlaying(int character = 0) {
+    initialStore.emplace("played", 1);
+    launchToStart();
+    beginGame(character);
+  }
+  std::string answerText() { return recordAt(tc(), tc().getQu)["answer"].get<std::string>(); }
+};
+
+TEST_F(ResultScreensTest, AWholeGameOfTenAnswersReachesTheEndTwoSecondsAfterTheLast) {
+  beginPlaying(2);
+  const char* messages[] = {"Next Quiz (Remaining 9 Quizs) \u2193", "Next Quiz (Remaining 8 Quizs) \u2193",
+                            "Next Quiz (Remaining 7 Quizs) \u2193", "Next Quiz (Remaining 6 Quizs) \u2193",
+                            "Next Quiz (Remaining 5 Quizs) \u2193", "Next Quiz (Remaining 4 Quizs) \u2193",
+                            "Next Quiz (Remaining 3 Quizs) \u2193", "Next Quiz (Remaining 2 Quizs) \u2193",
+                            "Next Quiz (Remaining 1 Quiz) \u2193"};
+  std::array<std::optional<int>, 10> expected{};
+  for (int k = 1; k <= 10; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(tc().screen(), "game");
+    EXPECT_EQ(textOf("questionNo_text"), std::to_string(k) + " / 10");
+    wait(1000LL * k);  // question k is answered with 15 - k seconds shown
+    bool correct = k % 3 != 0;
+    int seconds = std::stoi(textOf("time_text"));
+    expected[static_cast<std::size_t>(k - 1)] = correct ? 100 + 10 * seconds : 0;
+    answer(correct);
+    ASSERT_EQ(tc().screen(), correct ? "success" : "failure");
+    EXPECT_EQ(tc().questionNo, k + 1);
+    EXPECT_EQ(tc().addScoreList[static_cast<std::size_t>(k - 1)], expected[static_cast<std::size_t>(k - 1)]);
+    EXPECT_EQ(lookOf(correct ? "chara_2_mc" : "chara_3_mc"), "chara02");
+    if (k < 10) {
+      EXPECT_EQ(textOf("msgTxt"), messages[k - 1]);
+      EXPECT_TRUE(shown("next_btn"));
+      wait(100);
+      tap("next_btn");
+    }
+  }
+  EXPECT_FALSE(shown("next_btn"));
+  EXPECT_EQ(textOf("msgTxt"), "");
+  const std::string last = tc().screen();
+  wait(1999);
+  EXPECT_EQ(tc().screen(), last);
+  wait(1);
+  EXPECT_EQ(tc().screen(), "end");
+  EXPECT_EQ(tc().addScoreList, expected);
+  // A missing entry would spoil the sum.
+  int sum = std::accumulate(expected.begin(), expected.end(), 0, [](int s, const std::optional<int>& v) { return s + v.value_or(-1000); });
+  EXPECT_EQ(sum, tc().score);
+}
+
+TEST_F(ResultScreensTest, AWrongAnswerEarnsNothingAndStoresNothing) {
+  launchToStart();
+  beginGame();
+  auto before = store().contents();
+  answer(false);
+  EXPECT_EQ(tc().screen(), "failure");
+  EXPECT_EQ(tc().addScoreList[0], 0);
+  EXPECT_EQ(tc().score, 0);
+  EXPECT_EQ(textOf("score2_text"), "0");
+  EXPECT_FALSE(tc().countOn);
+  EXPECT_EQ(store().contents(), before);
+}
+
+TEST_F(ResultScreensTest, TheAnswerIsComparedAsExactText) {
+  struct Row {
+    const char* what;
+    std::string (*variant)(std::string);
+    const char* screen;
+  };
+  const Row rows[] = {
+      {"exact", [](std::string a) { return a; }, "success"},
+      {"trailing blank", [](std::string a) { return a + " "; }, "failure"},
+      {"leading blank", [](std::string a) { return " " + a; }, "failure"},
+      {"letter case", [](std::string a) {
+         for (char& c : a) c = static_cast<char>(std::islower(static_cast<unsigned char>(c)) ? std::toupper(c) : std::tolower(c));
+         return a;
+       }, "failure"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    beginPlaying();
+    tc().userAns = r.variant(answerText());
+    tc().getAnsJSON();
+    EXPECT_EQ(tc().screen(), r.screen);
+    EXPECT_EQ(tc().correctAns, answerText());
+  }
+}
+
+TEST_F(ResultScreensTest, TheScoreCounterCountsUpByTenEveryTwentyMilliseconds) {
+  beginPlaying();
+  answer(true);  // 250 points before the first tick
+  EXPECT_EQ(textOf("score2_text"), "0");
+  EXPECT_EQ(textOf("time2_text"), "15");
+  wait(19);
+  EXPECT_EQ(textOf("score2_text"), "0");
+  wait(1);
+  EXPECT_EQ(textOf("score2_text"), "10");
+  EXPECT_EQ(tc().scoreTemp, 250);
+  wait(480);
+  EXPECT_EQ(textOf("score2_text"), "250");
+  ASSERT_EQ(tc().scoreTimers.size(), 1u);
+  EXPECT_TRUE(tc().scoreTimers[0]->running());
+  wait(20);  // one more tick meets the target and stops the counter
+  EXPECT_FALSE(tc().scoreTimers[0]->running());
+
+  tap("next_btn");
+  EXPECT_EQ(textOf("score1_text"), "250");
+  answer(true);
+  EXPECT_EQ(textOf("score2_text"), "250");
+  wait(100);
+  EXPECT_EQ(textOf("score2_text"), "300");
+  EXPECT_LE(tc().scoreTimers.size(), 2u);  // finished counters are dropped
+}
+
+TEST_F(ResultScreensTest, NextDuringTheCounterStopsItsWritesAndTheNextQuestionShowsTheFullScore) {
+  beginPlaying();
+  answer(true);
+  wait(200);
+  EXPECT_EQ(textOf("score2_text"), "100");
+  tap("next_btn");
+  EXPECT_FALSE(tc().scoreRunning);
+  EXPECT_EQ(textOf("score1_text"), "250");
+  EXPECT_EQ(textOf("msgTxt"), "<no text field msgTxt>");
+  wait(1000);
+  answer(false);
+  EXPECT_EQ(textOf("score2_text"), "250");
+  wait(1000);
+  EXPECT_EQ(textOf("score2_text"), "250");
+}
+
+TEST_F(ResultScreensTest, FinishedCounterTimersAreDroppedAndRunningOnesKept) {
+  beginPlaying();
+  for (int k = 1; k <= 10; ++k) {
+    answer(true);
+    // Right after a success every kept counter is one that still counts (each has its own timer).
+    for (const auto& t : tc().scoreTimers) EXPECT_TRUE(t->running()) << "question " << k;
+    wait(k % 2 ? 100 : 1000);  // next pressed while the counter runs, or after it finished
+    if (k < 10) tap("next_btn");
+  }
+  wait(1000);
+  for (const auto& t : tc().scoreTimers) EXPECT_FALSE(t->running());
+  EXPECT_EQ(tc().scoreTemp, tc().score);
+}
+
+TEST_F(ResultScreensTest, BestScoreIsStoredWhenPassedAndKeptWhenOnlyEqualled) {
+  struct Row {
+    std::map<std::string, double> store;
+    bool raised;
+  };
+  for (const Row& r : {Row{{}, true}, Row{{{"highscore", 0}, {"highscoreCharactor", 4}}, true},
+                       Row{{{"highscore", 200}, {"highscoreCharactor", 4}}, true},
+                       Row{{{"highscore", 250}, {"highscoreCharactor", 4}}, false}}) {
+    SCOPED_TRACE(r.store.count("highscore") ? r.store.at("highscore") : -1);
+    initialStore = r.store;
+    beginPlaying(3);
+    answer(true);
+    EXPECT_EQ(tc().highScore, r.raised);
+    EXPECT_EQ(stored("highscore"), 250);
+    EXPECT_EQ(stored("highscoreCharactor"), r.raised ? 3 : 4);
+    EXPECT_EQ(stored("played"), 1);
+  }
+}
+
+TEST_F(ResultScreensTest, ResultScreensHideTheReturnDialogAndHomeShowsIt) {
+  for (bool correct : {true, false}) {
+    beginPlaying();
+    tc().showReplayText();  // the dialog covers the options, so the choice is made directly
+    int right = correctOption();
+    tc().ansClick(correct ? right : right % 4 + 1);
+    EXPECT_FALSE(shown("endHint_mc"));
+    tap("home_btn");
+    EXPECT_TRUE(shown("endHint_mc"));
+    EXPECT_EQ(tc().screen(), correct ? "success" : "failure");
+  }
+}
+
+}  // namespace
+}  // namespace pq::test
