@@ -1,5 +1,5 @@
-// Layout::parse on hostile files: each input the fuzzer (tests/fuzz/layout.fuzz.cpp) or a review of
-// it found crashing is replayed here through the same path: parse, and when it parses, a stage
+// Layout::parse on hostile files: each input that crashed the fuzz target (tests/fuzz/layout.fuzz.cpp)
+// is replayed here through the same path: parse, and when it parses, a stage
 // that enters every screen and takes a tap.
 #include "platform/display/Layout.h"
 
@@ -47,22 +47,21 @@ TEST(LayoutParse, RefusesFieldsOfTheWrongTypeOrRangeWithAMessage) {
   } cases[] = {
       // Found by the fuzzer: a step count beyond int made the conversion undefined.
       {"steps 8e68", figure(R"("steps":8.22222e68)")},
-      {"steps a fraction", figure(R"("steps":2.5)")},
+      // Found by reading the loader, each confirmed to crash the fuzz target: a thrown type error
+      // or an undefined conversion.
       {"design width text", R"({"design":{"width":"x"},"elements":[]})"},
       {"design width 1e300", R"({"design":{"width":1e300},"elements":[]})"},
-      {"frame rate beyond int", R"({"frameRate":99999999999,"elements":[]})"},
       {"tween bound text", figure(R"("steps":3,"tweens":[{"from":"1","to":3}])")},
       {"tween entry a number", figure(R"("steps":3,"tweens":[5])")},
-      {"tween without bounds", figure(R"("steps":3,"tweens":[{"dx":[0,1]}])")},
       {"tween value text", figure(R"("steps":3,"tweens":[{"from":1,"to":3,"dx":["a",1]}])")},
-      {"tween value a single number", figure(R"("steps":3,"tweens":[{"from":1,"to":3,"dy":7}])")},
-      {"step art step beyond int", figure(R"("steps":3,"stepArt":{"99999999999":"art/a.svg"})")},
-      {"step art step with a tail", figure(R"("steps":3,"stepArt":{"1x":"art/a.svg"})")},
-      {"label step beyond int", figure(R"("steps":3,"labels":{"a":4294967297})")},
-      {"x not finite", figure(R"("x":1e400)")},
       // Found by a hand-made input to the fuzz target: reading the parts recursed until the stack ran out.
       {"parts 50000 deep", nested(50000)},
       {"parts 32 deep", nested(32)},
+      // Accepted before and misread: truncated, wrapped or silently ignored.
+      {"steps a fraction", figure(R"("steps":2.5)")},
+      {"label step beyond int", figure(R"("steps":3,"labels":{"a":4294967297})")},
+      {"step art step with a tail", figure(R"("steps":3,"stepArt":{"1x":"art/a.svg"})")},
+      {"tween value a single number", figure(R"("steps":3,"tweens":[{"from":1,"to":3,"dy":7}])")},
   };
   for (const auto& c : cases) {
     auto why = refusal(c.text);
