@@ -24,7 +24,8 @@ struct GameOptions {
 
 class Game {
  public:
-  /// Loads the layout and builds the controller on platform; on failure says why in *error.
+  /// Loads the layout, checks that every art file it names is there, and builds the controller on
+  /// platform; on failure says why, naming the file, in *error.
   static std::unique_ptr<Game> create(std::unique_ptr<Platform> platform, const GameOptions& options, std::string* error);
   ~Game();
 

@@ -1,6 +1,7 @@
 // picquiz: the game. Without options it opens the window; --headless --script runs a script on
 // the deterministic platform.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   std::string script;
   pq::GameOptions options;
   options.dataRoot = pq::installedDataRoot();
+  if (const char* root = std::getenv("PICQUIZ_DATA_ROOT"); root && *root) options.dataRoot = root;
   options.dataDir = pq::defaultStoreDir();
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];

@@ -1,13 +1,16 @@
 #include "platform/ImageInfo.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace pq {
 
 namespace {
+
+// Larger files are not question pictures (those are a few tens of kilobytes).
+constexpr std::uintmax_t kMaxPictureBytes = 64u << 20;
 
 std::optional<ImageInfo> pngInfo(const std::vector<unsigned char>& b) {
   static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -49,18 +52,15 @@ std::optional<ImageInfo> jpegInfo(const std::vector<unsigned char>& b) {
 }  // namespace
 
 std::optional<ImageInfo> readImageInfo(const std::string& path) {
-  // Only regular files: reading a folder through a stream throws in some standard libraries.
+  // Only plain files: a folder in a picture's place would make the stream buffer throw, and a
+  // device such as /dev/zero would never end.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec) || ec) return std::nullopt;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::vector<unsigned char> bytes;
-  unsigned char buf[8192];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) {
-    bytes.insert(bytes.end(), buf, buf + n);
-    if (bytes.size() > (64u << 20)) break;  // no picture of ours is near this; stop reading junk
-  }
-  std::fclose(f);
+  auto size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+  if (ec || size == 0 || size > kMaxPictureBytes) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+  // read() turns a failing read into a stream state instead of an exception.
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
   if (auto p = pngInfo(bytes)) return p;
   return jpegInfo(bytes);
 }

@@ -1,6 +1,9 @@
 #include "platform/display/Layout.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -28,19 +31,51 @@ std::optional<ElementKind> kindOf(const std::string& k) {
   return std::nullopt;
 }
 
+// A whole number in [lo, hi]; anything else (text, fraction, out of range) is refused, since
+// converting an out-of-range number to int is undefined.
+bool wholeIn(const json& v, long long lo, long long hi, int& out) {
+  long long n = 0;
+  if (v.is_number_integer()) {
+    if (v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(hi)) return false;
+    n = v.get<long long>();
+  } else if (v.is_number_float()) {
+    double d = v.get<double>();
+    if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi)) || d != static_cast<double>(static_cast<long long>(d)))
+      return false;
+    n = static_cast<long long>(d);
+  } else {
+    return false;
+  }
+  if (n < lo || n > hi) return false;
+  out = static_cast<int>(n);
+  return true;
+}
+
+bool finiteNumber(const json& v, double& out) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  if (!std::isfinite(d)) return false;
+  out = d;
+  return true;
+}
+
 template <class T>
 bool get(const json& j, const char* key, T& out) {
   auto it = j.find(key);
   if (it == j.end()) return true;
   if constexpr (std::is_same_v<T, bool>) {
     if (!it->is_boolean()) return false;
-  } else if constexpr (std::is_arithmetic_v<T>) {
-    if (!it->is_number()) return false;
+    out = it->template get<bool>();
+    return true;
+  } else if constexpr (std::is_same_v<T, int>) {
+    return wholeIn(*it, INT_MIN, INT_MAX, out);
+  } else if constexpr (std::is_same_v<T, double>) {
+    return finiteNumber(*it, out);
   } else {
     if (!it->is_string()) return false;
+    out = it->template get<T>();
+    return true;
   }
-  out = it->template get<T>();
-  return true;
 }
 
 // Keyframed poses: "stepArt" holds art from a step until the next keyframe; "tweens" move the
@@ -53,8 +88,10 @@ bool readPoses(const json& j, ElementSpec& s, std::string* error) {
     if (!it->is_object()) return fail(error, s.path + ": stepArt must be an object");
     std::vector<std::pair<int, std::string>> keys;
     for (auto& [k, v] : it->items()) {
-      int step = std::atoi(k.c_str());
-      if (step < 1 || step > s.steps || !v.is_string()) return fail(error, s.path + ": bad stepArt entry " + k);
+      int step = 0;
+      auto r = std::from_chars(k.data(), k.data() + k.size(), step);
+      if (r.ec != std::errc() || r.ptr != k.data() + k.size() || step < 1 || step > s.steps || !v.is_string())
+        return fail(error, s.path + ": bad stepArt entry " + k);
       keys.emplace_back(step, v.get<std::string>());
     }
     std::sort(keys.begin(), keys.end());
@@ -66,26 +103,35 @@ bool readPoses(const json& j, ElementSpec& s, std::string* error) {
   if (auto it = j.find("tweens"); it != j.end()) {
     if (!it->is_array()) return fail(error, s.path + ": tweens must be a list");
     for (const auto& t : *it) {
-      int from = t.value("from", 0), to = t.value("to", 0);
-      if (from < 1 || to > s.steps || to < from) return fail(error, s.path + ": bad tween range");
+      int from = 0, to = 0;
+      if (!t.is_object() || !t.contains("from") || !t.contains("to") || !wholeIn(t["from"], 1, s.steps, from) ||
+          !wholeIn(t["to"], 1, s.steps, to) || to < from)
+        return fail(error, s.path + ": bad tween range");
       auto range = [&](const char* key, double StepPose::*field) {
         auto r = t.find(key);
-        if (r == t.end() || !r->is_array() || r->size() != 2) return;
-        double a = (*r)[0].get<double>(), b = (*r)[1].get<double>();
+        if (r == t.end()) return true;
+        double a = 0, b = 0;
+        if (!r->is_array() || r->size() != 2 || !finiteNumber((*r)[0], a) || !finiteNumber((*r)[1], b)) return false;
         for (int st = from; st <= to; ++st) {
           double f = to == from ? 1.0 : double(st - from) / double(to - from);
           s.poses[static_cast<std::size_t>(st - 1)].*field = a + (b - a) * f;
         }
+        return true;
       };
-      range("dx", &StepPose::dx);
-      range("dy", &StepPose::dy);
-      range("alpha", &StepPose::alpha);
+      if (!range("dx", &StepPose::dx) || !range("dy", &StepPose::dy) || !range("alpha", &StepPose::alpha))
+        return fail(error, s.path + ": tween values must be pairs of numbers");
     }
   }
   return true;
 }
 
-bool readSpec(const json& j, const std::string& parentPath, bool topLevel, ElementSpec& s, std::string* error) {
+// Deepest nesting of parts a layout may have; deeper files are refused before reading them would
+// exhaust the stack (the game's own layout is 5 deep).
+constexpr int kMaxDepth = 32;
+
+bool readSpec(const json& j, const std::string& parentPath, int depth, ElementSpec& s, std::string* error) {
+  const bool topLevel = depth == 0;
+  if (depth >= kMaxDepth) return fail(error, "parts nested deeper than " + std::to_string(kMaxDepth) + " under '" + parentPath + "'");
   if (!j.is_object()) return fail(error, "element entries must be objects (under '" + parentPath + "')");
   if (!j.contains("name") || !j["name"].is_string()) return fail(error, "element without a name under '" + parentPath + "'");
   s.name = j["name"].get<std::string>();
@@ -115,9 +161,10 @@ bool readSpec(const json& j, const std::string& parentPath, bool topLevel, Eleme
   if (auto it = j.find("labels"); it != j.end()) {
     if (!it->is_object()) return fail(error, s.path + ": labels must be an object");
     for (auto& [label, step] : it->items()) {
-      if (!step.is_number_integer() || step.get<int>() < 1 || step.get<int>() > s.steps)
+      int at = 0;
+      if (!step.is_number_integer() || !wholeIn(step, 1, s.steps, at))
         return fail(error, s.path + ": label '" + label + "' has no valid step");
-      s.labels[label] = step.get<int>();
+      s.labels[label] = at;
     }
   }
   if (!readPoses(j, s, error)) return false;
@@ -133,7 +180,7 @@ bool readSpec(const json& j, const std::string& parentPath, bool topLevel, Eleme
     if (!it->is_array()) return fail(error, s.path + ": children must be a list");
     for (const auto& c : *it) {
       ElementSpec child;
-      if (!readSpec(c, s.path, false, child, error)) return false;
+      if (!readSpec(c, s.path, depth + 1, child, error)) return false;
       s.children.push_back(std::move(child));
     }
   }
@@ -174,12 +221,11 @@ std::optional<Layout> Layout::parse(std::string_view text, std::string* error) {
     return std::nullopt;
   }
   Layout layout;
-  if (auto d = j.find("design"); d != j.end() && d->is_object()) {
-    layout.width = d->value("width", 320);
-    layout.height = d->value("height", 480);
-  }
-  if (auto f = j.find("frameRate"); f != j.end() && f->is_number_integer()) layout.frameRate = f->get<int>();
-  if (layout.width <= 0 || layout.height <= 0 || layout.frameRate < 1 || layout.frameRate > 240) {
+  bool sizes = true;
+  if (auto d = j.find("design"); d != j.end() && d->is_object())
+    sizes = get(*d, "width", layout.width) && get(*d, "height", layout.height);
+  if (auto f = j.find("frameRate"); f != j.end() && f->is_number_integer()) sizes = sizes && get(j, "frameRate", layout.frameRate);
+  if (!sizes || layout.width <= 0 || layout.height <= 0 || layout.frameRate < 1 || layout.frameRate > 240) {
     fail(error, "design size or frame rate out of range");
     return std::nullopt;
   }
@@ -200,7 +246,7 @@ std::optional<Layout> Layout::parse(std::string_view text, std::string* error) {
   }
   for (const auto& e : *els) {
     ElementSpec spec;
-    if (!readSpec(e, "", true, spec, error)) return std::nullopt;
+    if (!readSpec(e, "", 0, spec, error)) return std::nullopt;
     if (findIn(layout.elements, spec.name)) {
       fail(error, "element '" + spec.name + "' is named twice");
       return std::nullopt;

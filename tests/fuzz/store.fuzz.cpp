@@ -1,0 +1,69 @@
+// Fuzz target: arbitrary bytes as a store file. The store service opens it, every key is read,
+// every key written and the store flushed; nothing may crash, and the flush must succeed (the data
+// directory itself is sound, so a damaged file is set aside and a fresh one written).
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/SqliteStore.h"
+#include "progress/StoreKeys.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path& dataDir() {
+  static const fs::path dir = [] {
+    std::string pattern = (fs::temp_directory_path() / "picquiz-fuzz-store-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    return fs::path(pattern);
+  }();
+  return dir;
+}
+
+const std::vector<std::string>& gameKeys() {
+  namespace k = pq::keys;
+  static const std::vector<std::string> all = {
+      k::charaClear(1), k::charaClear(2), k::charaClear(3), k::charaClear(4),
+      k::kPlayed,       k::kTotalScore,   k::kHighscore,   k::kHighscoreCharactor,
+      k::kTennisScore,  k::kNBAScore,     k::kPGAScore,    k::kMLBScore};
+  return all;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fs::path& dir = dataDir();
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove_all(entry.path(), ec);
+  {
+    pq::SqliteStoreService service(dir);
+    std::ofstream(service.pathOf(pq::keys::kStoreName), std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    pq::Store& store = service.open(pq::keys::kStoreName);
+    double sum = 0;
+    for (const auto& [key, value] : store.contents()) sum += value + static_cast<double>(key.size());
+    for (const auto& key : gameKeys()) sum += store.read(key).value_or(0);
+    for (const auto& key : gameKeys()) store.write(key, 1);
+    store.write("fuzzSum", sum);
+    if (!store.flush()) {
+      std::fprintf(stderr, "fuzz_store: flush failed in a sound directory\n");
+      std::abort();
+    }
+  }
+  {
+    pq::SqliteStoreService again(dir);
+    if (again.open(pq::keys::kStoreName).read(pq::keys::kPlayed) != 1.0) {
+      std::fprintf(stderr, "fuzz_store: the flushed value did not come back\n");
+      std::abort();
+    }
+  }
+  return 0;
+}

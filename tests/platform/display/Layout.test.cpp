@@ -1,0 +1,87 @@
+// Layout::parse on hostile files: each input that crashed the fuzz target (tests/fuzz/layout.fuzz.cpp)
+// is replayed here through the same path: parse, and when it parses, a stage
+// that enters every screen and takes a tap.
+#include "platform/display/Layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/display/Stage.h"
+
+namespace pq {
+namespace {
+
+std::string figure(const std::string& fields) {
+  return R"({"screens":["s"],"elements":[{"name":"f","kind":"figure","screens":["s"],)" + fields + "}]}";
+}
+
+/// Parts nested depth levels below one top-level container.
+std::string nested(int depth) {
+  std::string open, close;
+  for (int i = 0; i < depth; ++i) {
+    open += R"(,"children":[{"name":"p")";
+    close += "}]";
+  }
+  return R"({"screens":["s"],"elements":[{"name":"top","kind":"container","screens":["s"])" + open + close + "}]}";
+}
+
+/// Parses text and, when that works, runs it on a stage; the error text when it does not.
+std::optional<std::string> refusal(const std::string& text) {
+  std::string error;
+  auto layout = Layout::parse(text, &error);
+  if (!layout) return error;
+  Clock clock(layout->frameRate);
+  Stage stage(std::move(*layout), clock);
+  stage.enterScreen("s");
+  clock.advance(100);
+  stage.tap(160, 240);
+  return std::nullopt;
+}
+
+TEST(LayoutParse, RefusesFieldsOfTheWrongTypeOrRangeWithAMessage) {
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      // Found by the fuzzer: a step count beyond int made the conversion undefined.
+      {"steps 8e68", figure(R"("steps":8.22222e68)")},
+      // Found by reading the loader, each confirmed to crash the fuzz target: a thrown type error
+      // or an undefined conversion.
+      {"design width text", R"({"design":{"width":"x"},"elements":[]})"},
+      {"design width 1e300", R"({"design":{"width":1e300},"elements":[]})"},
+      {"tween bound text", figure(R"("steps":3,"tweens":[{"from":"1","to":3}])")},
+      {"tween entry a number", figure(R"("steps":3,"tweens":[5])")},
+      {"tween value text", figure(R"("steps":3,"tweens":[{"from":1,"to":3,"dx":["a",1]}])")},
+      // Found by a hand-made input to the fuzz target: reading the parts recursed until the stack ran out.
+      {"parts 50000 deep", nested(50000)},
+      {"parts 32 deep", nested(32)},
+      // Accepted before and misread: truncated, wrapped or silently ignored.
+      {"steps a fraction", figure(R"("steps":2.5)")},
+      {"label step beyond int", figure(R"("steps":3,"labels":{"a":4294967297})")},
+      {"step art step with a tail", figure(R"("steps":3,"stepArt":{"1x":"art/a.svg"})")},
+      {"tween value a single number", figure(R"("steps":3,"tweens":[{"from":1,"to":3,"dy":7}])")},
+  };
+  for (const auto& c : cases) {
+    auto why = refusal(c.text);
+    ASSERT_TRUE(why) << c.what << " was accepted";
+    EXPECT_FALSE(why->empty()) << c.what;
+  }
+}
+
+TEST(LayoutParse, AcceptsWholeNumbersWrittenAsDecimalsAndNestingWithinTheLimit) {
+  EXPECT_EQ(refusal(figure(R"("steps":3.0,"labels":{"a":3},"tweens":[{"from":1,"to":3,"dx":[0,9]}])")), std::nullopt);
+  EXPECT_EQ(refusal(nested(31)), std::nullopt);
+  std::string error;
+  auto layout = Layout::parse(figure(R"("steps":4,"tweens":[{"from":2,"to":4,"dx":[0,10]}])"), &error);
+  ASSERT_TRUE(layout) << error;
+  const auto& poses = layout->elements[0].poses;
+  ASSERT_EQ(poses.size(), 4u);
+  EXPECT_EQ(poses[0].dx, 0);
+  EXPECT_EQ(poses[2].dx, 5);
+  EXPECT_EQ(poses[3].dx, 10);
+}
+
+}  // namespace
+}  // namespace pq
