@@ -42,7 +42,8 @@ void report(const char* name, Samples s) {
 
 class Bench {
  public:
-  Bench(SDL_Window* window, SDL_Renderer* renderer, const std::string& dataRoot) : window_(window), renderer_(renderer) {
+  Bench(SDL_Window* window, SDL_Renderer* renderer, pq::FontChain& fonts, const std::string& dataRoot)
+      : window_(window), renderer_(renderer), fonts_(fonts) {
     auto stores = std::make_unique<pq::MemoryStoreService>();
     stores->open("saveDava").write("played", 1);  // no tutorial: every question is a plain one
     auto p = std::make_unique<pq::SdlPlatform>(dataRoot, std::move(stores), 30);
@@ -93,7 +94,7 @@ class Bench {
  private:
   SDL_Window* window_;
   SDL_Renderer* renderer_;
-  pq::FontChain fonts_;
+  pq::FontChain& fonts_;
   pq::SdlPlatform* platform_ = nullptr;
   std::unique_ptr<pq::Game> game_;
   std::unique_ptr<pq::SdlRenderer> drawer_;
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int status = 0;
+  auto fonts = std::make_unique<pq::FontChain>();
   Samples floor, iris, loads, award, resize;
   {
     // The floor: a frame that only clears and presents the same window.
@@ -135,7 +137,7 @@ int main(int argc, char** argv) {
       floor.push_back(nowMs() - t0);
     }
 
-    Bench b(window, renderer, argv[1]);
+    Bench b(window, renderer, *fonts, argv[1]);
     if (!b.ok()) return 1;
     b.frames(60);  // the splash, then "start"
     b.frame(b.tap("play_btn"));
@@ -157,7 +159,7 @@ int main(int argc, char** argv) {
   {
     // The award screen while a finger drags its list up and down, then while the window is
     // resized step by step, as a hand dragging its corner does (each size draws its art anew).
-    Bench b(window, renderer, argv[1]);
+    Bench b(window, renderer, *fonts, argv[1]);
     if (!b.ok()) return 1;
     b.frames(60);
     b.frame(b.tap("award_btn"));
@@ -180,6 +182,7 @@ int main(int argc, char** argv) {
     b.frame([&] { b.stage().pointerUp(x, y); });
     SDL_SetWindowSize(b.window(), 640, 960);
   }
+  fonts.reset();
   report("frame_floor_clear_present", floor);
   report("frame_game_iris", iris);
   report("frame_picture_load", loads);
