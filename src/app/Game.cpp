@@ -11,13 +11,13 @@ namespace pq {
 
 std::unique_ptr<Game> Game::create(std::unique_ptr<Platform> platform, const GameOptions& options, std::string* error) {
   std::string file = platform->dataRoot() + "/assets/layout.json";
-  auto layout = Layout::load(file, error);
+  auto layout = Layout::loadShared(file, error);
   if (!layout) return nullptr;
   std::unique_ptr<Game> g(new Game());
   g->platform_ = std::move(platform);
   if (options.seeded) g->platform_->seed(options.seed);
   if (options.arch) g->platform_->setArchitecture(*options.arch);
-  g->stage_ = std::make_unique<Stage>(std::move(*layout), g->platform_->clock());
+  g->stage_ = std::make_unique<Stage>(std::move(layout), g->platform_->clock());
   g->controller_ = std::make_unique<TagCloud>(*g->platform_, *g->stage_);
   return g;
 }
