@@ -40,13 +40,21 @@ bool allArtPresent(const Layout& layout, const std::string& dataRoot, std::strin
 
 std::unique_ptr<Game> Game::create(std::unique_ptr<Platform> platform, const GameOptions& options, std::string* error) {
   std::string file = platform->dataRoot() + "/assets/layout.json";
-  auto layout = Layout::load(file, error);
-  if (!layout || !allArtPresent(*layout, platform->dataRoot(), error)) return nullptr;
+  auto layout = Layout::loadShared(file, error);
+  if (!layout) return nullptr;
+  // The art check reads the file system; once per parsed layout and data folder is enough.
+  static std::weak_ptr<const Layout> checkedLayout;
+  static std::string checkedRoot;
+  if (checkedLayout.lock() != layout || checkedRoot != platform->dataRoot()) {
+    if (!allArtPresent(*layout, platform->dataRoot(), error)) return nullptr;
+    checkedLayout = layout;
+    checkedRoot = platform->dataRoot();
+  }
   std::unique_ptr<Game> g(new Game());
   g->platform_ = std::move(platform);
   if (options.seeded) g->platform_->seed(options.seed);
   if (options.arch) g->platform_->setArchitecture(*options.arch);
-  g->stage_ = std::make_unique<Stage>(std::move(*layout), g->platform_->clock());
+  g->stage_ = std::make_unique<Stage>(std::move(layout), g->platform_->clock());
   g->controller_ = std::make_unique<TagCloud>(*g->platform_, *g->stage_);
   return g;
 }

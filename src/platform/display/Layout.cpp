@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -200,7 +201,9 @@ const ElementSpec* findIn(const std::vector<ElementSpec>& list, std::string_view
 
 }  // namespace
 
-std::optional<Layout> Layout::load(const std::string& file, std::string* error) {
+namespace {
+
+std::optional<std::string> readText(const std::string& file, std::string* error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot read " + file;
@@ -208,10 +211,39 @@ std::optional<Layout> Layout::load(const std::string& file, std::string* error) 
   }
   std::ostringstream text;
   text << in.rdbuf();
+  return std::move(text).str();
+}
+
+}  // namespace
+
+std::optional<Layout> Layout::load(const std::string& file, std::string* error) {
+  auto text = readText(file, error);
+  if (!text) return std::nullopt;
   std::string why;
-  auto layout = parse(text.str(), &why);
+  auto layout = parse(*text, &why);
   if (!layout && error) *error = file + ": " + why;
   return layout;
+}
+
+std::shared_ptr<const Layout> Layout::loadShared(const std::string& file, std::string* error) {
+  struct Cached {
+    std::string file, text;
+    std::shared_ptr<const Layout> layout;
+  };
+  static std::mutex mutex;
+  static Cached last;
+  auto text = readText(file, error);
+  if (!text) return nullptr;
+  std::lock_guard lock(mutex);
+  if (last.layout && last.file == file && last.text == *text) return last.layout;
+  std::string why;
+  auto layout = parse(*text, &why);
+  if (!layout) {
+    if (error) *error = file + ": " + why;
+    return nullptr;
+  }
+  last = Cached{file, std::move(*text), std::make_shared<const Layout>(std::move(*layout))};
+  return last.layout;
 }
 
 std::optional<Layout> Layout::parse(std::string_view text, std::string* error) {

@@ -3,6 +3,7 @@
 /// looks, step counts and the screens that hold each top-level element.
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ class Layout {
   /// Reads a layout file; on failure gives nothing and says why in *error.
   static std::optional<Layout> load(const std::string& file, std::string* error);
   static std::optional<Layout> parse(std::string_view json, std::string* error);
+  /// Reads a layout file into a shared, read-only layout. A file whose text is the same as at the
+  /// last call is not parsed again: every game of a process (tests, fuzzers) shares one parse.
+  static std::shared_ptr<const Layout> loadShared(const std::string& file, std::string* error);
 
   int width = 320;
   int height = 480;

@@ -44,11 +44,14 @@ void collectPlaying(Element& e, std::vector<std::shared_ptr<Figure>>& out) {
 
 }  // namespace
 
-Stage::Stage(Layout layout, Clock& clock) : layout_(std::move(layout)), clock_(clock), root_(std::make_shared<Container>()) {
+Stage::Stage(Layout layout, Clock& clock) : Stage(std::make_shared<const Layout>(std::move(layout)), clock) {}
+
+Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock)
+    : layout_(std::move(layout)), clock_(clock), root_(std::make_shared<Container>()) {
   root_->isStageRoot = true;
   root_->name = "stage";
-  root_->width = layout_.width;
-  root_->height = layout_.height;
+  root_->width = layout_->width;
+  root_->height = layout_->height;
   clock_.refresh().add({this, "stepFigures"}, [this] { stepFigures(); });
 }
 
@@ -69,7 +72,7 @@ void Stage::startSteps(Element& e) {
   }
   if (e.kind() == ElementKind::Figure) {
     auto& f = static_cast<Figure&>(e);
-    const ElementSpec* spec = layout_.find(f.layoutPath);
+    const ElementSpec* spec = layout_->find(f.layoutPath);
     if (spec && spec->play && f.totalSteps() > 1)
       f.gotoAndPlay(1);
     else
@@ -84,7 +87,7 @@ void Stage::enterScreen(const std::string& id) {
 
   std::vector<ElementPtr> next;
   std::vector<ElementPtr> fresh;
-  for (const auto& spec : layout_.elements) {
+  for (const auto& spec : layout_->elements) {
     if (!Layout::holds(spec, id)) continue;
     auto it = current.find(spec.path);
     if (it != current.end()) {
@@ -179,10 +182,15 @@ void Stage::tap(double x, double y) {
 }
 
 void Stage::stepFigures() {
-  std::vector<std::shared_ptr<Figure>> playing;
+  // The list's storage is kept from frame to frame; taken out while in use, in case a step
+  // script steps the figures again.
+  std::vector<std::shared_ptr<Figure>> playing = std::move(playing_);
+  playing.clear();
   collectPlaying(*root_, playing);
   for (auto& f : playing)
     if (f->onDisplay() && f->playing()) f->advance();
+  playing.clear();
+  playing_ = std::move(playing);
 }
 
 }  // namespace pq

@@ -19,11 +19,13 @@ namespace pq {
 class Stage {
  public:
   Stage(Layout layout, Clock& clock);
+  /// A stage on a layout shared with other stages (it is never changed).
+  Stage(std::shared_ptr<const Layout> layout, Clock& clock);
   ~Stage();
   Stage(const Stage&) = delete;
   Stage& operator=(const Stage&) = delete;
 
-  const Layout& layout() const { return layout_; }
+  const Layout& layout() const { return *layout_; }
   Container& root() { return *root_; }
   const std::string& screen() const { return screen_; }
 
@@ -42,7 +44,7 @@ class Stage {
     return std::dynamic_pointer_cast<T>(find(path));
   }
   /// Whether the layout names path at all.
-  bool knows(const std::string& path) const { return layout_.find(path) != nullptr; }
+  bool knows(const std::string& path) const { return layout_->find(path) != nullptr; }
 
   /// Deepest element under a stage point that takes the pointer, or null.
   Element* hitTest(double x, double y) const;
@@ -66,7 +68,8 @@ class Stage {
   void dispatchBubbling(PointerKind kind, Element* target, double x, double y);
   void startSteps(Element& e);
   void created(Element& e);
-  Layout layout_;
+  std::shared_ptr<const Layout> layout_;
+  std::vector<std::shared_ptr<Figure>> playing_;
   Clock& clock_;
   std::shared_ptr<Container> root_;
   std::string screen_;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -83,17 +84,27 @@ class Window {
     platform_.clock().advanceTo(elapsed());
     drawer_->draw(game_.stage(), viewport(), bars_);
     SDL_RenderPresent(renderer_);
-    if (!vsync_) SDL_Delay(10);  // the software renderer does not wait for the display
+  }
+
+  /// Waits between turns: the software renderer does not wait for the display.
+  void pace() {
+    if (!vsync_) SDL_Delay(10);
   }
 
   /// Runs the loop for ms of real time, or until the player leaves.
   void runFor(long long ms) {
     std::int64_t until = elapsed() + ms;
-    while (!finished() && elapsed() < until) turn();
+    while (!finished() && elapsed() < until) {
+      turn();
+      pace();
+    }
   }
 
   void runUntilDone() {
-    while (!finished()) turn();
+    while (!finished()) {
+      turn();
+      pace();
+    }
   }
 
   /// Draws the current frame and saves the window's pixels as a PNG.
@@ -178,6 +189,11 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
   }
   if (!window.fontsReady()) std::cerr << "picquiz: the Andika or the fallback font is missing; texts will not show\n";
   window.launch();
+  // Start-up timing: leave once the first frame is presented.
+  if (const char* once = std::getenv("PICQUIZ_EXIT_AFTER_FIRST_FRAME"); once && *once) {
+    window.turn();
+    return 0;
+  }
   int status = 0;
   if (!script.empty()) {
     ScriptDriver driver(*game);

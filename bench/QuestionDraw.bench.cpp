@@ -1,0 +1,65 @@
+// One question draw and presentation (getJSON + showAnsOption, record decoding included), against
+// decoding the drawn record once.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/Game.h"
+#include "platform/Store.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "quiz/QuestionBank.h"
+#include "shell/TagCloud.h"
+
+namespace {
+
+struct OnGameScreen {
+  std::unique_ptr<pq::Game> game;
+  pq::HeadlessPlatform* platform = nullptr;
+  OnGameScreen() {
+    auto p = std::make_unique<pq::HeadlessPlatform>(PICQUIZ_DATA_DIR, std::make_unique<pq::MemoryStoreService>());
+    platform = p.get();
+    platform->loadDelayMs = 1;
+    pq::GameOptions options;
+    options.seed = 3;
+    options.seeded = true;
+    std::string error;
+    game = pq::Game::create(std::move(p), options, &error);
+    if (!game) return;
+    platform->clock().advance(1000);  // the start screen, where the bank is built
+    pq::TagCloud& tc = game->controller();
+    tc.firstGame = false;
+    tc.enter("game");
+  }
+};
+
+void BM_QuestionDraw(benchmark::State& state) {
+  OnGameScreen s;
+  if (!s.game) return state.SkipWithError("no game");
+  pq::TagCloud& tc = s.game->controller();
+  for (auto _ : state) {
+    tc.clean();
+    tc.getJSON();
+    tc.showAnsOption();
+    // Drop this question's picture holder and let its load complete, as the next question would.
+    s.game->stage().root().removeChild(*tc.holder);
+    s.platform->clock().advance(1);
+  }
+}
+BENCHMARK(BM_QuestionDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_QuestionDrawFloor_DecodeRecord(benchmark::State& state) {
+  OnGameScreen s;
+  if (!s.game) return state.SkipWithError("no game");
+  auto record = s.game->controller().qa->getQuestion(s.game->controller().getQu);
+  if (!record) return state.SkipWithError("no record");
+  for (auto _ : state) {
+    auto j = nlohmann::json::parse(*record, nullptr, false);
+    benchmark::DoNotOptimize(j);
+  }
+}
+BENCHMARK(BM_QuestionDrawFloor_DecodeRecord)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

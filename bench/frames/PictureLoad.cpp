@@ -1,0 +1,99 @@
+// Picture load: a question JPEG decoded into a texture (IMG_Load + SDL_CreateTextureFromSurface,
+// as the window does), against libjpeg-turbo decoding the same file alone, both from memory-warm
+// files. Prints: name p50 p99 max (ms) count.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+double nowMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void report(const char* name, std::vector<double> s) {
+  std::sort(s.begin(), s.end());
+  auto at = [&](double q) { return s[std::min(s.size() - 1, std::size_t(q * double(s.size())))]; };
+  std::printf("%s %.3f %.3f %.3f %zu\n", name, at(0.5), at(0.99), s.back(), s.size());
+}
+
+/// Decodes a JPEG file to RGB with libjpeg-turbo alone; false when it cannot.
+bool decodeJpeg(const std::string& file, std::vector<unsigned char>& rgb) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (data.empty()) return false;
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  std::size_t stride = std::size_t(cinfo.output_width) * cinfo.output_components;
+  rgb.resize(stride * cinfo.output_height);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = rgb.data() + stride * cinfo.output_scanline;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: picture_load_bench FOLDER_OF_JPEGS\n");
+    return 2;
+  }
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(argv[1]))
+    if (e.path().extension() == ".jpg") files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  if (files.size() > 100) files.resize(100);
+  if (files.empty()) return 1;
+  if (SDL_Init(0) != 0) return 1;
+  IMG_Init(IMG_INIT_JPG);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  if (!renderer) return 1;
+  std::vector<double> toTexture, alone;
+  std::vector<unsigned char> rgb;
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& f : files) {
+      double t0 = nowMs();
+      SDL_Surface* s = IMG_Load(f.c_str());
+      SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
+      if (s) SDL_FreeSurface(s);
+      double t1 = nowMs();
+      if (!t) return 1;
+      SDL_DestroyTexture(t);
+      double t2 = nowMs();
+      if (!decodeJpeg(f, rgb)) return 1;
+      double t3 = nowMs();
+      if (round > 0) {  // the first round warms the file cache and the libraries
+        toTexture.push_back(t1 - t0);
+        alone.push_back(t3 - t2);
+      }
+    }
+  }
+  report("picture_to_texture", toTexture);
+  report("picture_floor_libjpeg", alone);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+  IMG_Quit();
+  SDL_Quit();
+  return 0;
+}
