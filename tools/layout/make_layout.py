@@ -37,6 +37,8 @@ def build():
     els.append(panels.menu_panel())
     els.append(panels.ranking_panel())
     els += panels.dialogs()
+    # Backdrops first: an element shared by several screens (home_btn) must stay above each of them.
+    els.sort(key=lambda e: not e["name"].startswith("bg_"))
     return {
         "design": {"width": 320, "height": 480},
         "frameRate": 30,

@@ -104,7 +104,7 @@ def hat_notice():
     art = (board(260, 250, C["paper"], edge=C["coralDeep"]) + label(256, 250, "You earned a hat!", 22, y=42) +
            f'<g transform="translate(82 60) scale(4)">{icon_hat(0, 0)}</g>' +
            star(50, 100, 12, C["sun"]) + star(210, 80, 9, C["leaf"]) + star(206, 146, 11, C["sun"]) +
-           label(256, 250, "Your friend wears it now.", 15, bold=False, y=184))
+           label(256, 250, "Your friend wears it now.", 15, bold=False, y=176))
     return [on(e, shape("notice_bg", 0, 0, 320, 480, dim("notice_dim.svg"), solid=True, visible=False)),
             on(e, {"name": "award_hat_notice_mc", "kind": "figure", "x": 30, "y": 110, "w": 260, "h": 250, "steps": 2,
                    "solid": True, "visible": False, "art": svg("hat_notice.svg", 260, 250, art),
