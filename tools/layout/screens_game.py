@@ -26,7 +26,7 @@ def top_bar():
             f'<rect width="320" height="33" fill="url(#bar)"/><rect y="32" width="320" height="2" fill="{INK}" opacity="0.25"/>'
             f'<rect y="34" width="320" height="232" fill="{C["pictureBand"]}"/>'
             f'<rect y="266" width="320" height="214" fill="url(#low)"/>' +
-            pill(4, 60) + pill(68, 76) + icon_star(70, 4) + pill(148, 76) + icon_trophy(151, 5) + clock_badge(250, 17))
+            pill(4, 60) + pill(68, 76) + pill(148, 76) + clock_badge(250, 17))
     defs = vgrad("bar", C["sky"], C["skyDeep"]) + vgrad("low", C["paper"], "#fdf1d8")
     return svg("bg_game.svg", 320, 480, body, defs)
 
@@ -105,7 +105,10 @@ def game():
     g = ["game"]
     els = [on(g, shape("bg_game", 0, 0, 320, 480, top_bar()))]
     els.append(on(g, text("questionNo_text", 4, 1, 60, 26, "1 / 10", 15, bold=True)))
+    # The score and best carry a star and a cup instead of words.
+    els.append(on(g, shape("score_icon", 70, 4, 24, 24, svg("score_icon.svg", 24, 24, icon_star(0, 0)))))
     els.append(on(g, text("score1_text", 90, 1, 54, 26, "0", 15, bold=True)))
+    els.append(on(g, shape("best_icon", 151, 5, 24, 24, svg("best_icon.svg", 24, 24, icon_trophy(0, 0)))))
     els.append(on(g, text("highscore_text", 170, 1, 54, 26, "0", 15, bold=True)))
     els.append(on(g, text("time_text", 234, 3, 32, 24, "15", 14, colour=C["clockRed"], bold=True)))
     els += [on(g, e) for e in options()]
