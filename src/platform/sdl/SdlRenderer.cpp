@@ -151,7 +151,10 @@ void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alph
   int x = box.x;
   if (f.align == TextAlign::Center) x = box.x + (box.w - t->w) / 2;
   else if (f.align == TextAlign::Right) x = box.x + box.w - t->w;
-  drawTexture(*t, SDL_Rect{x, box.y, t->w, t->h}, alpha);
+  // A multiline field's lines sit in the middle of its height: one line and two read alike on a button.
+  int y = box.y;
+  if (f.multiline && t->h < box.h) y = box.y + (box.h - t->h) / 2;
+  drawTexture(*t, SDL_Rect{x, y, t->w, t->h}, alpha);
 }
 
 void SdlRenderer::drawLabel(const std::string& text, const SDL_Rect& box, double alpha) {

@@ -1,0 +1,107 @@
+"""What opens over the screens: menu button and panel, ranking panel, the two dialogs."""
+from palette import COLOURS as C
+from svgkit import INK, svg, label, button_art, board, check_mark, cross, plate
+from common import PLAY, text, shape, button, on, dim, icon_play, icon_home, icon_trophy
+
+
+def menu_button():
+    art = (plate(44, 44, "#ffffff", C["skyDeep"], r=14, sw=2.5) +
+           "".join(f'<rect x="12" y="{y}" width="20" height="3.5" rx="1.75" fill="{INK}"/>' for y in (12.5, 19, 25.5)))
+    return on(PLAY, button("menu_btn", 276, 0, 44, 44, svg("menu_btn.svg", 44, 44, art)))
+
+
+def menu_panel():
+    icon = lambda draw, dx=18, dy=14: f'<g transform="translate({dx} {dy})">{draw}</g>'
+    kids = [
+        shape("alpha_bg", 0, 0, 320, 480, dim("menu_dim.svg", opacity=0.45), solid=True),
+        shape("menu_board", 40, 90, 240, 300, svg("menu_board.svg", 240, 300, board(240, 300) + label(236, 300, "Menu", 24, y=38)),
+              solid=True),
+        button("backPlay_btn", 60, 136, 200, 54, button_art("backPlay_btn.svg", 200, 54, "Keep playing", C["leaf"], C["leafDeep"], 18,
+                                                            icon=icon(icon_play(0, 0), 14, 14))),
+        button("menu_home_btn", 60, 198, 200, 54, button_art("menu_home_btn.svg", 200, 54, "Home", "#ffffff", "#d7dde8", 18,
+                                                             icon=icon(icon_home(0, 0), 40, 14))),
+        button("menu_ranking_btn", 60, 260, 200, 54, button_art("menu_ranking_btn.svg", 200, 54, "Scores", C["sun"], C["sunDeep"], 18,
+                                                                icon=icon(icon_trophy(0, 0), 40, 14))),
+        button("menu_sound_On_btn", 134, 324, 52, 52, "art/sound_on.svg"),
+        button("menu_sound_Off_btn", 134, 324, 52, 52, "art/sound_off.svg"),
+    ]
+    # Opening: falls in from above and settles with a small bounce; closing: rises away and fades.
+    tweens = [{"from": 1, "to": 11, "dy": [-480, 12], "alpha": [0, 1]},
+              {"from": 12, "to": 15, "dy": [12, 0], "alpha": [1, 1]},
+              {"from": 16, "to": 16, "dy": [0, 0]},
+              {"from": 17, "to": 20, "dy": [0, 12], "alpha": [1, 1]},
+              {"from": 21, "to": 31, "dy": [12, -480], "alpha": [1, 0]}]
+    return on(PLAY, {"name": "menu_mc", "kind": "figure", "x": 0, "y": 0, "w": 320, "h": 480, "steps": 31,
+                     "solid": False, "visible": False, "children": kids, "tweens": tweens})
+
+
+def ball(kind, cx, cy):
+    if kind == "tennis":
+        return (f'<circle cx="{cx}" cy="{cy}" r="9" fill="#d4e83a" stroke="{INK}" stroke-width="2"/>'
+                f'<path d="M{cx - 8} {cy - 4} q6 4 0 9 M{cx + 8} {cy - 4} q-6 4 0 9" fill="none" stroke="#ffffff" stroke-width="1.8"/>')
+    if kind == "basket":
+        return (f'<circle cx="{cx}" cy="{cy}" r="9" fill="#f28c28" stroke="{INK}" stroke-width="2"/>'
+                f'<path d="M{cx - 9} {cy} h18 M{cx} {cy - 9} v18" stroke="{INK}" stroke-width="1.5"/>')
+    if kind == "golf":
+        return (f'<circle cx="{cx}" cy="{cy}" r="8" fill="#ffffff" stroke="{INK}" stroke-width="2"/>'
+                f'<circle cx="{cx - 2}" cy="{cy - 2}" r="1.2" fill="{INK}" opacity="0.4"/><circle cx="{cx + 2.5}" cy="{cy + 1}" r="1.2" fill="{INK}" opacity="0.4"/>')
+    return (f'<circle cx="{cx}" cy="{cy}" r="9" fill="#ffffff" stroke="{INK}" stroke-width="2"/>'
+            f'<path d="M{cx - 5} {cy - 7} q4 7 0 14 M{cx + 5} {cy - 7} q-4 7 0 14" fill="none" stroke="{C["coralDeep"]}" stroke-width="1.6"/>')
+
+
+def ranking_panel():
+    rows = [("tennisScore_txt", "Tennis", "tennis"), ("NBAScore_txt", "Basketball", "basket"),
+            ("PGAScore_txt", "Golf", "golf"), ("MLBScore_txt", "Baseball", "base")]
+    art = board(240, 290) + label(236, 290, "Scores", 24, y=38)
+    for i, (_, _, kind) in enumerate(rows):
+        y = 58 + i * 42
+        art += f'<rect x="14" y="{y}" width="208" height="36" rx="12" fill="{C["sky"] if i % 2 == 0 else C["cream"]}"/>' + ball(kind, 34, y + 18)
+    kids = [shape("alpha_bg", 0, 0, 320, 480, dim("ranking_dim.svg", opacity=0.45), solid=True),
+            shape("success_bg", 40, 96, 240, 290, svg("ranking_board.svg", 240, 290, art), solid=True)]
+    for i, (k, title, _) in enumerate(rows):
+        y = 158 + i * 42
+        kids.append(text(f"{k}_label", 88, y, 110, 28, title, 16, align="left"))
+        kids.append(text(k, 190, y - 1, 70, 30, "-", 18, align="right", bold=True))
+    kids.append(button("close_btn", 95, 322, 130, 52, button_art("ranking_close.svg", 130, 52, "Close", "#ffffff", "#d7dde8", 20)))
+    return on(PLAY, {"name": "ranking_mc", "kind": "figure", "x": 0, "y": 0, "w": 320, "h": 480, "steps": 2,
+                     "solid": False, "visible": False, "children": kids})
+
+
+def door_icon():
+    return (f'<circle cx="28" cy="28" r="26" fill="{C["sun"]}" stroke="{INK}" stroke-width="2.5"/>'
+            f'<rect x="15" y="13" width="19" height="30" rx="3" fill="#ffffff" stroke="{INK}" stroke-width="2.5"/>'
+            f'<circle cx="29" cy="29" r="2" fill="{INK}"/>'
+            f'<path d="M32 28 H46 M40 22 L46 28 L40 34" fill="none" stroke="{C["coralDeep"]}" stroke-width="3.5" '
+            f'stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+def house_icon():
+    return (f'<circle cx="28" cy="28" r="26" fill="{C["sky"]}" stroke="{INK}" stroke-width="2.5"/>'
+            f'<path d="M12 29 L28 14 L44 29" fill="none" stroke="{INK}" stroke-width="3.5" stroke-linecap="round" stroke-linejoin="round"/>'
+            f'<path d="M17 27 V42 H39 V27 L28 17 Z" fill="#ffffff" stroke="{INK}" stroke-width="2.5" stroke-linejoin="round"/>'
+            f'<rect x="25" y="32" width="7" height="10" fill="{C["coral"]}"/>')
+
+
+def dialog(name, question, yes, no, prefix, icon):
+    b = svg(f"{prefix}_board.svg", 260, 180, board(260, 180))
+    yes_art = svg(f"{yes}.svg", 100, 50, plate(100, 50, C["leaf"], C["leafDeep"], r=18) + check_mark(24, 23, 8, INK, 4) +
+                  label(100, 50, "Yes", 20, x=60, y=30))
+    no_art = svg(f"{no}.svg", 100, 50, plate(100, 50, "#ffffff", "#d7dde8", r=18) + cross(26, 23, 6.5, C["coralDeep"], 4) +
+                 label(100, 50, "No", 20, x=60, y=30))
+    return {
+        "name": name, "kind": "figure", "x": 0, "y": 0, "w": 320, "h": 480, "steps": 2, "solid": True,
+        "children": [
+            shape("alpha_bg", 0, 0, 320, 480, dim(f"{prefix}_dim.svg"), solid=True),
+            shape(f"{prefix}_board", 30, 146, 260, 180, b, solid=True),
+            shape(f"{prefix}_check_mc", 132, 156, 56, 56, svg(f"{prefix}_check.svg", 56, 56, icon)),
+            {"name": f"{prefix}_text_mc", "kind": "figure", "x": 40, "y": 214, "w": 240, "h": 40,
+             "art": svg(f"{prefix}_text.svg", 240, 40, label(240, 40, question, 22)), "solid": False},
+            button(yes, 50, 260, 100, 50, yes_art),
+            button(no, 170, 260, 100, 50, no_art),
+        ],
+    }
+
+
+def dialogs():
+    return [on(["*"], dialog("exit_mc", "Quit the game?", "exit_yes_btn", "exit_no_btn", "exit", door_icon())),
+            on(["*"], dialog("endHint_mc", "Back to the start?", "replay_yes_btn", "replay_no_btn", "replay", house_icon()))]

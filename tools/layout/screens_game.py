@@ -1,0 +1,123 @@
+"""The game screen: top bar, picture band, four options, loading sign and the first-game tutorial."""
+import math
+
+from palette import COLOURS as C, OPTION_FILLS, OPTION_EDGES
+from svgkit import INK, svg, vgrad, plate, rounded, label, option_shape, star, board, button_art
+from characters import looks_figure
+from common import text, shape, button, on, icon_star, icon_trophy
+
+SHAPES = ["circle", "square", "triangle", "star"]
+LETTERS = "ABCD"
+OPTION_Y = [270 + k * 52 for k in range(4)]
+
+
+def clock_badge(cx, cy):
+    """An alarm clock: bells, feet and a white face for the seconds."""
+    bell = f'fill="{C["coral"]}" stroke="{INK}" stroke-width="2"'
+    return (f'<path d="M{cx - 16} {cy - 6} a7 7 0 0 1 9 -9 z" {bell}/><path d="M{cx + 16} {cy - 6} a7 7 0 0 0 -9 -9 z" {bell}/>'
+            f'<path d="M{cx - 9} {cy + 12} l-4 4 M{cx + 9} {cy + 12} l4 4" stroke="{INK}" stroke-width="2.5" stroke-linecap="round"/>'
+            f'<circle cx="{cx}" cy="{cy}" r="14.5" fill="{C["coral"]}" stroke="{INK}" stroke-width="2"/>'
+            f'<circle cx="{cx}" cy="{cy}" r="11.5" fill="#ffffff"/>')
+
+
+def top_bar():
+    pill = lambda x, w: rounded(w, 26, "#ffffff", INK, 13, 2, x=x, y=3)
+    body = (f'<rect width="320" height="480" fill="{C["paper"]}"/>'
+            f'<rect width="320" height="33" fill="url(#bar)"/><rect y="32" width="320" height="2" fill="{INK}" opacity="0.25"/>'
+            f'<rect y="34" width="320" height="232" fill="{C["pictureBand"]}"/>'
+            f'<rect y="266" width="320" height="214" fill="url(#low)"/>' +
+            pill(4, 60) + pill(68, 76) + pill(148, 76) + clock_badge(250, 17))
+    defs = vgrad("bar", C["sky"], C["skyDeep"]) + vgrad("low", C["paper"], "#fdf1d8")
+    return svg("bg_game.svg", 320, 480, body, defs)
+
+
+def options():
+    els = []
+    for n in range(1, 5):
+        y, edge = OPTION_Y[n - 1], OPTION_EDGES[n - 1]
+        face = plate(304, 48, OPTION_FILLS[n - 1], edge, r=16, sw=2.5)
+        els.append(button(f"ans{n}_btn", 8, y, 304, 48, svg(f"ans{n}_btn.svg", 304, 48, face)))
+        letter_y = 29 if SHAPES[n - 1] != "triangle" else 32
+        badge = svg(f"ans{n}_btn2.svg", 44, 44, option_shape(SHAPES[n - 1], 22, 21, 17, edge) +
+                    label(44, 44, LETTERS[n - 1], 17, fill="#ffffff", y=letter_y))
+        els.append(button(f"ans{n}_btn2", 10, y + 1, 44, 44, badge, sound="", solid=False))
+        els.append(text(f"ans{n}_text", 58, y + 1, 250, 42, "", 14, align="left", multiline=True))
+    return els
+
+
+def hand(x, y, tap=False):
+    """A pointing hand, fingertip at (x, y)."""
+    skin = f'fill="#ffd7b5" stroke="{INK}" stroke-width="2.5" stroke-linejoin="round"'
+    ripple = (f'<circle cx="{x}" cy="{y}" r="9" fill="none" stroke="{C["coral"]}" stroke-width="2.5" opacity="0.8"/>'
+              f'<circle cx="{x}" cy="{y}" r="15" fill="none" stroke="{C["coral"]}" stroke-width="2" opacity="0.4"/>') if tap else ""
+    return (ripple + f'<rect x="{x - 5}" y="{y - 1}" width="10" height="26" rx="5" {skin}/>'
+            f'<rect x="{x - 7}" y="{y + 14}" width="28" height="24" rx="10" {skin}/>'
+            f'<path d="M{x + 5} {y + 20} h10 M{x + 5} {y + 27} h11" stroke="{INK}" stroke-width="2" stroke-linecap="round"/>'
+            f'<ellipse cx="{x - 8}" cy="{y + 24}" rx="5" ry="8" {skin}/>')
+
+
+def tutorial_frame(k, bob):
+    body = (board(280, 220, C["paper"]) +
+            label(276, 220, "Look at the picture,", 18, y=36) + label(276, 220, "then tap the right answer!", 18, y=60) +
+            f'<g transform="translate(52 76)">{plate(150, 34, OPTION_FILLS[0], OPTION_EDGES[0], r=12, sw=2)}</g>' +
+            option_shape("circle", 70, 93, 11, OPTION_EDGES[0]) + label(140, 220, "A", 12, fill="#ffffff", x=70, y=97.5) +
+            f'<rect x="88" y="88" width="80" height="8" rx="4" fill="{INK}" opacity="0.3"/>' +
+            hand(196, 100 + bob, tap=bob < 1.5))
+    return svg(f"step1_{k:02d}.svg", 280, 220, body)
+
+
+def tutorial():
+    frames = {}
+    for k in range(12):
+        step = 1 + k * 10
+        bob = 8 * (1 - math.cos(2 * math.pi * k / 12)) / 2
+        frames[str(step)] = tutorial_frame(k, bob)
+    step1 = {"name": "gameStep1_mc", "kind": "figure", "x": 20, "y": 130, "w": 280, "h": 220, "steps": 121,
+             "stepArt": frames, "solid": True,
+             "children": [button("OK_btn", 90, 154, 100, 52, button_art("OK_btn.svg", 100, 52, "OK", C["leaf"], C["leafDeep"], 24))]}
+    bubble = (rounded(220, 34, "#ffffff", C["coral"], 14, 3) +
+              f'<path d="M30 32 L40 42 L50 32 Z" fill="#ffffff" stroke="{C["coral"]}" stroke-width="3" stroke-linejoin="round"/>'
+              f'<rect x="28" y="29" width="24" height="3.5" fill="#ffffff"/>' +
+              label(220, 34, "Tap the glowing answer", 15, y=22))
+    step2 = shape("gameStep2_mc", 16, 222, 220, 44, svg("gameStep2.svg", 220, 44, bubble), solid=False, kind="figure")
+    glow = (f'<rect x="2.5" y="2.5" width="299" height="43" rx="16" fill="{C["sun"]}" fill-opacity="0.16" '
+            f'stroke="{C["sun"]}" stroke-width="5"/>'
+            f'<rect x="0.5" y="0.5" width="303" height="47" rx="17" fill="none" stroke="{C["coralDeep"]}" stroke-width="1.5"/>' +
+            star(292, 8, 8, "#ffffff", C["sunDeep"], 1.5) + star(14, 42, 6, "#ffffff", C["sunDeep"], 1.5))
+    return [step1, step2, shape("ans_mc", 8, 270, 304, 48, svg("ans_mc.svg", 304, 48, glow))]
+
+
+def loading():
+    frames = {}
+    for k in range(8):
+        dots = ""
+        for i in range(8):
+            a = 2 * math.pi * i / 8
+            o = 0.25 + 0.75 * (((i - k) % 8) / 7)
+            dots += (f'<circle cx="{30 + 20 * math.sin(a):.1f}" cy="{30 - 20 * math.cos(a):.1f}" r="5.5" '
+                     f'fill="{C["teal"]}" opacity="{o:.2f}"/>')
+        frames[str(1 + k * 3)] = svg(f"loading_{k}.svg", 60, 60, f'<circle cx="30" cy="30" r="29" fill="#ffffff" opacity="0.8"/>' + dots)
+    return {"name": "loading_mc", "kind": "figure", "x": 130, "y": 120, "w": 60, "h": 60, "steps": 24,
+            "stepArt": frames, "solid": False}
+
+
+def game():
+    g = ["game"]
+    els = [on(g, shape("bg_game", 0, 0, 320, 480, top_bar()))]
+    els.append(on(g, text("questionNo_text", 4, 1, 60, 26, "1 / 10", 15, bold=True)))
+    # The score and best carry a star and a cup instead of words.
+    els.append(on(g, shape("score_icon", 70, 4, 24, 24, svg("score_icon.svg", 24, 24, icon_star(0, 0)))))
+    els.append(on(g, text("score1_text", 90, 1, 54, 26, "0", 15, bold=True)))
+    els.append(on(g, shape("best_icon", 151, 5, 24, 24, svg("best_icon.svg", 24, 24, icon_trophy(0, 0)))))
+    els.append(on(g, text("highscore_text", 170, 1, 54, 26, "0", 15, bold=True)))
+    els.append(on(g, text("time_text", 234, 3, 32, 24, "15", 14, colour=C["clockRed"], bold=True)))
+    els += [on(g, e) for e in options()]
+    els.append(on(g, looks_figure("chara_1_mc", 250, 200, 66, 66)))
+    els.append(on(g, loading()))
+    els.append(on(g, shape("unclickable_mc", 0, 266, 320, 214, "", solid=True)))
+    tut = tutorial()
+    els.append(on(g, tut[2]))
+    els.append(on(g, button("ans_btn", 8, 270, 304, 48, "", visible=False)))
+    els.append(on(g, tut[1]))
+    els.append(on(g, tut[0]))
+    return els
