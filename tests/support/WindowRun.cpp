@@ -97,9 +97,9 @@ int WindowRun::play(const std::string& script, const std::string& windowSize, co
                     const std::string& extraArgs) {
   std::ofstream(dir_ / "script.txt") << script;
   // Leak checking is for our own code; the X and audio libraries keep their caches to the end.
-  std::string env = "ASAN_OPTIONS=detect_leaks=0 ";
+  std::string env = "cd '" + dir_.string() + "' && ASAN_OPTIONS=detect_leaks=0 ";
   env += audioDriver.empty() ? "env -u SDL_AUDIODRIVER " : "SDL_AUDIODRIVER=" + audioDriver + " ";
-  std::string cmd = env + "xvfb-run -a -s '-screen 0 1600x1400x24' '" + std::string(PICQUIZ_EXE) + "' --data-dir '" +
+  std::string cmd = env + "xvfb-run -a -s '-screen 0 1600x1400x24' '" + exe + "' --data-dir '" +
                     (dir_ / "data").string() + "' --window-size " + windowSize + " " + extraArgs + " --script '" +
                     (dir_ / "script.txt").string() + "' >'" + (dir_ / "out.txt").string() + "' 2>'" +
                     (dir_ / "err.txt").string() + "'";

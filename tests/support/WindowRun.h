@@ -66,6 +66,8 @@ class WindowRun {
   /// audioDriver: SDL's audio driver ("dummy" plays into nothing; empty: the machine's own).
   int play(const std::string& script, const std::string& windowSize, const std::string& audioDriver = "dummy",
            const std::string& extraArgs = "--seed 7");
+  /// The game to run (default: the build's); it runs with dir() as its working directory.
+  std::string exe = PICQUIZ_EXE;
   const std::filesystem::path& dir() const { return dir_; }
   std::filesystem::path file(const std::string& name) const { return dir_ / name; }
   const std::string& out() const { return out_; }
