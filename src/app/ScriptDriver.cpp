@@ -114,7 +114,10 @@ bool ScriptDriver::runLine(const std::string& raw, std::ostream& out, std::strin
   }
   if (cmd == "state") {
     if (w.size() != 1) return bad("state takes nothing");
-    out << game_.controller().stateJson().dump() << std::endl;
+    nlohmann::json j = game_.controller().stateJson();
+    j["lastSound"] = game_.platform().lastSound();
+    if (deviceState) deviceState(j);
+    out << j.dump() << std::endl;
     return true;
   }
   if (cmd == "element") {
@@ -127,6 +130,13 @@ bool ScriptDriver::runLine(const std::string& raw, std::ostream& out, std::strin
     if (w.size() != 2) return bad("screenshot needs a file");
     if (!screenshot) return bad("screenshot needs the window (run without --headless)");
     if (!screenshot(w[1])) return bad("could not save " + w[1]);
+    return true;
+  }
+  if (cmd == "resize") {
+    double ww = 0, hh = 0;
+    if (!point(1, ww, hh) || ww < 1 || hh < 1 || ww > 16384 || hh > 16384) return bad("resize needs W H");
+    if (!resize) return bad("resize needs the window (run without --headless)");
+    if (!resize(static_cast<int>(ww), static_cast<int>(hh))) return bad("could not resize the window");
     return true;
   }
   return bad("unknown command '" + cmd + "'");

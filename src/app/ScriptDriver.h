@@ -20,6 +20,10 @@ class ScriptDriver {
   std::function<void(long long ms)> wait;
   /// Saves a picture of the window; empty on the headless platform.
   std::function<bool(const std::string& file)> screenshot;
+  /// Resizes the window to w x h screen points; empty on the headless platform.
+  std::function<bool(int w, int h)> resize;
+  /// Adds the backend's own facts (the window's audio) to the `state` line; may be empty.
+  std::function<void(nlohmann::json& state)> deviceState;
 
   /// Runs every line; returns 0, or 2 at the first line that cannot run (message on err).
   int run(std::istream& in, std::ostream& out, std::ostream& err);

@@ -1,138 +1,119 @@
 // The real window under Xvfb: a script plays launch, start, character selection and the first
-// question, and the screenshots are probed at known points.
+// question, and the screenshots are probed against each other and against the picture file itself,
+// so the checks hold whatever colours the art has.
 #ifdef PICQUIZ_HAVE_SDL
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
+#include "support/WindowRun.h"
 
+namespace pq::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Rgb {
-  int r, g, b;
+/// Near a design point, the point where a picture and the bare screen differ most, so that "shows
+/// the picture" and "shows what is behind it" can be told apart there. The character stands over the
+/// picture's lower right; points under it are not the picture's.
+struct Probe {
+  double x = 0, y = 0;
+  int contrast = -1;
 };
-
-/// A screenshot, probed at design coordinates through the window's show-all transform.
-class Shot {
- public:
-  explicit Shot(const fs::path& file) : s_(IMG_Load(file.c_str()), SDL_FreeSurface) {
-    if (s_) s_.reset(SDL_ConvertSurfaceFormat(s_.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  }
-  bool ok() const { return s_ != nullptr; }
-  int w() const { return s_->w; }
-  int h() const { return s_->h; }
-  Rgb pixel(int px, int py) const {
-    auto* row = static_cast<const Uint8*>(s_->pixels) + py * s_->pitch;
-    Uint32 v = reinterpret_cast<const Uint32*>(row)[px];
-    return {int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)};
-  }
-  /// Pixel at a design point (320 x 480 design, scaled to fit, top-aligned, centred across).
-  Rgb at(double x, double y) const {
-    double scale = std::min(w() / 320.0, h() / 480.0);
-    double off = std::floor((w() - 320 * scale) / 2);
-    return pixel(int(off + x * scale), int(y * scale));
-  }
-
- private:
-  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s_;
-};
-
-bool near(Rgb a, Rgb b, int tol = 6) {
-  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+Probe mostContrasted(const Image& picture, const Shot& bare, double x, double y) {
+  Probe best;
+  Box chara = layoutBox("chara_1_mc");
+  for (double dy = -8; dy <= 8; dy += 2)
+    for (double dx = -8; dx <= 8; dx += 2) {
+      double px = std::clamp(x + dx, kPictureX + 2, kPictureX + kPictureW - 2);
+      double py = std::clamp(y + dy, kPictureY + 2, kPictureY + kPictureH - 2);
+      if (px > chara.x - 2 && px < chara.x + chara.w + 2 && py > chara.y - 2 && py < chara.y + chara.h + 2) continue;
+      int c = distance(pictureAt(picture, px, py), bare.at(px, py));
+      if (c > best.contrast) best = {px, py, c};
+    }
+  return best;
 }
 
-std::string str(Rgb c) {
-  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
-}
-
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    char tmpl[] = "/tmp/picquiz-window-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    if (!WindowRun::available()) GTEST_SKIP() << "xvfb-run is not installed";
   }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-
-  /// Runs the game's window on a script; returns its exit status.
-  int play(const std::string& script, const std::string& windowSize) {
-    std::ofstream(dir_ / "script.txt") << script;
-    // Leak checking is for our own tests; the X and audio libraries keep their caches to the end.
-    std::string cmd = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1600x1400x24' '" +
-                      std::string(PICQUIZ_EXE) + "' --data-dir '" + (dir_ / "data").string() + "' --window-size " +
-                      windowSize + " --script '" + (dir_ / "script.txt").string() + "' >'" +
-                      (dir_ / "out.txt").string() + "' 2>'" + (dir_ / "err.txt").string() + "'";
-    int rc = std::system(cmd.c_str());
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  }
-  fs::path shot(const std::string& name) const { return dir_ / name; }
-  std::string errors() const {
-    std::ifstream in(dir_ / "err.txt");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  fs::path dir_;
 };
 
-const Rgb kStartSky{0xcf, 0xe8, 0xff};
-const Rgb kSoundOn{0xff, 0xff, 0xff};
-const Rgb kSoundOff{0xe4, 0xe7, 0xee};  // the sound-off plate of assets/art/sound_off.svg
-const Rgb kBars{0x2b, 0x3a, 0x67};
-const Rgb kPictureArea{0xee, 0xf2, 0xf7};
-
-TEST_F(WindowTest, PlaysToTheFirstQuestionAndDrawsWhatIsShown) {
-  std::string s = dir_.string();
-  ASSERT_EQ(play("wait 1100\n"
-                 "screenshot " + s + "/start.png\n"
-                 "tap sound_On_btn\n"
-                 "wait 100\n"
-                 "screenshot " + s + "/start_off.png\n"
-                 "tap sound_Off_btn\n"
-                 "tap play_btn\n"
-                 "tap chara02_btn\n"
-                 "tap nextPG_btn\n"
-                 "wait 1000\n"
-                 "screenshot " + s + "/iris.png\n"
-                 "wait 1300\n"
-                 "screenshot " + s + "/revealed.png\n"
-                 "state\n",
-                 "800x960"),
+TEST_P(WindowTest, PlaysToTheFirstQuestionAndDrawsWhatIsShown) {
+  WindowRun run;
+  std::string d = run.dir().string();
+  // No audio device at all (the machine's own driver finds none under Xvfb): the game plays on.
+  ASSERT_EQ(run.play("wait 1100\n"
+                     "screenshot " + d + "/start.png\n"
+                     "tap sound_On_btn\n"
+                     "wait 100\n"
+                     "screenshot " + d + "/start_off.png\n"
+                     "tap sound_Off_btn\n"
+                     "tap play_btn\n"
+                     "tap chara02_btn\n"
+                     "tap nextPG_btn\n"
+                     "screenshot " + d + "/bare.png\n"
+                     "state\n"
+                     "wait 100\n"
+                     "tap gameStep1_mc.OK_btn\n"
+                     "wait 800\n"
+                     "screenshot " + d + "/iris.png\n"
+                     "wait 1300\n"
+                     "screenshot " + d + "/revealed.png\n"
+                     "element ans1_btn\n",
+                     GetParam(), ""),
             0)
-      << errors();
-  Shot start(shot("start.png")), off(shot("start_off.png"));
+      << run.err();
+  auto lines = run.lines();
+  ASSERT_EQ(lines.size(), 2u) << run.out();
+  const auto& state = lines[0];
+  ASSERT_EQ(state["screen"], "game") << state;
+  EXPECT_EQ(state["folder"], "examBase/Tavimo/");
+  EXPECT_EQ(state["charactor"], 2);
+  EXPECT_EQ(state["firstGame"], true);
+  EXPECT_EQ(lines[1]["visible"], true) << "the tutorial's OK shows the options: " << lines[1];
+  EXPECT_EQ(run.out().find("ALSA"), std::string::npos) << "the audio library's complaints stay on stderr";
+
+  Shot start(run.file("start.png")), off(run.file("start_off.png"));
   ASSERT_TRUE(start.ok() && off.ok());
-  ASSERT_EQ(start.w(), 800);
-  ASSERT_EQ(start.h(), 960);
+  int w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(GetParam(), "%dx%d", &w, &h), 2);
+  ASSERT_EQ(start.w(), w);
+  ASSERT_EQ(start.h(), h);
+  // Show-all, top-aligned, centred across: a bar on each side, design area filled edge to edge.
+  if (start.offsetX() >= 4) {
+    EXPECT_TRUE(near(start.pixel(2, h / 2), layoutBackground(), 2)) << str(start.pixel(2, h / 2));
+    EXPECT_TRUE(near(start.pixel(w - 3, h / 2), layoutBackground(), 2)) << str(start.pixel(w - 3, h / 2));
+  }
+  // The hidden sound button is not drawn over the shown one: the two states look different there.
+  Box sound = layoutBox("sound_On_btn");
+  EXPECT_GT(start.meanDistance(off, sound.x + 4, sound.y + 4, sound.w - 8, sound.h - 8), 8.0);
 
-  // 800 x 960 shows the design at 2x with an 80-pixel bar on each side.
-  EXPECT_TRUE(near(start.pixel(10, 500), kBars)) << str(start.pixel(10, 500));
-  EXPECT_TRUE(near(start.pixel(790, 500), kBars)) << str(start.pixel(790, 500));
-  EXPECT_TRUE(near(start.at(160, 225), kStartSky)) << str(start.at(160, 225));
+  Image picture(tavimoPicture(state["getQu"].get<int>()));
+  ASSERT_TRUE(picture.ok()) << tavimoPicture(state["getQu"].get<int>());
+  Shot bare(run.file("bare.png")), iris(run.file("iris.png")), revealed(run.file("revealed.png"));
+  ASSERT_TRUE(bare.ok() && iris.ok() && revealed.ok());
 
-  // The hidden sound-off button is not drawn over the sound-on button, and the other way round.
-  EXPECT_TRUE(near(start.at(30, 436), kSoundOn)) << str(start.at(30, 436));
-  EXPECT_TRUE(near(off.at(30, 436), kSoundOff)) << str(off.at(30, 436));
-
-  Shot iris(shot("iris.png")), revealed(shot("revealed.png"));
-  ASSERT_TRUE(iris.ok() && revealed.ok());
-  // The picture's lower corners and top centre; drawn only when the content's pictures exist.
-  bool pictureShown = !near(revealed.at(160, 36), kPictureArea, 2);
-  if (!pictureShown) return;
-  EXPECT_TRUE(near(iris.at(160, 36), revealed.at(160, 36))) << "top centre: " << str(iris.at(160, 36));
-  EXPECT_TRUE(near(iris.at(3, 261), kPictureArea, 2)) << "lower left: " << str(iris.at(3, 261));
-  EXPECT_TRUE(near(iris.at(317, 261), kPictureArea, 2)) << "lower right: " << str(iris.at(317, 261));
+  // About 1 s in, the square from the top centre shows the picture's top centre...
+  Probe top = mostContrasted(picture, bare, 160, 40);
+  EXPECT_TRUE(near(iris.at(160, 40), pictureAt(picture, 160, 40), 24))
+      << "top centre " << str(iris.at(160, 40)) << " picture " << str(pictureAt(picture, 160, 40));
+  if (top.contrast > 40) {
+    EXPECT_TRUE(near(iris.at(top.x, top.y), pictureAt(picture, top.x, top.y), 24));
+  }
+  // ...but not its lower corners, where the screen behind the picture still shows; from 2.2 s on
+  // the whole picture does.
+  for (auto [cx, cy] : {std::pair{10.0, 255.0}, std::pair{310.0, 255.0}}) {
+    Probe p = mostContrasted(picture, bare, cx, cy);
+    ASSERT_GT(p.contrast, 40) << "the picture and the screen behind it look alike near " << cx << "," << cy;
+    SCOPED_TRACE("corner probe at " + std::to_string(p.x) + "," + std::to_string(p.y));
+    EXPECT_TRUE(near(iris.at(p.x, p.y), bare.at(p.x, p.y), 6)) << str(iris.at(p.x, p.y));
+    EXPECT_TRUE(near(revealed.at(p.x, p.y), pictureAt(picture, p.x, p.y), 24))
+        << str(revealed.at(p.x, p.y)) << " picture " << str(pictureAt(picture, p.x, p.y));
+  }
 }
 
+// Design size, twice it with bars across (the default window), and 2.5 times.
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowTest, ::testing::Values("320x480", "800x960", "800x1200"));
+
 }  // namespace
+}  // namespace pq::test
 #endif

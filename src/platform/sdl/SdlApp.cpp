@@ -107,6 +107,20 @@ class Window {
     }
   }
 
+  /// Sets the window's size in screen points and plays on until the window has it (at most a
+  /// second: a window manager may refuse).
+  bool resize(int w, int h) {
+    SDL_SetWindowSize(window_, w, h);
+    std::int64_t until = elapsed() + 1000;
+    while (!finished() && elapsed() < until) {
+      turn();
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(window_, &ww, &wh);
+      if (ww == w && wh == h) return true;
+    }
+    return false;
+  }
+
   /// Draws the current frame and saves the window's pixels as a PNG.
   bool screenshot(const std::string& file) {
     platform_.clock().advanceTo(elapsed());
@@ -199,6 +213,11 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
     ScriptDriver driver(*game);
     driver.wait = [&window](long long ms) { window.runFor(ms); };
     driver.screenshot = [&window](const std::string& file) { return window.screenshot(file); };
+    driver.resize = [&window](int w, int h) { return window.resize(w, h); };
+    driver.deviceState = [&platform](nlohmann::json& state) {
+      const SdlPlatform::Played& p = platform.played();
+      state["audio"] = {{"device", platform.audioOpen()}, {"played", p.count}, {"lastPlayed", p.name}, {"level", p.level}};
+    };
     status = driver.run(script == "-" ? std::cin : scriptFile, std::cout, std::cerr);
   } else {
     window.runUntilDone();

@@ -80,7 +80,11 @@ void SdlPlatform::playSound(const std::string& name) {
     }
     it = chunks_.emplace(name, c).first;  // a missing file is remembered as silence
   }
-  if (it->second) Mix_PlayChannel(-1, it->second, 0);
+  if (it->second && Mix_PlayChannel(-1, it->second, 0) >= 0) {
+    played_.name = name;
+    played_.level = Mix_MasterVolume(-1);
+    ++played_.count;
+  }
 }
 
 }  // namespace pq

@@ -26,8 +26,19 @@ class SdlPlatform final : public Platform {
   void setSounds(std::map<std::string, std::string> files) { soundFiles_ = std::move(files); }
   /// Opens the audio device; false (and silence) when there is none.
   bool openAudio();
+  bool audioOpen() const { return audio_; }
+
+  /// What the mixer was last given to play: sounds asked for while the volume is 0, or with no
+  /// device, never reach it.
+  struct Played {
+    std::string name;
+    int level = 0;  ///< the mixer's master volume then, 0 to MIX_MAX_VOLUME
+    int count = 0;  ///< sounds handed to the mixer so far
+  };
+  const Played& played() const { return played_; }
 
  private:
+  Played played_;
   std::map<std::string, std::string> soundFiles_;
   std::map<std::string, Mix_Chunk*> chunks_;
   bool audio_ = false;

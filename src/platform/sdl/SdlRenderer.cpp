@@ -31,15 +31,24 @@ std::optional<SDL_Rect> intersect(const std::optional<SDL_Rect>& a, const SDL_Re
 
 bool empty(const std::optional<SDL_Rect>& r) { return r && (r->w <= 0 || r->h <= 0); }
 
-// Picture area of an element for its reveal: its own size, else the extent of its parts.
-void revealArea(const Element& e, double& w, double& h) {
-  w = e.width;
-  h = e.height;
-  if ((w > 0 && h > 0) || !isContainer(e)) return;
-  for (const auto& c : static_cast<const Container&>(e).children()) {
-    w = std::max(w, c->x + c->width);
-    h = std::max(h, c->y + c->height);
+// Picture area of an element for its reveal, relative to the element: its own size, else the
+// bounds of its parts (a holder at the stage origin whose picture sits lower reveals the picture
+// from the picture's own top centre).
+struct Area {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+Area revealArea(const Element& e) {
+  if ((e.width > 0 && e.height > 0) || !isContainer(e)) return {0, 0, e.width, e.height};
+  const auto& kids = static_cast<const Container&>(e).children();
+  if (kids.empty()) return {};
+  double x0 = kids.front()->x, y0 = kids.front()->y, x1 = x0, y1 = y0;
+  for (const auto& c : kids) {
+    x0 = std::min(x0, c->x);
+    y0 = std::min(y0, c->y);
+    x1 = std::max(x1, c->x + c->width);
+    y1 = std::max(y1, c->y + c->height);
   }
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace
@@ -183,11 +192,10 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
   if (alpha <= 0) return;
   if (auto m = e.mask.lock()) clip = intersect(clip, pixelRect(m->stageX(), m->stageY(), m->width, m->height));
   if (e.reveal) {
-    double w = 0, h = 0;
-    revealArea(e, w, h);
+    Area a = revealArea(e);
     double p = double(platform_.clock().now() - e.reveal->startMs) / std::max(1, e.reveal->durationMs);
-    if (auto iris = irisAt(p, e.reveal->startPoint, w, h))
-      clip = intersect(clip, pixelRect(ox + iris->x, oy + iris->y, iris->w, iris->h));
+    if (auto iris = irisAt(p, e.reveal->startPoint, a.w, a.h))
+      clip = intersect(clip, pixelRect(ox + a.x + iris->x, oy + a.y + iris->y, iris->w, iris->h));
   }
   if (empty(clip)) return;
   applyClip(clip);
