@@ -96,4 +96,22 @@ TEST(Colour, ReadsHexAndFallsBackToBlack) {
 
 }  // namespace
 }  // namespace pq
+namespace pq {
+namespace {
+
+// A window opened after another one closed (tests, tools) builds its fonts again.
+TEST_F(FontChainTest, ASecondChainAfterTheFirstIsGoneStillRenders) {
+  TextStyle style;
+  style.pixelSize = 18;
+  for (int round = 0; round < 3; ++round) {
+    FontChain fonts;
+    ASSERT_TRUE(fonts.ready());
+    SDL_Surface* s = fonts.render("Crêpe（thin pancake，France） ♪", style, 0, false, TextAlign::Left);
+    ASSERT_NE(s, nullptr) << "round " << round;
+    SDL_FreeSurface(s);
+  }
+}
+
+}  // namespace
+}  // namespace pq
 #endif
