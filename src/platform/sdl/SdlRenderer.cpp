@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Platform.h"
 #include "platform/display/Bitmap.h"
@@ -65,6 +66,34 @@ std::optional<IrisRect> irisAt(double p, int startPoint, double areaW, double ar
   return IrisRect{x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
 }
 
+namespace {
+
+bool fullyOpaque(SDL_Surface* s) {
+  const Uint32 amask = s->format->Amask;
+  if (!amask) return true;
+  if (s->format->BytesPerPixel != 4) return false;  // blend anything unusual; it is only slower
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      Uint32 px;
+      std::memcpy(&px, row + 4 * x, 4);
+      if ((px & amask) != amask) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
+}
+
+// Pixel size recorded at the front of a text texture's key ("text:<px>:...").
+int oldPixelSize(const std::string& key) { return std::atoi(key.c_str() + 5); }
+
+}  // namespace
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Platform& platform, FontChain& fonts)
     : renderer_(renderer), platform_(platform), fonts_(fonts) {}
 
@@ -91,6 +120,7 @@ SdlRenderer::Texture* SdlRenderer::store(const std::string& key, SDL_Surface* su
   Texture t;
   t.usedAt = frame_;
   if (surface) {
+    t.opaque = fullyOpaque(surface);
     t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     t.w = surface->w;
     t.h = surface->h;
@@ -125,7 +155,10 @@ void SdlRenderer::applyClip(const Clip& clip) {
 
 void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alpha) {
   if (!t.texture || dst.w <= 0 || dst.h <= 0) return;
-  SDL_SetTextureAlphaMod(t.texture, Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
+  Uint8 a = Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+  // Blending is most of a software frame's cost; opaque art at full alpha does not need it.
+  SDL_SetTextureBlendMode(t.texture, t.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(t.texture, a);
   SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
 }
 
@@ -133,11 +166,25 @@ void SdlRenderer::drawArt(const std::string& art, const SDL_Rect& dst, double al
   bool svg = art.size() > 4 && art.compare(art.size() - 4, 4, ".svg") == 0;
   std::string key = svg ? art + "@" + std::to_string(dst.w) + "x" + std::to_string(dst.h) : art;
   Texture* t = cached(key);
+  if (!t && svg && rasterBudget_ <= 0) {
+    // After a resize every drawing wants a new size: show the last size scaled for a frame or two
+    // and rasterise a few drawings a frame, so no single frame stalls.
+    if (auto last = lastSizeOf_.find(art); last != lastSizeOf_.end())
+      if (Texture* old = cached(last->second); old && old->texture) {
+        SDL_SetTextureScaleMode(old->texture, SDL_ScaleModeLinear);
+        drawTexture(*old, dst, alpha);
+        return;
+      }
+  }
   if (!t) {
     std::string file = platform_.resolve("assets/" + art);
     SDL_Surface* s = nullptr;
     if (!file.empty()) s = svg ? rasteriseSvg(file, dst.w, dst.h, fonts_) : IMG_Load(file.c_str());
     t = store(key, s, !svg);
+    if (svg) {
+      --rasterBudget_;
+      lastSizeOf_[art] = key;
+    }
   }
   drawTexture(*t, dst, alpha);
 }
@@ -153,9 +200,28 @@ void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alph
   std::string key = "text:" + std::to_string(style.pixelSize) + ":" + f.color + ":" + std::to_string(widthPx) + ":" +
                     std::to_string(int(f.align)) + (f.bold ? "b" : "") + (f.multiline ? "m" : "") + ":" + f.text;
   Texture* t = cached(key);
-  if (!t) t = store(key, fonts_.render(f.text, style, widthPx, f.multiline, f.align), false);
-  if (!t->texture) return;
   SDL_Rect box = pixelRect(ox + gutter, oy + gutter, f.width - 2 * gutter, f.height - 2 * gutter);
+  const std::string family = "text:" + f.color + ":" + std::to_string(int(f.align)) + (f.bold ? "b" : "") +
+                             (f.multiline ? "m" : "") + ":" + f.text;
+  if (!t && rasterBudget_ <= 0) {
+    // As with art after a resize: the last size, scaled, until this one's turn comes.
+    if (auto last = lastSizeOf_.find(family); last != lastSizeOf_.end())
+      if (Texture* old = cached(last->second); old && old->texture && old->w > 0) {
+        double k = double(style.pixelSize) / std::max(1, oldPixelSize(last->second));
+        SDL_SetTextureScaleMode(old->texture, SDL_ScaleModeLinear);
+        int w = int(std::lround(old->w * k)), h = int(std::lround(old->h * k));
+        int x = f.align == TextAlign::Center ? box.x + (box.w - w) / 2 : f.align == TextAlign::Right ? box.x + box.w - w : box.x;
+        int y = f.multiline && h < box.h ? box.y + (box.h - h) / 2 : box.y;
+        drawTexture(*old, SDL_Rect{x, y, w, h}, alpha);
+        return;
+      }
+  }
+  if (!t) {
+    t = store(key, fonts_.render(f.text, style, widthPx, f.multiline, f.align), false);
+    --rasterBudget_;
+    lastSizeOf_[family] = key;
+  }
+  if (!t->texture) return;
   // A single line wider than its field keeps its alignment and overflows evenly.
   int x = box.x;
   if (f.align == TextAlign::Center) x = box.x + (box.w - t->w) / 2;
@@ -228,6 +294,7 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
 
 void SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {
   ++frame_;
+  rasterBudget_ = 6;
   vp_ = viewport;
   currentClip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);

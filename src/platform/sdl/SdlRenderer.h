@@ -42,6 +42,7 @@ class SdlRenderer {
   struct Texture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    bool opaque = false;  ///< every pixel fully opaque: copied without blending when not faded
     std::uint64_t usedAt = 0;
   };
   using Clip = std::optional<SDL_Rect>;
@@ -61,6 +62,8 @@ class SdlRenderer {
   FontChain& fonts_;
   Viewport vp_;
   std::map<std::string, Texture> textures_;
+  std::map<std::string, std::string> lastSizeOf_;  ///< art -> key of its latest rasterised size
+  int rasterBudget_ = 0;                           ///< SVG rasterisations left in this frame
   std::uint64_t frame_ = 0;
   Clip currentClip_;
 };
