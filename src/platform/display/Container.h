@@ -1,6 +1,7 @@
 #pragma once
 /// Container: an element with ordered children. Position 0 is the bottom of its display list.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/display/Element.h"
@@ -42,6 +43,11 @@ class Container : public Element {
   void detach(Element& child, bool notify);
   std::vector<ElementPtr> children_;
 };
+
+/// Counts every change to any parent-child link (add, remove, reorder, replace, a container
+/// destroyed). Equal values mean no tree changed shape in between, so a list of elements gathered
+/// from a tree is still exact. The display list is used from one thread.
+std::uint64_t displayStructureVersion();
 
 /// Tells element and all its parts that they left the stage.
 void notifyRemovedFromStage(Element& element);

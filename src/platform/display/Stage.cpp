@@ -33,13 +33,10 @@ Element* hit(Element& e, double x, double y) {
   return nullptr;
 }
 
-void collectPlaying(Element& e, std::vector<std::shared_ptr<Figure>>& out) {
-  if (e.kind() == ElementKind::Figure) {
-    auto& f = static_cast<Figure&>(e);
-    if (f.playing()) out.push_back(std::static_pointer_cast<Figure>(f.shared_from_this()));
-  }
+void collectFigures(Element& e, std::vector<Figure*>& out) {
+  if (e.kind() == ElementKind::Figure) out.push_back(&static_cast<Figure&>(e));
   if (isContainer(e))
-    for (const auto& c : static_cast<Container&>(e).children()) collectPlaying(*c, out);
+    for (const auto& c : static_cast<Container&>(e).children()) collectFigures(*c, out);
 }
 
 }  // namespace
@@ -184,9 +181,19 @@ void Stage::tap(double x, double y) {
 void Stage::stepFigures() {
   // The list's storage is kept from frame to frame; taken out while in use, in case a step
   // script steps the figures again.
+  // The figures on the display, in tree order, are gathered again only when some tree changed
+  // shape since the last frame; until then every pointer in the list is to a live figure under
+  // the root.
+  if (!figuresValid_ || figuresVersion_ != displayStructureVersion()) {
+    figures_.clear();
+    collectFigures(*root_, figures_);
+    figuresVersion_ = displayStructureVersion();
+    figuresValid_ = true;
+  }
   std::vector<std::shared_ptr<Figure>> playing = std::move(playing_);
   playing.clear();
-  collectPlaying(*root_, playing);
+  for (Figure* f : figures_)
+    if (f->playing()) playing.push_back(std::static_pointer_cast<Figure>(f->shared_from_this()));
   for (auto& f : playing)
     if (f->onDisplay() && f->playing()) f->advance();
   playing.clear();

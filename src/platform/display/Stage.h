@@ -70,6 +70,9 @@ class Stage {
   void created(Element& e);
   std::shared_ptr<const Layout> layout_;
   std::vector<std::shared_ptr<Figure>> playing_;
+  std::vector<Figure*> figures_;  ///< every figure under the root, tree order, as of figuresVersion_
+  std::uint64_t figuresVersion_ = 0;
+  bool figuresValid_ = false;
   Clock& clock_;
   std::shared_ptr<Container> root_;
   std::string screen_;
