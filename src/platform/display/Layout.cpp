@@ -169,6 +169,7 @@ bool readSpec(const json& j, const std::string& parentPath, int depth, ElementSp
     }
   }
   if (!readPoses(j, s, error)) return false;
+  if (s.kind == ElementKind::Figure) s.figureSteps = Figure::makeSteps(s.steps, s.labels, s.poses);
   if (topLevel) {
     auto it = j.find("screens");
     if (it == j.end() || !it->is_array()) return fail(error, s.path + ": top-level elements need a screens list");
@@ -300,9 +301,7 @@ ElementPtr Layout::create(const ElementSpec& spec) {
   switch (spec.kind) {
     case ElementKind::Figure: {
       auto f = std::make_shared<Figure>();
-      f->setStepCount(spec.steps);
-      for (const auto& [label, step] : spec.labels) f->setLabel(label, step);
-      for (std::size_t i = 0; i < spec.poses.size(); ++i) f->setPose(static_cast<int>(i + 1), spec.poses[i]);
+      f->useSteps(spec.figureSteps ? spec.figureSteps : Figure::makeSteps(spec.steps, spec.labels, spec.poses));
       f->mouseChildren = spec.mouseChildren;
       e = f;
       break;
