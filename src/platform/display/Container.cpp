@@ -74,18 +74,30 @@ int Container::childIndex(const Element& child) const {
   return -1;
 }
 
-ElementPtr Container::childByName(const std::string& childName) const {
+ElementPtr Container::childByName(std::string_view childName) const {
   for (const auto& c : children_)
     if (c->name == childName) return c;
   return nullptr;
 }
 
-ElementPtr Container::findPath(const std::string& path) const {
-  auto dot = path.find('.');
-  ElementPtr head = childByName(path.substr(0, dot));
-  if (!head || dot == std::string::npos) return head;
-  if (!isContainerKind(head->kind())) return nullptr;
-  return static_cast<Container&>(*head).findPath(path.substr(dot + 1));
+ElementPtr Container::findPath(std::string_view path) const {
+  // Walks down one name at a time; only the element found is shared, no parts of the path copied.
+  const Container* at = this;
+  while (true) {
+    auto dot = path.find('.');
+    std::string_view head = path.substr(0, dot);
+    const ElementPtr* found = nullptr;
+    for (const auto& c : at->children_)
+      if (c->name == head) {
+        found = &c;
+        break;
+      }
+    if (!found) return nullptr;
+    if (dot == std::string_view::npos) return *found;
+    if (!isContainerKind((*found)->kind())) return nullptr;
+    at = static_cast<const Container*>(found->get());
+    path.remove_prefix(dot + 1);
+  }
 }
 
 void Container::setChildren(std::vector<ElementPtr> next) {

@@ -109,7 +109,7 @@ void Stage::enterScreen(const std::string& id) {
     if (e->onDisplay()) startSteps(*e);
 }
 
-ElementPtr Stage::find(const std::string& path) const { return root_->findPath(path); }
+ElementPtr Stage::find(std::string_view path) const { return root_->findPath(path); }
 
 Element* Stage::hitTest(double x, double y) const { return hit(*root_, x, y); }
 
