@@ -1,7 +1,6 @@
 #include "platform/display/Stage.h"
 
 #include <algorithm>
-#include <map>
 
 #include "platform/display/Figure.h"
 
@@ -78,17 +77,22 @@ void Stage::startSteps(Element& e) {
 }
 
 void Stage::enterScreen(const std::string& id) {
-  std::map<std::string, ElementPtr> current;
-  for (const auto& c : root_->children())
-    if (!c->layoutPath.empty()) current[c->layoutPath] = c;
+  // The elements on the display that came from the layout, found by their entry's path (the last
+  // one of a path wins). A list, not a map: a screen has a few dozen.
+  const auto& onStage = root_->children();
+  auto current = [&](const std::string& path) -> const ElementPtr* {
+    for (auto it = onStage.rbegin(); it != onStage.rend(); ++it)
+      if ((*it)->layoutPath == path) return &*it;  // an entry's path is never empty
+    return nullptr;
+  };
 
   std::vector<ElementPtr> next;
   std::vector<ElementPtr> fresh;
+  next.reserve(onStage.size() + 8);
   for (const auto& spec : layout_->elements) {
     if (!Layout::holds(spec, id)) continue;
-    auto it = current.find(spec.path);
-    if (it != current.end()) {
-      next.push_back(it->second);
+    if (const ElementPtr* kept = current(spec.path)) {
+      next.push_back(*kept);
     } else {
       auto e = Layout::create(spec);
       next.push_back(e);
