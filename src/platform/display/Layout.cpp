@@ -329,8 +329,9 @@ std::optional<Layout> Layout::parse(std::string_view text, std::string* error) {
 const ElementSpec* Layout::find(std::string_view path) const { return findIn(elements, path); }
 
 bool Layout::holds(const ElementSpec& spec, const std::string& screen) {
-  return std::any_of(spec.screens.begin(), spec.screens.end(),
-                     [&](const std::string& s) { return s == "*" || s == screen; });
+  for (const auto& s : spec.screens)
+    if ((s.size() == 1 && s[0] == '*') || s == screen) return true;
+  return false;
 }
 
 ElementPtr Layout::create(const ElementSpec& spec) {
