@@ -61,7 +61,8 @@ void TagCloud::getJSON() {
   } else {
     getQu = -1;  // no record: the question shows no options
   }
-  nlohmann::json record = decodeRecord(qa ? qa->getQuestion(getQu) : std::nullopt);
+  auto shared = decodeRecordShared(qa ? qa->getQuestion(getQu) : std::nullopt);
+  const nlohmann::json& record = *shared;
   setText("questionNo_text", std::to_string(questionNo) + " / " + std::to_string(questionNum));
   setText("score1_text", std::to_string(score));
 
@@ -101,7 +102,8 @@ void TagCloud::funDo(const std::shared_ptr<Bitmap>& picture, const ImageLoader* 
 }
 
 void TagCloud::showAnsOption() {
-  nlohmann::json record = decodeRecord(qa ? qa->getQuestion(getQu) : std::nullopt);
+  auto shared = decodeRecordShared(qa ? qa->getQuestion(getQu) : std::nullopt);
+  const nlohmann::json& record = *shared;
   std::optional<std::string> answer = recordText(record, "answer");
   for (int n = 1; n <= 4; ++n) {
     std::optional<std::string> text = recordOption(record, static_cast<std::size_t>(n - 1));

@@ -2,6 +2,7 @@
 /// Reading a question record's text: decoding never throws; a broken record reads as having no
 /// answer, no picture and no options.
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -13,6 +14,20 @@ namespace pq {
 inline nlohmann::json decodeRecord(std::optional<std::string_view> text) {
   if (!text) return nlohmann::json(nlohmann::json::value_t::discarded);
   return nlohmann::json::parse(text->begin(), text->end(), nullptr, false);
+}
+
+/// The decoded record, shared. Decoding the text last decoded again (a question, then its options,
+/// then its answer) gives the same value without parsing it again.
+inline std::shared_ptr<const nlohmann::json> decodeRecordShared(std::optional<std::string_view> text) {
+  struct Last {
+    std::optional<std::string> text;
+    std::shared_ptr<const nlohmann::json> value;
+  };
+  thread_local Last last;
+  if (last.value && last.text == text) return last.value;
+  auto value = std::make_shared<const nlohmann::json>(decodeRecord(text));
+  last = Last{text ? std::optional<std::string>(*text) : std::nullopt, value};
+  return value;
 }
 
 /// A text field of the record ("answer", "pic"), or nothing when absent or not a text.

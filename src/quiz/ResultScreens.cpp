@@ -39,7 +39,7 @@ void TagCloud::getAnsJSON() {
   if (holder && holder->parent()) holder->parent()->removeChild(*holder);
   cloud = false;
   countOn = false;
-  correctAns = recordText(decodeRecord(qa ? qa->getAnswer(getQu) : std::nullopt), "answer");
+  correctAns = recordText(*decodeRecordShared(qa ? qa->getAnswer(getQu) : std::nullopt), "answer");
   int k = questionNo;
   if (userAns && correctAns && *userAns == *correctAns) {
     enter("success");

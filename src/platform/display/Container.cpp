@@ -6,7 +6,11 @@ namespace pq {
 
 namespace {
 bool isContainerKind(ElementKind k) { return k == ElementKind::Container || k == ElementKind::Figure; }
+std::uint64_t structureVersion = 0;
+void structureChanged() { ++structureVersion; }
 }  // namespace
+
+std::uint64_t displayStructureVersion() { return structureVersion; }
 
 void notifyRemovedFromStage(Element& element) {
   // Hold the element alive while its listeners run; they may drop the last other reference.
@@ -19,6 +23,7 @@ void notifyRemovedFromStage(Element& element) {
 }
 
 Container::~Container() {
+  structureChanged();
   for (auto& c : children_) c->parent_ = nullptr;
 }
 
@@ -26,6 +31,7 @@ void Container::detach(Element& child, bool notify) {
   auto it = std::find_if(children_.begin(), children_.end(), [&](const ElementPtr& p) { return p.get() == &child; });
   if (it == children_.end()) return;
   ElementPtr keep = *it;
+  structureChanged();
   bool wasOnDisplay = child.onDisplay();
   children_.erase(it);
   child.parent_ = nullptr;
@@ -39,6 +45,7 @@ void Container::addChildAt(const ElementPtr& child, int index) {
   bool wasOnDisplay = child->onDisplay();
   if (child->parent_) child->parent_->detach(*child, false);
   index = std::clamp(index, 0, numChildren());
+  structureChanged();
   children_.insert(children_.begin() + index, child);
   child->parent_ = this;
   if (wasOnDisplay && !child->onDisplay()) notifyRemovedFromStage(*child);
@@ -54,6 +61,7 @@ bool Container::setChildIndex(Element& child, int index) {
   int from = childIndex(child);
   if (from < 0) return false;
   ElementPtr keep = children_[from];
+  structureChanged();
   children_.erase(children_.begin() + from);
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, keep);
@@ -66,21 +74,34 @@ int Container::childIndex(const Element& child) const {
   return -1;
 }
 
-ElementPtr Container::childByName(const std::string& childName) const {
+ElementPtr Container::childByName(std::string_view childName) const {
   for (const auto& c : children_)
     if (c->name == childName) return c;
   return nullptr;
 }
 
-ElementPtr Container::findPath(const std::string& path) const {
-  auto dot = path.find('.');
-  ElementPtr head = childByName(path.substr(0, dot));
-  if (!head || dot == std::string::npos) return head;
-  if (!isContainerKind(head->kind())) return nullptr;
-  return static_cast<Container&>(*head).findPath(path.substr(dot + 1));
+ElementPtr Container::findPath(std::string_view path) const {
+  // Walks down one name at a time; only the element found is shared, no parts of the path copied.
+  const Container* at = this;
+  while (true) {
+    auto dot = path.find('.');
+    std::string_view head = path.substr(0, dot);
+    const ElementPtr* found = nullptr;
+    for (const auto& c : at->children_)
+      if (c->name == head) {
+        found = &c;
+        break;
+      }
+    if (!found) return nullptr;
+    if (dot == std::string_view::npos) return *found;
+    if (!isContainerKind((*found)->kind())) return nullptr;
+    at = static_cast<const Container*>(found->get());
+    path.remove_prefix(dot + 1);
+  }
 }
 
 void Container::setChildren(std::vector<ElementPtr> next) {
+  structureChanged();
   auto old = std::move(children_);
   children_.clear();
   for (auto& c : next) {

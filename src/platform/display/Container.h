@@ -1,6 +1,8 @@
 #pragma once
 /// Container: an element with ordered children. Position 0 is the bottom of its display list.
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/Element.h"
@@ -29,9 +31,9 @@ class Container : public Element {
   int numChildren() const { return static_cast<int>(children_.size()); }
   const std::vector<ElementPtr>& children() const { return children_; }
   /// Direct child by name, or null.
-  ElementPtr childByName(const std::string& childName) const;
+  ElementPtr childByName(std::string_view childName) const;
   /// Descendant by dotted path relative to this container ("Masked.award_bar_chara01Hat_mc").
-  ElementPtr findPath(const std::string& path) const;
+  ElementPtr findPath(std::string_view path) const;
   /// Replaces the whole child list (screen entry); children leaving are told they left.
   void setChildren(std::vector<ElementPtr> next);
 
@@ -42,6 +44,11 @@ class Container : public Element {
   void detach(Element& child, bool notify);
   std::vector<ElementPtr> children_;
 };
+
+/// Counts every change to any parent-child link (add, remove, reorder, replace, a container
+/// destroyed). Equal values mean no tree changed shape in between, so a list of elements gathered
+/// from a tree is still exact. The display list is used from one thread.
+std::uint64_t displayStructureVersion();
 
 /// Tells element and all its parts that they left the stage.
 void notifyRemovedFromStage(Element& element);

@@ -4,25 +4,57 @@
 
 namespace pq {
 
+const std::shared_ptr<const FigureSteps>& Figure::defaultSteps() {
+  static const std::shared_ptr<const FigureSteps> one = std::make_shared<const FigureSteps>();
+  return one;
+}
+
+FigureSteps& Figure::ownSteps() {
+  if (!own_) {
+    auto mine = std::make_shared<FigureSteps>(*steps_);
+    own_ = mine.get();
+    steps_ = std::move(mine);
+  }
+  return *own_;
+}
+
+std::shared_ptr<const FigureSteps> Figure::makeSteps(int steps, const std::map<std::string, int>& labels,
+                                                     const std::vector<StepPose>& poses) {
+  auto table = std::make_shared<FigureSteps>();
+  table->poses.resize(static_cast<std::size_t>(std::max(1, steps)));
+  for (std::size_t i = 0; i < poses.size() && i < table->poses.size(); ++i) table->poses[i] = poses[i];
+  table->labels = labels;
+  return table;
+}
+
+void Figure::useSteps(std::shared_ptr<const FigureSteps> steps) {
+  if (!steps) return;
+  steps_ = std::move(steps);
+  own_ = nullptr;
+  step_ = std::clamp(step_, 1, totalSteps());
+  if (totalSteps() == 1) playing_ = false;
+}
+
 void Figure::setStepCount(int steps) {
-  poses_.resize(static_cast<std::size_t>(std::max(1, steps)));
+  auto count = static_cast<std::size_t>(std::max(1, steps));
+  if (count != steps_->poses.size()) ownSteps().poses.resize(count);
   step_ = std::clamp(step_, 1, totalSteps());
   if (totalSteps() == 1) playing_ = false;
 }
 
 void Figure::setPose(int step, StepPose pose) {
-  if (step >= 1 && step <= totalSteps()) poses_[static_cast<std::size_t>(step - 1)] = std::move(pose);
+  if (step >= 1 && step <= totalSteps()) ownSteps().poses[static_cast<std::size_t>(step - 1)] = std::move(pose);
 }
 
 int Figure::labelStep(const std::string& label) const {
-  auto it = labels_.find(label);
-  return it == labels_.end() ? 0 : it->second;
+  auto it = steps_->labels.find(label);
+  return it == steps_->labels.end() ? 0 : it->second;
 }
 
 std::string Figure::look() const {
   std::string best;
   int bestStep = 0;
-  for (const auto& [label, step] : labels_)
+  for (const auto& [label, step] : steps_->labels)
     if (step <= step_ && step > bestStep) {
       best = label;
       bestStep = step;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,19 +19,33 @@ struct StepPose {
   double alpha = 1;
 };
 
+/// A figure's step table: one pose per step and the labels on steps. Figures made from one layout
+/// entry share one table; a figure copies it the first time it changes it.
+struct FigureSteps {
+  std::vector<StepPose> poses{StepPose{}};
+  std::map<std::string, int> labels;
+};
+
 class Figure : public Container {
  public:
   Figure() : Container(ElementKind::Figure) {}
 
-  int totalSteps() const { return static_cast<int>(poses_.size()); }
+  int totalSteps() const { return static_cast<int>(steps_->poses.size()); }
   int currentStep() const { return step_; }
   bool playing() const { return playing_; }
 
   /// Sets the number of steps (at least 1); poses default to the base art.
   void setStepCount(int steps);
-  void setLabel(const std::string& label, int step) { labels_[label] = step; }
+  void setLabel(const std::string& label, int step) { ownSteps().labels[label] = step; }
   void setPose(int step, StepPose pose);
-  const StepPose& pose() const { return poses_[step_ - 1]; }
+  const StepPose& pose() const { return steps_->poses[static_cast<std::size_t>(step_ - 1)]; }
+  /// The table setStepCount(steps), then setLabel and setPose for each entry (poses past the step
+  /// count dropped), would give.
+  static std::shared_ptr<const FigureSteps> makeSteps(int steps, const std::map<std::string, int>& labels,
+                                                      const std::vector<StepPose>& poses);
+  /// Takes a whole step table at once (shared, not copied), as setStepCount then setLabel and
+  /// setPose would set it.
+  void useSteps(std::shared_ptr<const FigureSteps> steps);
   /// Step of a label, or 0.
   int labelStep(const std::string& label) const;
   /// The label on the current step, or on the nearest step before it; empty when none.
@@ -53,8 +68,11 @@ class Figure : public Container {
 
  private:
   void enter(int step);
-  std::vector<StepPose> poses_{StepPose{}};
-  std::map<std::string, int> labels_;
+  /// The table, copied first when it is shared.
+  FigureSteps& ownSteps();
+  std::shared_ptr<const FigureSteps> steps_ = defaultSteps();
+  FigureSteps* own_ = nullptr;  ///< steps_ when this figure made it and may change it, else null
+  static const std::shared_ptr<const FigureSteps>& defaultSteps();
   std::map<int, std::function<void()>> scripts_;
   int step_ = 1;
   bool playing_ = false;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Button.h"
@@ -169,6 +170,7 @@ bool readSpec(const json& j, const std::string& parentPath, int depth, ElementSp
     }
   }
   if (!readPoses(j, s, error)) return false;
+  if (s.kind == ElementKind::Figure) s.figureSteps = Figure::makeSteps(s.steps, s.labels, s.poses);
   if (topLevel) {
     auto it = j.find("screens");
     if (it == j.end() || !it->is_array()) return fail(error, s.path + ": top-level elements need a screens list");
@@ -225,24 +227,60 @@ std::optional<Layout> Layout::load(const std::string& file, std::string* error) 
   return layout;
 }
 
+namespace {
+
+/// What the file system says about a file: equal stamps mean the same, unchanged file (a write
+/// moves its change time, which no program can set back).
+struct FileStamp {
+  bool known = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{}, changed{};
+  bool operator==(const FileStamp& o) const {
+    return known && o.known && device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+FileStamp stampOf(const std::string& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return FileStamp{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+}  // namespace
+
 std::shared_ptr<const Layout> Layout::loadShared(const std::string& file, std::string* error) {
   struct Cached {
     std::string file, text;
+    FileStamp stamp;
     std::shared_ptr<const Layout> layout;
   };
   static std::mutex mutex;
   static Cached last;
+  // An unchanged file (same stamp as at the last read) is not read again; a changed one is read
+  // and parsed only when its text differs.
+  FileStamp stamp = stampOf(file);
+  {
+    std::lock_guard lock(mutex);
+    if (last.layout && last.file == file && stamp == last.stamp) return last.layout;
+  }
   auto text = readText(file, error);
   if (!text) return nullptr;
   std::lock_guard lock(mutex);
-  if (last.layout && last.file == file && last.text == *text) return last.layout;
+  if (last.layout && last.file == file && last.text == *text) {
+    last.stamp = stamp;
+    return last.layout;
+  }
   std::string why;
   auto layout = parse(*text, &why);
   if (!layout) {
     if (error) *error = file + ": " + why;
     return nullptr;
   }
-  last = Cached{file, std::move(*text), std::make_shared<const Layout>(std::move(*layout))};
+  last = Cached{file, std::move(*text), stamp, std::make_shared<const Layout>(std::move(*layout))};
   return last.layout;
 }
 
@@ -291,8 +329,9 @@ std::optional<Layout> Layout::parse(std::string_view text, std::string* error) {
 const ElementSpec* Layout::find(std::string_view path) const { return findIn(elements, path); }
 
 bool Layout::holds(const ElementSpec& spec, const std::string& screen) {
-  return std::any_of(spec.screens.begin(), spec.screens.end(),
-                     [&](const std::string& s) { return s == "*" || s == screen; });
+  for (const auto& s : spec.screens)
+    if ((s.size() == 1 && s[0] == '*') || s == screen) return true;
+  return false;
 }
 
 ElementPtr Layout::create(const ElementSpec& spec) {
@@ -300,9 +339,7 @@ ElementPtr Layout::create(const ElementSpec& spec) {
   switch (spec.kind) {
     case ElementKind::Figure: {
       auto f = std::make_shared<Figure>();
-      f->setStepCount(spec.steps);
-      for (const auto& [label, step] : spec.labels) f->setLabel(label, step);
-      for (std::size_t i = 0; i < spec.poses.size(); ++i) f->setPose(static_cast<int>(i + 1), spec.poses[i]);
+      f->useSteps(spec.figureSteps ? spec.figureSteps : Figure::makeSteps(spec.steps, spec.labels, spec.poses));
       f->mouseChildren = spec.mouseChildren;
       e = f;
       break;

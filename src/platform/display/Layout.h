@@ -29,6 +29,10 @@ struct ElementSpec {
   bool play = true;
   std::map<std::string, int> labels;
   std::vector<StepPose> poses;  ///< one per step when the layout animates the figure; else empty
+  /// Figures: steps, labels and poses as one table, made by parse and shared by every figure
+  /// created from this entry. A spec built in code leaves it null and create builds the table from
+  /// the fields; after editing those fields of a parsed spec, reset it.
+  std::shared_ptr<const FigureSteps> figureSteps;
   // Buttons and containers
   std::string label;
   std::string sound;

@@ -6,6 +6,8 @@
 /// it has not run yet in that dispatch, it does not run. Listeners added during a dispatch first
 /// run at the next one.
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +63,17 @@ class ListenerList {
   /// Runs every listener present when the dispatch began and still present when its turn comes.
   void dispatch(Args... args) {
     if (entries_.empty()) return;
+    // The snapshot holds the entries (not this list, which a listener may destroy). A few fit on
+    // the stack, so a dispatch of a short list (every frame's refresh) allocates nothing.
+    constexpr std::size_t kInline = 8;
+    if (entries_.size() <= kInline) {
+      std::array<std::shared_ptr<Entry>, kInline> snapshot;
+      const std::size_t n = entries_.size();
+      std::copy(entries_.begin(), entries_.end(), snapshot.begin());
+      for (std::size_t i = 0; i < n; ++i)
+        if (snapshot[i]->live) snapshot[i]->fn(args...);
+      return;
+    }
     auto snapshot = entries_;
     for (auto& e : snapshot)
       if (e->live) e->fn(args...);

@@ -1,7 +1,6 @@
 #include "platform/display/Stage.h"
 
 #include <algorithm>
-#include <map>
 
 #include "platform/display/Figure.h"
 
@@ -33,13 +32,10 @@ Element* hit(Element& e, double x, double y) {
   return nullptr;
 }
 
-void collectPlaying(Element& e, std::vector<std::shared_ptr<Figure>>& out) {
-  if (e.kind() == ElementKind::Figure) {
-    auto& f = static_cast<Figure&>(e);
-    if (f.playing()) out.push_back(std::static_pointer_cast<Figure>(f.shared_from_this()));
-  }
+void collectFigures(Element& e, std::vector<Figure*>& out) {
+  if (e.kind() == ElementKind::Figure) out.push_back(&static_cast<Figure&>(e));
   if (isContainer(e))
-    for (const auto& c : static_cast<Container&>(e).children()) collectPlaying(*c, out);
+    for (const auto& c : static_cast<Container&>(e).children()) collectFigures(*c, out);
 }
 
 }  // namespace
@@ -81,17 +77,22 @@ void Stage::startSteps(Element& e) {
 }
 
 void Stage::enterScreen(const std::string& id) {
-  std::map<std::string, ElementPtr> current;
-  for (const auto& c : root_->children())
-    if (!c->layoutPath.empty()) current[c->layoutPath] = c;
+  // The elements on the display that came from the layout, found by their entry's path (the last
+  // one of a path wins). A list, not a map: a screen has a few dozen.
+  const auto& onStage = root_->children();
+  auto current = [&](const std::string& path) -> const ElementPtr* {
+    for (auto it = onStage.rbegin(); it != onStage.rend(); ++it)
+      if ((*it)->layoutPath == path) return &*it;  // an entry's path is never empty
+    return nullptr;
+  };
 
   std::vector<ElementPtr> next;
   std::vector<ElementPtr> fresh;
+  next.reserve(onStage.size() + 8);
   for (const auto& spec : layout_->elements) {
     if (!Layout::holds(spec, id)) continue;
-    auto it = current.find(spec.path);
-    if (it != current.end()) {
-      next.push_back(it->second);
+    if (const ElementPtr* kept = current(spec.path)) {
+      next.push_back(*kept);
     } else {
       auto e = Layout::create(spec);
       next.push_back(e);
@@ -112,7 +113,7 @@ void Stage::enterScreen(const std::string& id) {
     if (e->onDisplay()) startSteps(*e);
 }
 
-ElementPtr Stage::find(const std::string& path) const { return root_->findPath(path); }
+ElementPtr Stage::find(std::string_view path) const { return root_->findPath(path); }
 
 Element* Stage::hitTest(double x, double y) const { return hit(*root_, x, y); }
 
@@ -184,9 +185,19 @@ void Stage::tap(double x, double y) {
 void Stage::stepFigures() {
   // The list's storage is kept from frame to frame; taken out while in use, in case a step
   // script steps the figures again.
+  // The figures on the display, in tree order, are gathered again only when some tree changed
+  // shape since the last frame; until then every pointer in the list is to a live figure under
+  // the root.
+  if (!figuresValid_ || figuresVersion_ != displayStructureVersion()) {
+    figures_.clear();
+    collectFigures(*root_, figures_);
+    figuresVersion_ = displayStructureVersion();
+    figuresValid_ = true;
+  }
   std::vector<std::shared_ptr<Figure>> playing = std::move(playing_);
   playing.clear();
-  collectPlaying(*root_, playing);
+  for (Figure* f : figures_)
+    if (f->playing()) playing.push_back(std::static_pointer_cast<Figure>(f->shared_from_this()));
   for (auto& f : playing)
     if (f->onDisplay() && f->playing()) f->advance();
   playing.clear();

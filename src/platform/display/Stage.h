@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -38,9 +39,9 @@ class Stage {
   void enterScreen(const std::string& id);
 
   /// Element on the display at a dotted path, or null.
-  ElementPtr find(const std::string& path) const;
+  ElementPtr find(std::string_view path) const;
   template <class T>
-  std::shared_ptr<T> get(const std::string& path) const {
+  std::shared_ptr<T> get(std::string_view path) const {
     return std::dynamic_pointer_cast<T>(find(path));
   }
   /// Whether the layout names path at all.
@@ -70,6 +71,9 @@ class Stage {
   void created(Element& e);
   std::shared_ptr<const Layout> layout_;
   std::vector<std::shared_ptr<Figure>> playing_;
+  std::vector<Figure*> figures_;  ///< every figure under the root, tree order, as of figuresVersion_
+  std::uint64_t figuresVersion_ = 0;
+  bool figuresValid_ = false;
   Clock& clock_;
   std::shared_ptr<Container> root_;
   std::string screen_;

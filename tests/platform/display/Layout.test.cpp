@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "platform/Clock.h"
 #include "platform/display/Stage.h"
+#include "support/TempDir.h"
 
 namespace pq {
 namespace {
@@ -81,6 +83,30 @@ TEST(LayoutParse, AcceptsWholeNumbersWrittenAsDecimalsAndNestingWithinTheLimit) 
   EXPECT_EQ(poses[0].dx, 0);
   EXPECT_EQ(poses[2].dx, 5);
   EXPECT_EQ(poses[3].dx, 10);
+}
+
+// Games share the parse of an unchanged file; a file written again, even to the same size, is read
+// and parsed again, and writing the same text back gives the same layout again.
+TEST(LayoutLoadShared, SharesAnUnchangedFileAndRereadsARewrittenOne) {
+  test::TempDir dir;
+  auto file = dir.path() / "layout.json";
+  auto write = [&](int width) {
+    std::ofstream(file, std::ios::trunc) << R"({"design": {"width": )" << width
+                                         << R"(, "height": 480}, "screens": ["s"], "elements": []})";
+  };
+  std::string error;
+  write(320);
+  auto first = Layout::loadShared(file.string(), &error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_EQ(Layout::loadShared(file.string(), &error), first);
+  write(640);
+  auto second = Layout::loadShared(file.string(), &error);
+  ASSERT_TRUE(second) << error;
+  EXPECT_EQ(second->width, 640);
+  write(640);
+  EXPECT_EQ(Layout::loadShared(file.string(), &error), second) << "same text, same parse";
+  std::filesystem::remove(file);
+  EXPECT_FALSE(Layout::loadShared(file.string(), &error));
 }
 
 }  // namespace
