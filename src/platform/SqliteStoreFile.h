@@ -1,0 +1,96 @@
+#pragma once
+/// The store's file: its SQLite schema, the pragmas every connection uses, and reading a file whole
+/// while judging whether it is a sound store of ours. Used only by SqliteStore.cpp.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pq::storefile {
+
+namespace fs = std::filesystem;
+
+
+// Journal mode: the rollback journal (DELETE), not WAL. Both commit atomically; DELETE keeps the
+// store one file at rest (the journal exists only while a flush runs or after one was cut short),
+// needs no shared-memory "-shm" file (which some sandboxed or network file systems refuse), and so
+// setting a damaged store aside or backing it up is one rename or copy. WAL's gains, readers beside
+// a writer and fewer syncs, do not matter for a dozen keys flushed a few times a game.
+// With synchronous=FULL the journal is synced before the database is touched and the database
+// before the journal is deleted, so a crash or power cut leaves the old or the new contents. (The
+// journal's deletion itself is not synced to the directory; after a power cut it may come back and
+// roll the last flush back to the one before. EXTRA would sync it too, at one more sync a flush.)
+inline constexpr const char* kPragmas = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;";
+
+// STRICT rejects non-numeric values at write time; WITHOUT ROWID keeps the key as the b-tree key.
+// The texts are compared with what the file's schema holds, so any other layout counts as foreign.
+inline constexpr std::string_view kCreateProgress =
+    "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value REAL) STRICT, WITHOUT ROWID";
+// SQLite checks its pages' structure but keeps no checksum of their contents: a cut or scribbled
+// page can still read as valid numbers. The seal's one row holds a digest of all the contents,
+// written in the same transaction, so such a file is found out.
+inline constexpr std::string_view kCreateSeal = "CREATE TABLE seal(digest INTEGER NOT NULL) STRICT";
+inline constexpr std::string_view kSetSeal = "INSERT OR REPLACE INTO seal(rowid, digest) VALUES(1, ?1)";
+// Keys are never deleted, so a flush only inserts or updates.
+inline constexpr std::string_view kUpsert =
+    "INSERT INTO progress(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+inline constexpr long long kApplicationId = 0x5051'7331;  // "PQs1", marks the file as ours
+inline constexpr long long kSchemaVersion = 1;
+inline constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
+inline constexpr int kBusyTimeoutMs = 2000;
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StmtFinalizer {
+  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+/// An open store database with the statements a flush runs. Members are destroyed in reverse
+/// order, so the statements are finalized before the database closes.
+struct Connection {
+  Db db;
+  Stmt begin;
+  Stmt commit;
+  Stmt upsert;
+  Stmt seal;
+};
+
+enum class Health {
+  kGood,         // a store of ours; its values are all trusted
+  kDamaged,      // not a usable store: set it aside, keep the values that were trusted
+  kUnavailable,  // could not be read now (busy, out of memory, I/O error): leave it, retry later
+};
+
+struct Reading {
+  Health health = Health::kGood;
+  std::map<std::string, double, std::less<>> values;
+  Db db;
+  bool fresh = false;  // no pages yet: the schema is still to be written
+};
+
+/// FNV-1a over every key and value; a value counts as SQLite reads it back.
+std::int64_t digestOf(const std::map<std::string, double, std::less<>>& values);
+/// Whether an SQLite result says the file itself is bad rather than the moment or the device.
+Health healthOf(int rc, sqlite3* db);
+Stmt prepare(sqlite3* db, std::string_view sql, int& rc);
+/// The single integer a pragma such as page_count answers, or nothing (rc says why).
+std::optional<long long> pragmaInt(sqlite3* db, std::string_view sql, int& rc);
+std::string columnText(sqlite3_stmt* stmt, int column);
+/// Opens the file at path (creating it when asked) and reads it whole, judging whether it is a
+/// sound store of ours. Damage is never an error here, only a finding.
+Reading readStore(const fs::path& path, const std::string& vfs, bool create);
+fs::path withSuffix(const fs::path& path, std::string_view suffix);
+/// Whether anything is at path; nothing when that cannot be told (a name too long, no access).
+std::optional<bool> presence(const fs::path& path);
+
+}  // namespace pq::storefile
