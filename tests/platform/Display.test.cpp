@@ -202,3 +202,27 @@ TEST(Layout, RejectsBrokenFilesWithAReason) {
 
 }  // namespace
 }  // namespace pq
+
+namespace pq {
+namespace {
+
+// A button is a container too: its parts are found by path and told when they leave the stage.
+TEST(Container, ButtonPartsAreFoundAndToldWhenTheyLeave) {
+  Clock clock;
+  std::string err;
+  auto layout = Layout::parse(R"({"elements": [
+    {"name": "go_btn", "kind": "button", "screens": ["a"], "w": 50, "h": 50,
+     "children": [{"name": "icon", "kind": "shape", "w": 10, "h": 10}]}]})", &err);
+  ASSERT_TRUE(layout) << err;
+  Stage stage(std::move(*layout), clock);
+  stage.enterScreen("a");
+  auto icon = stage.find("go_btn.icon");
+  ASSERT_NE(icon, nullptr);
+  bool left = false;
+  icon->removedFromStage().add({&left, "left"}, [&] { left = true; });
+  stage.enterScreen("b");
+  EXPECT_TRUE(left);
+}
+
+}  // namespace
+}  // namespace pq

@@ -23,13 +23,13 @@ std::uint64_t envNumber(const char* name, std::uint64_t fallback) {
 void collectShown(Element& e, std::vector<Element*>& out) {
   if (!e.visible) return;
   if (e.solid && e.width > 0 && e.height > 0) out.push_back(&e);
-  if (e.kind() == ElementKind::Container || e.kind() == ElementKind::Figure || e.kind() == ElementKind::Button)
+  if (e.isContainer())
     for (const auto& c : static_cast<Container&>(e).children()) collectShown(*c, out);
 }
 
 std::size_t maxClickListeners(Element& e) {
   std::size_t m = e.listenerCount(PointerKind::Click);
-  if (e.kind() == ElementKind::Container || e.kind() == ElementKind::Figure || e.kind() == ElementKind::Button)
+  if (e.isContainer())
     for (const auto& c : static_cast<Container&>(e).children()) m = std::max(m, maxClickListeners(*c));
   return m;
 }

@@ -15,7 +15,7 @@ inline void describe(const Element& e, const std::string& path, std::string& out
   if (e.kind() == ElementKind::Figure) out += " step" + std::to_string(static_cast<const Figure&>(e).currentStep());
   if (e.kind() == ElementKind::Text) out += " '" + static_cast<const TextField&>(e).text + "'";
   out += "\n";
-  if (e.kind() == ElementKind::Container || e.kind() == ElementKind::Figure || e.kind() == ElementKind::Button)
+  if (e.isContainer())
     for (const auto& c : static_cast<const Container&>(e).children()) describe(*c, path + "." + c->name, out);
 }
 

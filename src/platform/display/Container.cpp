@@ -5,7 +5,6 @@
 namespace pq {
 
 namespace {
-bool isContainerKind(ElementKind k) { return k == ElementKind::Container || k == ElementKind::Figure; }
 std::uint64_t structureVersion = 0;
 void structureChanged() { ++structureVersion; }
 }  // namespace
@@ -16,7 +15,7 @@ void notifyRemovedFromStage(Element& element) {
   // Hold the element alive while its listeners run; they may drop the last other reference.
   ElementPtr keep = element.shared_from_this();
   element.removedFromStage().dispatch();
-  if (isContainerKind(element.kind())) {
+  if (element.isContainer()) {
     auto kids = static_cast<Container&>(element).children();
     for (auto& c : kids) notifyRemovedFromStage(*c);
   }
@@ -94,7 +93,7 @@ ElementPtr Container::findPath(std::string_view path) const {
       }
     if (!found) return nullptr;
     if (dot == std::string_view::npos) return *found;
-    if (!isContainerKind((*found)->kind())) return nullptr;
+    if (!(*found)->isContainer()) return nullptr;
     at = static_cast<const Container*>(found->get());
     path.remove_prefix(dot + 1);
   }

@@ -46,6 +46,10 @@ class Element : public std::enable_shared_from_this<Element> {
   Container* parent() const { return parent_; }
   bool onDisplay() const;  ///< attached under the stage root
   virtual bool isRoot() const { return false; }
+  /// Whether it is a Container (a plain container, a figure or a button) and so may hold parts.
+  bool isContainer() const {
+    return kind_ == ElementKind::Container || kind_ == ElementKind::Figure || kind_ == ElementKind::Button;
+  }
 
   std::string name;
   bool visible = true;

@@ -340,7 +340,6 @@ ElementPtr Layout::create(const ElementSpec& spec) {
     case ElementKind::Figure: {
       auto f = std::make_shared<Figure>();
       f->useSteps(spec.figureSteps ? spec.figureSteps : Figure::makeSteps(spec.steps, spec.labels, spec.poses));
-      f->mouseChildren = spec.mouseChildren;
       e = f;
       break;
     }
@@ -348,16 +347,12 @@ ElementPtr Layout::create(const ElementSpec& spec) {
       auto b = std::make_shared<Button>();
       b->label = spec.label;
       b->sound = spec.sound;
-      b->mouseChildren = spec.mouseChildren;
       e = b;
       break;
     }
-    case ElementKind::Container: {
-      auto c = std::make_shared<Container>();
-      c->mouseChildren = spec.mouseChildren;
-      e = c;
+    case ElementKind::Container:
+      e = std::make_shared<Container>();
       break;
-    }
     case ElementKind::Text: {
       auto t = std::make_shared<TextField>();
       t->text = spec.text;
@@ -387,8 +382,9 @@ ElementPtr Layout::create(const ElementSpec& spec) {
   bool defaultSolid = spec.kind == ElementKind::Button ||
                       (spec.kind != ElementKind::Text && !spec.art.empty() && spec.w > 0 && spec.h > 0);
   e->solid = spec.solid.value_or(defaultSolid);
-  if (spec.kind == ElementKind::Figure || spec.kind == ElementKind::Button || spec.kind == ElementKind::Container) {
+  if (e->isContainer()) {
     auto& c = static_cast<Container&>(*e);
+    c.mouseChildren = spec.mouseChildren;
     for (const auto& child : spec.children) c.addChild(create(child));
   }
   return e;

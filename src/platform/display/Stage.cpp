@@ -8,10 +8,6 @@ namespace pq {
 
 namespace {
 
-bool isContainer(const Element& e) {
-  return e.kind() == ElementKind::Container || e.kind() == ElementKind::Figure || e.kind() == ElementKind::Button;
-}
-
 bool inside(const Element& e, double x, double y) {
   double ex = e.stageX(), ey = e.stageY();
   return x >= ex && y >= ey && x < ex + e.width && y < ey + e.height;
@@ -20,7 +16,7 @@ bool inside(const Element& e, double x, double y) {
 Element* hit(Element& e, double x, double y) {
   if (!e.visible || !e.enabled) return nullptr;
   if (auto m = e.mask.lock(); m && !inside(*m, x, y)) return nullptr;
-  if (isContainer(e)) {
+  if (e.isContainer()) {
     auto& c = static_cast<Container&>(e);
     if (c.mouseChildren) {
       const auto& kids = c.children();
@@ -34,7 +30,7 @@ Element* hit(Element& e, double x, double y) {
 
 void collectFigures(Element& e, std::vector<Figure*>& out) {
   if (e.kind() == ElementKind::Figure) out.push_back(&static_cast<Figure&>(e));
-  if (isContainer(e))
+  if (e.isContainer())
     for (const auto& c : static_cast<Container&>(e).children()) collectFigures(*c, out);
 }
 
@@ -55,14 +51,14 @@ Stage::~Stage() { clock_.refresh().remove({this, "stepFigures"}); }
 
 void Stage::created(Element& e) {
   if (onCreate) onCreate(e);
-  if (isContainer(e))
+  if (e.isContainer())
     for (const auto& c : static_cast<Container&>(e).children()) created(*c);
 }
 
 void Stage::startSteps(Element& e) {
   // Parts first: a figure's first-step script may move its parts (the award list moves earned
   // bars to their earned state), and starting the parts afterwards would undo that.
-  if (isContainer(e)) {
+  if (e.isContainer()) {
     auto kids = static_cast<Container&>(e).children();
     for (const auto& c : kids) startSteps(*c);
   }

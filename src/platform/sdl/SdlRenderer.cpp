@@ -19,10 +19,6 @@ namespace pq {
 
 namespace {
 
-bool isContainer(const Element& e) {
-  return e.kind() == ElementKind::Container || e.kind() == ElementKind::Figure || e.kind() == ElementKind::Button;
-}
-
 std::optional<SDL_Rect> intersect(const std::optional<SDL_Rect>& a, const SDL_Rect& b) {
   if (!a) return b;
   SDL_Rect out;
@@ -39,7 +35,7 @@ struct Area {
   double x = 0, y = 0, w = 0, h = 0;
 };
 Area revealArea(const Element& e) {
-  if ((e.width > 0 && e.height > 0) || !isContainer(e)) return {0, 0, e.width, e.height};
+  if ((e.width > 0 && e.height > 0) || !e.isContainer()) return {0, 0, e.width, e.height};
   const auto& kids = static_cast<const Container&>(e).children();
   if (kids.empty()) return {};
   double x0 = kids.front()->x, y0 = kids.front()->y, x1 = x0, y1 = y0;
@@ -287,7 +283,7 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
   if (!art.empty()) drawArt(art, box, alpha);
   else if (e.kind() == ElementKind::Button && !static_cast<Button&>(e).label.empty())
     drawLabel(static_cast<Button&>(e).label, box, alpha);
-  if (!isContainer(e)) return;
+  if (!e.isContainer()) return;
   auto kids = static_cast<Container&>(e).children();  // a copy: drawing never changes the list
   for (const auto& c : kids) drawElement(*c, ox, oy, alpha, clip);
 }
