@@ -243,10 +243,10 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
   ox += e.x;
   oy += e.y;
   alpha *= e.alpha;
-  std::string art = e.art;
+  const std::string* art = &e.art;
   if (e.kind() == ElementKind::Figure) {
     const StepPose& pose = static_cast<Figure&>(e).pose();
-    if (!pose.art.empty()) art = pose.art;
+    if (!pose.art.empty()) art = &pose.art;
     ox += pose.dx;
     oy += pose.dy;
     alpha *= pose.alpha;
@@ -280,12 +280,12 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
     default:
       break;
   }
-  if (!art.empty()) drawArt(art, box, alpha);
+  if (!art->empty()) drawArt(*art, box, alpha);
   else if (e.kind() == ElementKind::Button && !static_cast<Button&>(e).label.empty())
     drawLabel(static_cast<Button&>(e).label, box, alpha);
   if (!e.isContainer()) return;
-  auto kids = static_cast<Container&>(e).children();  // a copy: drawing never changes the list
-  for (const auto& c : kids) drawElement(*c, ox, oy, alpha, clip);
+  // Drawing runs no game code, so the list cannot change under it: no copy per frame.
+  for (const auto& c : static_cast<Container&>(e).children()) drawElement(*c, ox, oy, alpha, clip);
 }
 
 void SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {
@@ -302,7 +302,7 @@ void SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {
   SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
   SDL_RenderFillRect(renderer_, &*area);
   Container& root = stage.root();
-  for (const auto& c : std::vector(root.children())) drawElement(*c, 0, 0, 1, area);
+  for (const auto& c : root.children()) drawElement(*c, 0, 0, 1, area);
   applyClip(std::nullopt);
   evict();
 }
