@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/display/Stage.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/FontChain.h"
 
 namespace pq {
@@ -64,7 +64,7 @@ TEST(SdlRendererIris, GrowsFromThePicturesTopCentreInsideItsHolder) {
                                   "screens": ["game"], "elements": []})",
                               &error);
   ASSERT_TRUE(layout) << error;
-  HeadlessPlatform platform(PICQUIZ_DATA_DIR, std::make_unique<MemoryStoreService>());
+  SdlPlatform platform(PICQUIZ_DATA_DIR, std::make_unique<MemoryStoreService>());
   Stage stage(std::move(*layout), platform.clock());
   auto holder = std::make_shared<Container>();
   auto picture = std::make_shared<Bitmap>();

@@ -12,7 +12,7 @@ namespace {
 
 class SdlLoader final : public ImageLoader {
  public:
-  explicit SdlLoader(Platform& p) : p_(p) {}
+  explicit SdlLoader(SdlPlatform& p) : p_(p) {}
   void load(const std::string& rel, std::function<void(std::shared_ptr<Bitmap>)> done) override {
     std::string full = p_.resolve(rel);
     if (full.empty()) return;
@@ -22,13 +22,13 @@ class SdlLoader final : public ImageLoader {
     bmp->source = rel;
     bmp->naturalWidth = bmp->width = s->w;
     bmp->naturalHeight = bmp->height = s->h;
-    SDL_FreeSurface(s);
+    p_.keepDecoded(rel, s);  // the renderer draws from this decode
     // Completion is an event of its own, between handlers, never inside the caller.
     p_.clock().delay(0, [bmp, done = std::move(done)] { done(bmp); });
   }
 
  private:
-  Platform& p_;
+  SdlPlatform& p_;
 };
 
 }  // namespace
@@ -36,7 +36,24 @@ class SdlLoader final : public ImageLoader {
 SdlPlatform::SdlPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate)
     : Platform(std::move(dataRoot), std::move(stores), frameRate) {}
 
+void SdlPlatform::keepDecoded(const std::string& relativePath, SDL_Surface* picture) {
+  // Only the latest picture is kept: one that was never drawn (answered before it arrived) must not
+  // pile up over a game.
+  for (auto& [path, kept] : decoded_) SDL_FreeSurface(kept);
+  decoded_.clear();
+  decoded_[relativePath] = picture;
+}
+
+SDL_Surface* SdlPlatform::takeDecoded(const std::string& relativePath) {
+  auto it = decoded_.find(relativePath);
+  if (it == decoded_.end()) return nullptr;
+  SDL_Surface* picture = it->second;
+  decoded_.erase(it);
+  return picture;
+}
+
 SdlPlatform::~SdlPlatform() {
+  for (auto& [path, picture] : decoded_) SDL_FreeSurface(picture);
   for (auto& [name, c] : chunks_)
     if (c) Mix_FreeChunk(c);
   if (audio_) Mix_CloseAudio();

@@ -5,6 +5,8 @@
 
 #include <SDL_mixer.h>
 
+#include <SDL.h>
+
 #include <map>
 #include <string>
 
@@ -37,7 +39,14 @@ class SdlPlatform final : public Platform {
   };
   const Played& played() const { return played_; }
 
+  /// Keeps the picture the loader decoded last (dropping any earlier one), for the renderer to take
+  /// instead of decoding it again.
+  void keepDecoded(const std::string& relativePath, SDL_Surface* picture);
+  /// The decoded picture of a path, handed over (the caller frees it); null when none is kept.
+  SDL_Surface* takeDecoded(const std::string& relativePath);
+
  private:
+  std::map<std::string, SDL_Surface*> decoded_;
   Played played_;
   std::map<std::string, std::string> soundFiles_;
   std::map<std::string, Mix_Chunk*> chunks_;

@@ -13,6 +13,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/sdl/FontChain.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SvgArt.h"
 
 namespace pq {
@@ -90,7 +91,7 @@ int oldPixelSize(const std::string& key) { return std::atoi(key.c_str() + 5); }
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Platform& platform, FontChain& fonts)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlPlatform& platform, FontChain& fonts)
     : renderer_(renderer), platform_(platform), fonts_(fonts) {}
 
 SdlRenderer::~SdlRenderer() {
@@ -271,8 +272,13 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
       std::string key = "bitmap:" + b.source;
       Texture* t = cached(key);
       if (!t) {
-        std::string file = platform_.resolve(b.source);
-        t = store(key, file.empty() ? nullptr : IMG_Load(file.c_str()), true);
+        // The loader has decoded it already; decode here only a picture that came another way.
+        SDL_Surface* s = platform_.takeDecoded(b.source);
+        if (!s) {
+          std::string file = platform_.resolve(b.source);
+          if (!file.empty()) s = IMG_Load(file.c_str());
+        }
+        t = store(key, s, true);
       }
       drawTexture(*t, box, alpha);
       return;

@@ -16,7 +16,7 @@ namespace pq {
 
 class Element;
 class FontChain;
-class Platform;
+class SdlPlatform;
 class Stage;
 class TextField;
 
@@ -30,7 +30,7 @@ std::optional<IrisRect> irisAt(double progress, int startPoint, double areaW, do
 
 class SdlRenderer {
  public:
-  SdlRenderer(SDL_Renderer* renderer, Platform& platform, FontChain& fonts);
+  SdlRenderer(SDL_Renderer* renderer, SdlPlatform& platform, FontChain& fonts);
   ~SdlRenderer();
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -58,7 +58,7 @@ class SdlRenderer {
   void evict();
 
   SDL_Renderer* renderer_;
-  Platform& platform_;
+  SdlPlatform& platform_;
   FontChain& fonts_;
   Viewport vp_;
   std::map<std::string, Texture> textures_;
