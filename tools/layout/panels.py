@@ -5,8 +5,9 @@ from common import PLAY, text, shape, button, on, dim, icon_play, icon_home, ico
 
 
 def menu_button():
-    art = (plate(44, 44, "#ffffff", C["skyDeep"], r=14, sw=2.5) +
-           "".join(f'<rect x="12" y="{y}" width="20" height="3.5" rx="1.75" fill="{INK}"/>' for y in (12.5, 19, 25.5)))
+    # The plate sits inside the game's top bar with a margin; the finger's target stays 44 x 44.
+    art = (f'<g transform="translate(8 3)">{plate(32, 28, "#ffffff", C["skyDeep"], r=10, sw=2)}</g>' +
+           "".join(f'<rect x="16" y="{y}" width="16" height="3" rx="1.5" fill="{INK}"/>' for y in (9.5, 14.5, 19.5)))
     return on(PLAY, button("menu_btn", 276, 0, 44, 44, svg("menu_btn.svg", 44, 44, art)))
 
 
@@ -108,5 +109,5 @@ def dialog(name, question, yes, no, prefix, icon, stay_first=False):
 
 
 def dialogs():
-    return [on(["*"], dialog("exit_mc", "Quit the game?", "exit_yes_btn", "exit_no_btn", "exit", door_icon())),
+    return [on(["*"], dialog("exit_mc", "Quit the game?", "exit_yes_btn", "exit_no_btn", "exit", door_icon(), stay_first=True)),
             on(["*"], dialog("endHint_mc", "Back to the start?", "replay_yes_btn", "replay_no_btn", "replay", house_icon()))]

@@ -144,10 +144,10 @@ def game():
     els = [on(g, shape("bg_game", 0, 0, 320, 480, top_bar()))]
     els.append(on(g, text("questionNo_text", 4, 1, 60, 26, "1 / 10", 15, bold=True)))
     # The score and best carry a star and a cup instead of words.
-    els.append(on(g, shape("score_icon", 70, 4, 24, 24, svg("score_icon.svg", 24, 24, icon_star(0, 0)))))
-    els.append(on(g, text("score1_text", 90, 1, 54, 26, "0", 15, bold=True)))
-    els.append(on(g, shape("best_icon", 151, 5, 24, 24, svg("best_icon.svg", 24, 24, icon_trophy(0, 0)))))
-    els.append(on(g, text("highscore_text", 170, 1, 54, 26, "0", 15, bold=True)))
+    els.append(on(g, shape("score_icon", 73, 6, 20, 20, svg("score_icon.svg", 24, 24, icon_star(0, 0)))))
+    els.append(on(g, text("score1_text", 92, 1, 52, 26, "0", 15, bold=True)))
+    els.append(on(g, shape("best_icon", 153, 6, 20, 20, svg("best_icon.svg", 24, 24, icon_trophy(0, 0)))))
+    els.append(on(g, text("highscore_text", 172, 1, 52, 26, "0", 15, bold=True)))
     els.append(on(g, text("time_text", 234, 3, 32, 24, "15", 14, colour=C["clockRed"], bold=True)))
     els += [on(g, e) for e in options()]
     els.append(on(g, looks_figure("chara_1_mc", 250, 200, 66, 66)))

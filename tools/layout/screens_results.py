@@ -121,6 +121,10 @@ def end_screen():
         x, y = 28 + col * 140, 223 + row * 24
         els.append(on(e, text(f"no{k}_label", x, y, 56, 22, f"Q{k}", 14, align="left")))
         els.append(on(e, text(f"No{k}score_text", x + 46, y - 1, 74, 24, "0", 15, align="right", bold=True)))
+    # A kind word for every end; the best-score banner covers it exactly when the game set a best.
+    kind = (rounded(240, 38, "#ffffff", INK, 19, 2.5) + star(22, 19, 9, C["leaf"], INK, 1.8) +
+            star(218, 19, 9, C["leaf"], INK, 1.8) + label(240, 38, "Good try!", 18))
+    els.append(on(e, shape("goodTry", 40, 356, 240, 38, svg("goodTry.svg", 240, 38, kind), solid=False)))
     best = (rounded(240, 38, C["sun"], INK, 19, 2.5) + star(22, 19, 10, "#ffffff", INK, 1.8) + star(218, 19, 10, "#ffffff", INK, 1.8) +
             label(240, 38, "New best score!", 18))
     els.append(on(e, {"name": "highScore_mc", "kind": "figure", "x": 40, "y": 356, "w": 240, "h": 38,
