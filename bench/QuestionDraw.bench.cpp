@@ -11,7 +11,8 @@
 #include "app/Game.h"
 #include "platform/Store.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "quiz/QuestionBank.h"
+#include "quiz/GameScreen.h"
+#include "shell/QuestionBank.h"
 #include "shell/TagCloud.h"
 
 namespace {
@@ -40,10 +41,11 @@ void BM_QuestionDraw(benchmark::State& state) {
   OnGameScreen s;
   if (!s.game) return state.SkipWithError("no game");
   pq::TagCloud& tc = s.game->controller();
+  pq::GameScreen& screen = *s.game->rooms().game;
   for (auto _ : state) {
     tc.clean();
-    tc.getJSON();
-    tc.showAnsOption();
+    screen.getJSON();
+    screen.showAnsOption();
     // Outside the timing: end this question as an answer does (its countdown stops at its next
     // tick, which removes the tick handler), drop its picture holder and let its load complete.
     state.PauseTiming();
