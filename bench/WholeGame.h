@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "app/GameAssets.h"
 #include "app/ScriptDriver.h"
 #include "platform/Store.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -30,14 +31,16 @@ inline std::string wholeGameScript() {
 /// Virtual time the script lets pass, in ms.
 constexpr std::int64_t kWholeGameMs = 1000 + 100 + 100 + 9 * 1500 + 8 * 100 + 2000;
 
-/// Plays the script once in a new game; empty on success, else why it failed. *frames: frames run.
-inline std::string playWholeGame(const std::string& script, const std::string& dataRoot, std::uint64_t* frames) {
+/// Plays the script once in a new game sharing assets with the owner's other games; empty on
+/// success, else why it failed. *frames: frames run.
+inline std::string playWholeGame(const std::string& script, const std::string& dataRoot, GameAssets& assets,
+                                 std::uint64_t* frames) {
   auto platform = std::make_unique<HeadlessPlatform>(dataRoot, std::make_unique<MemoryStoreService>());
   GameOptions options;
   options.seed = 11;
   options.seeded = true;
   std::string error;
-  auto game = Game::create(std::move(platform), options, &error);
+  auto game = Game::create(std::move(platform), options, &error, assets);
   if (!game) return error;
   ScriptDriver driver(*game);
   std::istringstream in(script);
