@@ -121,7 +121,7 @@ bool ScriptDriver::runLine(const std::string& raw, std::ostream& out, std::strin
   }
   if (cmd == "state") {
     if (w.size() != 1) return bad("state takes nothing");
-    nlohmann::json j = stateJson(game_.controller());
+    nlohmann::json j = stateJson(game_);
     j["lastSound"] = game_.platform().lastSound();
     if (deviceState) deviceState(j);
     out << j.dump() << std::endl;
