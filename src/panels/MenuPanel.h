@@ -3,6 +3,7 @@
 /// It opens along steps 1 to 16, waits there with its controls wired, and closes along 17 to 31.
 
 #include <memory>
+#include <string_view>
 
 #include "platform/display/Element.h"
 
@@ -34,8 +35,14 @@ class MenuPanel : public std::enable_shared_from_this<MenuPanel> {
   void menu_soundClick();
 
  private:
-  ElementPtr part(const char* name) const;
+  /// A part of the panel by its path from the stage.
+  ElementPtr part(std::string_view path) const;
   std::weak_ptr<Figure> panel_;
 };
+
+/// The panel's scripts: take the controller at step 2, opened at 16, closed at 31.
+void attachMenuPanel(Figure& panel, TagCloud& parent);
+/// The menu button on every screen but the splash: shows the menu panel and runs its steps from the first.
+void attachMenuOpener(Element& button, TagCloud& parent);
 
 }  // namespace pq
