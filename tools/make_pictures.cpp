@@ -351,9 +351,13 @@ class Painter {
   Painter(TTF_Font* emojiFont, std::string captionFontFile, Notch notch)
       : emojiFont_(emojiFont), captionFontFile_(std::move(captionFontFile)), notch_(notch) {}
 
-  bool draw(const Picture& p, const fs::path& file) {
+  /// Draws a picture on canvas, a thread's own buffer (reused, so that no picture allocates one).
+  bool draw(const Picture& p, const fs::path& file, Image& canvas) {
     const auto s = static_cast<float>(p.scale);
-    Image canvas = card(p.background, p.scale);
+    const Image& empty = card(p.background, p.scale);
+    canvas.w = empty.w;
+    canvas.h = empty.h;
+    canvas.px.assign(empty.px.begin(), empty.px.end());
     // A long caption gets a smaller font.
     const Image* caption = textImage(p.caption, kCaptionSize * s, kCaptionRoom * s);
     if (!caption) return false;
@@ -371,12 +375,14 @@ class Painter {
 
  private:
   /// The empty card on its background, painted once per colour and scale.
-  Image card(Rgb background, int scale) {
+  const Image& card(Rgb background, int scale) {
+    const auto key = std::make_tuple(background.r, background.g, background.b, scale);
+    const Image* made = nullptr;
     {
       const std::lock_guard lock(mutex_);
-      const auto key = std::make_tuple(background.r, background.g, background.b, scale);
-      if (auto it = cards_.find(key); it != cards_.end()) return it->second;
+      if (auto it = cards_.find(key); it != cards_.end()) made = &it->second;
     }
+    if (made) return *made;
     const auto s = static_cast<float>(scale);
     Image canvas = blank(kBandW * scale, kBandH * scale);
     // Soft background with a gentle top-to-bottom shade: the same colour across each row.
@@ -396,9 +402,11 @@ class Painter {
     // The caption's band in the background colour across the card's top.
     paint(canvas, {20 * s, 15 * s, (kBandW - 22) * s, 49 * s, 12 * s}, mix(background, {0.55f, 0.55f, 0.6f}, 0.08f),
           1.0f);
-    const std::lock_guard lock(mutex_);
-    return cards_.emplace(std::make_tuple(background.r, background.g, background.b, scale), std::move(canvas))
-        .first->second;
+    {
+      const std::lock_guard lock(mutex_);
+      made = &cards_.emplace(key, std::move(canvas)).first->second;
+    }
+    return *made;
   }
 
   bool drawItem(Image& canvas, const Item& item, float s) {
@@ -436,46 +444,59 @@ class Painter {
   }
 
   // Cached images are never erased, and std::map keeps its elements in place, so a pointer handed
-  // out under the lock stays valid while other threads add more.
+  // out under the lock stays valid while other threads add more. Only the font library needs the
+  // lock; scaling runs outside it, and a thread that finds its image made meanwhile uses that one.
   const Image* emojiImage(const std::string& text, int height, bool flip) {
-    const std::lock_guard lock(mutex_);
     const auto key = std::make_tuple(text, height, flip);
-    if (auto it = emoji_.find(key); it != emoji_.end()) return &it->second;
-    auto native = natives_.find(text);
-    if (native == natives_.end()) {
-      Surface s(TTF_RenderUTF8_Blended(emojiFont_, text.c_str(), SDL_Color{255, 255, 255, 255}));
-      if (!s) {
-        std::cerr << "make_pictures: cannot render emoji: " << TTF_GetError() << '\n';
-        return nullptr;
+    const Image* native = nullptr;
+    {
+      const std::lock_guard lock(mutex_);
+      if (auto it = emoji_.find(key); it != emoji_.end()) return &it->second;
+      auto n = natives_.find(text);
+      if (n == natives_.end()) {
+        Surface s(TTF_RenderUTF8_Blended(emojiFont_, text.c_str(), SDL_Color{255, 255, 255, 255}));
+        if (!s) {
+          std::cerr << "make_pictures: cannot render emoji: " << TTF_GetError() << '\n';
+          return nullptr;
+        }
+        n = natives_.emplace(text, toImage(s.get())).first;
       }
-      native = natives_.emplace(text, toImage(s.get())).first;
+      native = &n->second;
     }
-    const Image& n = native->second;
-    const int width = (n.w * height + n.h / 2) / n.h;
-    Image img = scaled(n, width, height);
-    return &emoji_.emplace(key, flip ? mirrored(img) : std::move(img)).first->second;
+    const int width = (native->w * height + native->h / 2) / native->h;
+    Image img = scaled(*native, width, height);
+    if (flip) img = mirrored(img);
+    const std::lock_guard lock(mutex_);
+    return &emoji_.emplace(key, std::move(img)).first->second;
   }
 
   /// A text in the caption font at a pixel size, made smaller when wider than maxWidth pixels.
   const Image* textImage(const std::string& text, float size, float maxWidth) {
-    const std::lock_guard lock(mutex_);
     const auto key = std::make_tuple(text, size, maxWidth);
-    if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
-    int px = static_cast<int>(std::lround(size));
-    for (int attempt = 0; attempt < 8; ++attempt) {
-      TTF_Font* font = captionFont(px);
-      if (!font) return nullptr;
-      int w = 0, h = 0;
-      if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) break;
-      if (w <= maxWidth || px <= 8) {
-        Surface s(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{40, 44, 60, 255}));
-        if (!s) break;
-        return &texts_.emplace(key, toImage(s.get())).first->second;
+    Surface rendered;
+    {
+      const std::lock_guard lock(mutex_);
+      if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
+      int px = static_cast<int>(std::lround(size));
+      for (int attempt = 0; attempt < 8 && !rendered; ++attempt) {
+        TTF_Font* font = captionFont(px);
+        if (!font) return nullptr;
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) break;
+        if (w <= maxWidth || px <= 8) {
+          rendered.reset(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{40, 44, 60, 255}));
+          break;
+        }
+        px = std::max(8, static_cast<int>(px * maxWidth / w));
       }
-      px = std::max(8, static_cast<int>(px * maxWidth / w));
+      if (!rendered) {
+        std::cerr << "make_pictures: cannot render text: " << TTF_GetError() << '\n';
+        return nullptr;
+      }
     }
-    std::cerr << "make_pictures: cannot render text: " << TTF_GetError() << '\n';
-    return nullptr;
+    Image img = toImage(rendered.get());
+    const std::lock_guard lock(mutex_);
+    return &texts_.emplace(key, std::move(img)).first->second;
   }
 
   TTF_Font* captionFont(int px) {
@@ -547,9 +568,10 @@ int run(int argc, char** argv) {
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   const auto work = [&] {
+    Image canvas;
     for (std::size_t i = next++; i < pictures.size() && !failed; i = next++) {
       const Picture& p = pictures[i];
-      if (!painter.draw(p, outDir / p.bank / p.name)) failed = true;
+      if (!painter.draw(p, outDir / p.bank / p.name, canvas)) failed = true;
     }
   };
   std::vector<std::thread> workers(std::max(1U, std::thread::hardware_concurrency()));
