@@ -97,8 +97,8 @@ bool readPictures(const fs::path& file, std::map<std::string, Drawn>& out) {
     std::istringstream cellsIn(line);
     for (std::string c; std::getline(cellsIn, c, '\t');) cells.push_back(c);
     if (cells.size() != 6) return false;
-    Drawn d{cells[1], cells[3], {}};
-    std::istringstream itemsIn(cells[5]);
+    Drawn d{cells[1], cells[2], {}};
+    std::istringstream itemsIn(cells[4]);
     for (std::string it; itemsIn >> it;) d.items.push_back(it);
     out[cells[1] + "/" + cells[0]] = std::move(d);
   }

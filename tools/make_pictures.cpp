@@ -184,14 +184,14 @@ bool readList(const std::string& path, std::vector<Picture>& out, Notch& notch) 
     Picture p;
     p.name = cells[0];
     p.bank = cells[1];
-    if (cells[2] != "1" && cells[2] != "2") return fail("scale is not 1 or 2");
-    p.scale = cells[2][0] - '0';
-    p.caption = cells[3];
-    if (cells[4].size() != 6 || cells[4].find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    p.caption = cells[2];
+    if (cells[3].size() != 6 || cells[3].find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
       return fail("background is not RRGGBB");
-    const unsigned long rgb = std::stoul(cells[4], nullptr, 16);
+    const unsigned long rgb = std::stoul(cells[3], nullptr, 16);
     p.background = {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f};
-    for (const auto& spec : split(cells[5], ' ')) {
+    if (cells[5] != "1" && cells[5] != "2") return fail("scale is not 1 or 2");
+    p.scale = cells[5][0] - '0';
+    for (const auto& spec : split(cells[4], ' ')) {
       Item item;
       if (!parseItem(spec, item)) return fail("malformed item");
       p.items.push_back(std::move(item));

@@ -111,9 +111,9 @@ TEST_F(GameScreenTest, OptionFontIsSmallAboveTwentyUtf16Units) {
   initialStore = {{"played", 1}};
   launchToStart();
   tc().gameInit("food");
-  onlyDrawable(tc(), 152);  // options of 26, 21, 23 and 20 units
+  onlyDrawable(tc(), 85);  // options of 22, 22, 21 and 20 units
   beginGame();
-  auto rec = recordAt(tc(), 152);
+  auto rec = recordAt(tc(), 85);
   for (int n = 1; n <= 4; ++n) {
     auto* t = tc().text("ans" + std::to_string(n) + "_text");
     ASSERT_TRUE(t);
@@ -126,15 +126,15 @@ TEST_F(GameScreenTest, OptionFontIsSmallAboveTwentyUtf16Units) {
 }
 
 TEST_F(GameScreenTest, ASixtyEightCharacterFoodOptionIsShownWholeInTheSmallFont) {
-  // Record 165 holds the longest option, as its fourth; it is shown directly, whatever was drawn.
+  // Record 271 is excluded from the draw, so it is shown directly.
   initialStore = {{"played", 1}};
   launchToStart();
   tc().gameInit("food");
   beginGame();
-  tc().getQu = 165;
+  tc().getQu = 271;
   gameScreen().showAnsOption();
-  std::string longest = recordAt(tc(), 165)["options"][3].get<std::string>();
-  auto* t = tc().text("ans4_text");
+  std::string longest = recordAt(tc(), 271)["options"][0].get<std::string>();
+  auto* t = tc().text("ans1_text");
   ASSERT_TRUE(t);
   EXPECT_EQ(t->length(), 68);
   EXPECT_EQ(t->text, longest);
@@ -144,11 +144,11 @@ TEST_F(GameScreenTest, ASixtyEightCharacterFoodOptionIsShownWholeInTheSmallFont)
 TEST_F(GameScreenTest, AnAnswerInTwoOptionsGetsTheHighlightOnTheLaterOneAndBothButtonsHidden) {
   launchToStart();
   tc().gameInit("life");
-  onlyDrawable(tc(), 482);
+  onlyDrawable(tc(), 233);
   beginGame();
   wait(100);
   tap("gameStep1_mc.OK_btn");
-  auto rec = recordAt(tc(), 482);
+  auto rec = recordAt(tc(), 233);
   std::vector<int> holding;
   for (int n = 1; n <= 4; ++n)
     if (rec["options"][n - 1] == rec["answer"]) holding.push_back(n);

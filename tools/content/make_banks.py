@@ -215,6 +215,30 @@ def add_blanks(m, fig, rng):
         rec.irregular = True
 
 
+# Records the game's tests look at by index: kept there whatever else changes.
+PINNED = {
+    'food': [
+        # options over 20 characters but the last, of exactly 20 (the option font's boundary)
+        (85, lambda r: [len(t) > 20 for t in r.texts()] == [True, True, True, False] and len(r.texts()[3]) == 20),
+        # the longest option, as the answer and first option, at an index the draw leaves out
+        (271, lambda r: len(r.answer()) == FIGURES['food']['longest']),
+    ],
+    'life': [(233, lambda r: r.texts().count(r.answer()) == 2)],  # the answer on two buttons
+}
+
+
+def pin(m):
+    for index, wanted in PINNED.get(m.key, []):
+        at = next(i for i, r in enumerate(m.records) if wanted(r))
+        m.records[index], m.records[at] = m.records[at], m.records[index]
+    for index, wanted in PINNED.get(m.key, []):
+        assert wanted(m.records[index]), (m.key, index)
+    if m.key == 'food':
+        r = m.records[271]
+        r.options[0], r.options[r.answerPos] = r.options[r.answerPos], r.options[0]
+        r.answerPos = 0
+
+
 # Output and figures ----------------------------------------------------------------------------
 
 def record_text(rec):
@@ -245,8 +269,9 @@ def main():
     rng = random.Random(20261224)
     makers = [make_food(rng), Tavimo(rng).make(), make_life(rng)]
     drawn = set()  # (caption, background, items): no two pictures of any bank may look alike
-    pictures = ['# picture\tbank\tscale\tcaption\tbackground\titems (E emoji or T text code points @ centre x,y, '
-                'height in design units of the 320 x 232 band [,f mirrored | ,b on a badge])',
+    pictures = ['# picture\tbank\tcaption\tbackground\titems (E emoji or T text code points @ centre x,y, '
+                'height in design units of the 320 x 232 band [,f mirrored | ,b on a badge])\tscale (2: drawn at '
+                'twice the band)',
                 '# The card is cut away from here to its lower right corner, where the friend figure stands.',
                 f'@notch {P.NOTCH[0]} {P.NOTCH[1]} {P.NOTCH_RADIUS}']
     for m in makers:
@@ -256,6 +281,7 @@ def main():
         if m.key == 'food':
             choose_long_wordings(m, fig, rng)
         add_blanks(m, fig, rng)
+        pin(m)
         nums = sorted(rng.sample(range(fig['lo'] + 1, fig['hi']), fig['count'] - 2) + [fig['lo'], fig['hi']])
         lines = []
         for i, rec in enumerate(m.records):
@@ -274,7 +300,7 @@ def main():
                 shade += 1
             bg = BACKGROUNDS[shade % len(BACKGROUNDS)]
             drawn.add((rec.caption, bg, spec))
-            pictures.append('\t'.join([rec.pic, m.key, str(m.scale), rec.caption, bg, spec]))
+            pictures.append('\t'.join([rec.pic, m.key, rec.caption, bg, spec, str(m.scale)]))
         got = figures(m)
         if got != fig:
             raise SystemExit(f'{m.key}: figures differ\n want {fig}\n got  {got}')
