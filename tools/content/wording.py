@@ -95,11 +95,9 @@ fly|bug|a fly|flies
 worm|bug|a worm|
 bouquet|plant|a bunch of flowers|bunches of flowers
 cherry blossom|flower|a cherry blossom|
-lotus|flower|a lotus flower|
 rose|flower|a rose|
 sunflower|flower|a sunflower|
 tulip|flower|a tulip|
-hibiscus|flower|a hibiscus|hibiscus flowers
 seedling|plant|a seedling|
 potted plant|plant|a plant in a pot|plants in pots
 evergreen tree|plant|a fir tree|
@@ -124,7 +122,6 @@ cloud|sky|a cloud|
 snowflake|sky|a snowflake|
 snowman|sky|a snowman|snowmen
 high voltage|sky|a lightning bolt|
-fire|sky|a fire|
 droplet|sky|a water drop|
 water wave|sky|a big wave|
 snow-capped mountain|land|a snowy mountain|
@@ -365,15 +362,15 @@ student|a student
 # Who uses this? emoji name | job | jobs that would also be fair answers (never offered).
 TOOL_JOBS = """
 stethoscope|a doctor|
-artist palette|a painter|a teacher
+artist palette|a painter|a teacher,a student
 tractor|a farmer|
 airplane|a pilot|
 wrench|a mechanic|a builder
-microscope|a scientist|a doctor,a detective
+microscope|a scientist|a doctor,a detective,a student
 rocket|an astronaut|a scientist
 microphone|a singer|a teacher,a police officer
 balance scale|a judge|a scientist,a cook
-magnifying glass tilted left|a detective|a scientist
+magnifying glass tilted left|a detective|a scientist,a student
 fire engine|a firefighter|
 police car|a police officer|a detective
 brick|a builder|
