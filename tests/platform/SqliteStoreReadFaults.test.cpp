@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/SqliteStore.h"
-#include "progress/StoreKeys.h"
+#include "shell/StoreKeys.h"
 #include "support/FaultyVfs.h"
 #include "support/StoreFiles.h"
 #include "support/TempDir.h"

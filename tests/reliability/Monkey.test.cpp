@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "platform/display/Container.h"
-#include "progress/StoreKeys.h"
+#include "shell/StoreKeys.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
 

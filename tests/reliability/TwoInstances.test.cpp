@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/SqliteStore.h"
-#include "progress/StoreKeys.h"
+#include "shell/StoreKeys.h"
 #include "support/GameFixture.h"
 #include "support/StoreFiles.h"
 #include "support/TempDir.h"

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/SqliteStore.h"
-#include "quiz/QuestionBank.h"
+#include "shell/QuestionBank.h"
 #include "support/StoreFiles.h"
 #include "support/RecordingStore.h"
 

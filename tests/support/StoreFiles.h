@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/StoreMerge.h"
-#include "progress/StoreKeys.h"
+#include "shell/StoreKeys.h"
 
 namespace pq::test {
 
