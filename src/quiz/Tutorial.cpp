@@ -30,11 +30,11 @@ void Tutorial::gameStep2_on() {
 void Tutorial::pointAtHighlight() {
   // The layout draws step 2 beside the highlight's first place; it keeps that offset to wherever
   // showAnsOption laid the highlight (the last option with the answer's text).
-  auto tag = tc_.el("gameStep2_mc");
-  auto mark = tc_.el("ans_mc");
+  auto tag = tc_.el(names::gameStep2_mc);
+  auto mark = tc_.el(names::ans_mc);
   const Layout& layout = tc_.stage().layout();
-  const ElementSpec* tagSpec = layout.find("gameStep2_mc");
-  const ElementSpec* markSpec = layout.find("ans_mc");
+  const ElementSpec* tagSpec = layout.find(names::gameStep2_mc);
+  const ElementSpec* markSpec = layout.find(names::ans_mc);
   if (!tag || !mark || !tagSpec || !markSpec || !mark->visible) return;
   tag->x = mark->x + (tagSpec->x - markSpec->x);
   tag->y = mark->y + (tagSpec->y - markSpec->y);
