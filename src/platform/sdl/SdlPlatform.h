@@ -14,7 +14,7 @@
 
 namespace pq {
 
-class SdlPlatform final : public Platform {
+class SdlPlatform : public Platform {
  public:
   SdlPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate = 30);
   ~SdlPlatform() override;
@@ -44,6 +44,10 @@ class SdlPlatform final : public Platform {
   void keepDecoded(const std::string& relativePath, SDL_Surface* picture);
   /// The decoded picture of a path, handed over (the caller frees it); null when none is kept.
   SDL_Surface* takeDecoded(const std::string& relativePath);
+
+  /// Decodes a picture file's bytes (owning rw) and, when they are a picture, completes the load as
+  /// an event of its own; a broken picture completes nothing.
+  void completeLoad(const std::string& relativePath, SDL_RWops* rw, std::function<void(std::shared_ptr<Bitmap>)> done);
 
  private:
   std::map<std::string, SDL_Surface*> decoded_;
