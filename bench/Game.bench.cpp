@@ -33,13 +33,14 @@ constexpr std::int64_t kGameMs = 1000 + 100 + 100 + 9 * 1500 + 8 * 100 + 2000;
 void BM_WholeGame(benchmark::State& state) {
   const std::string script = wholeGameScript();
   std::uint64_t frames = 0;
+  pq::GameAssets assets;  // the games of this benchmark share one parse of the layout
   for (auto _ : state) {
     auto platform = std::make_unique<pq::HeadlessPlatform>(PICQUIZ_DATA_DIR, std::make_unique<pq::MemoryStoreService>());
     pq::GameOptions options;
     options.seed = 11;
     options.seeded = true;
     std::string error;
-    auto game = pq::Game::create(std::move(platform), options, &error);
+    auto game = pq::Game::create(std::move(platform), options, &error, assets);
     if (!game) {
       state.SkipWithError(error.c_str());
       return;

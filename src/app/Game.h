@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/GameAssets.h"
 #include "app/GameRooms.h"
 #include "platform/Platform.h"
 #include "platform/display/Stage.h"
@@ -26,8 +27,11 @@ struct GameOptions {
 class Game {
  public:
   /// Loads the layout, checks that every art file it names is there, and builds the controller on
-  /// platform; on failure says why, naming the file, in *error.
+  /// platform; on failure says why, naming the file, in *error. Shares nothing with other games.
   static std::unique_ptr<Game> create(std::unique_ptr<Platform> platform, const GameOptions& options, std::string* error);
+  /// The same, sharing with the other games made with assets what they may share (the layout's parse).
+  static std::unique_ptr<Game> create(std::unique_ptr<Platform> platform, const GameOptions& options, std::string* error,
+                                      GameAssets& assets);
   ~Game();
 
   Platform& platform() { return *platform_; }

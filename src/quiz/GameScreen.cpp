@@ -21,7 +21,10 @@ std::string option(int n, const char* part) { return "ans" + std::to_string(n) +
 
 }  // namespace
 
-GameScreen::GameScreen(TagCloud& tc) : countdown(tc), tutorial(tc, *this), tc_(tc) {}
+GameScreen::GameScreen(TagCloud& tc)
+    : countdown(tc), tutorial(tc, *this), tc_(tc), record_(std::make_unique<LastRecord>()) {}
+
+GameScreen::~GameScreen() = default;
 
 void GameScreen::enter() {
   TagCloud& tc = tc_;
@@ -66,7 +69,7 @@ void GameScreen::getJSON() {
   } else {
     tc.getQu = -1;  // no record: the question shows no options
   }
-  auto shared = decodeRecordShared(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt);
+  auto shared = record_->decode(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt);
   const nlohmann::json& record = *shared;
   tc.setText("questionNo_text", std::to_string(tc.questionNo) + " / " + std::to_string(tc.questionNum));
   tc.setText("score1_text", std::to_string(tc.score));
@@ -109,7 +112,7 @@ void GameScreen::funDo(const std::shared_ptr<Bitmap>& picture, const ImageLoader
 
 void GameScreen::showAnsOption() {
   TagCloud& tc = tc_;
-  auto shared = decodeRecordShared(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt);
+  auto shared = record_->decode(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt);
   const nlohmann::json& record = *shared;
   std::optional<std::string> answer = recordText(record, "answer");
   for (int n = 1; n <= 4; ++n) {
@@ -155,7 +158,7 @@ void GameScreen::getAnsJSON() {
   TagCloud& tc = tc_;
   tc.removePicture();
   tc.countOn = false;
-  tc.correctAns = recordText(*decodeRecordShared(tc.qa ? tc.qa->getAnswer(tc.getQu) : std::nullopt), "answer");
+  tc.correctAns = recordText(*record_->decode(tc.qa ? tc.qa->getAnswer(tc.getQu) : std::nullopt), "answer");
   int k = tc.questionNo;
   if (tc.userAns && tc.correctAns && *tc.userAns == *tc.correctAns) {
     tc.enter("success");
