@@ -56,6 +56,7 @@ int GameScreen::randRangeInt(int minNum, int maxNum) {
 
 void GameScreen::getJSON() {
   TagCloud& tc = tc_;
+  ++tc.questionsDrawn;
   tc.allQuestionNum = tc.qa ? tc.qa->getTotalNum() : 0;
   auto drawable = [&tc](int i) { return !tc.selectedQu.count(i) && !isExcluded(tc.category, i); };
   // Redraw while drawn or excluded. A bank with nothing left to draw would loop for ever, so the

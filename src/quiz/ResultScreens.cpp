@@ -82,18 +82,22 @@ void SuccessScreen::runScore() {
   struct Counter {
     std::int64_t newNum;
     std::int64_t num;
+    std::uint64_t question;  ///< the question whose points it shows (TagCloud::questionsDrawn)
   };
-  auto c = std::make_shared<Counter>(Counter{static_cast<std::uint32_t>(tc.score), tc.scoreTemp});
+  auto c = std::make_shared<Counter>(Counter{static_cast<std::uint32_t>(tc.score), tc.scoreTemp, tc.questionsDrawn});
   if (!tc.scoreRunning) c->newNum = c->num;
+  // Writes while its own success screen shows: Next clears scoreRunning, and once the next
+  // question is drawn a later success setting it again does not bring this counter's writes back.
+  auto writes = [&tc, c] { return tc.scoreRunning && tc.questionsDrawn == c->question; };
   auto timer = std::make_unique<Timer>(tc.platform().clock(), 20);
   Timer* self = timer.get();
-  self->listeners().add({c.get(), "scoreTick"}, [&tc, c, self] {
+  self->listeners().add({c.get(), "scoreTick"}, [&tc, c, self, writes] {
     if (c->newNum < c->num) {
       c->num -= 10;
-      if (tc.scoreRunning) tc.setText("score2_text", std::to_string(c->num));
+      if (writes()) tc.setText("score2_text", std::to_string(c->num));
     } else if (c->newNum > c->num) {
       c->num += 10;
-      if (tc.scoreRunning) {
+      if (writes()) {
         tc.setText("score2_text", std::to_string(c->num));
         if ((c->num / 10) % 3 == 0) tc.platform().playSound("count");  // a soft tick every third step
       }

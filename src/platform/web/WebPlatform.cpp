@@ -112,17 +112,17 @@ WebPlatform::WebPlatform(std::string dataRoot, std::unique_ptr<StoreService> sto
 std::unique_ptr<ImageLoader> WebPlatform::createImageLoader() { return std::make_unique<WebPictureLoader>(*this); }
 
 void WebPlatform::setKeepAwake(bool on) {
-  Platform::setKeepAwake(on);
+  BasicPlatform::setKeepAwake(on);
   picquiz_wake_lock(on ? 1 : 0);
 }
 
 void WebPlatform::exit() {
-  Platform::exit();
+  BasicPlatform::exit();
   picquiz_leave_page();
 }
 
 void WebPlatform::hideBuiltInContextMenu() {
-  Platform::hideBuiltInContextMenu();
+  BasicPlatform::hideBuiltInContextMenu();
   picquiz_hide_context_menu();
 }
 
