@@ -315,7 +315,10 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     } else {
       await tap(page, 'ans1_btn');
     }
-    await page.cdp.send('Page.crash').catch(() => {});
+    // The crash command gets no answer: the renderer is gone. Puppeteer's 'error' event says so.
+    const crashed = new Promise((resolve) => page.once('error', resolve));
+    page.cdp.send('Page.crash').catch(() => {});
+    await Promise.race([crashed, sleep(5000)]);
     // A crashed tab is left for the browser to close: closing it waits on a renderer that is gone.
     page = current = await phoneTab(360, 800);
     await open(page);
@@ -323,6 +326,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     const files = await page.evaluate(() => FS.readdir('/store').filter((f) => f !== '.' && f !== '..'));
     assert.deepEqual(files, ['saveDava.sqlite'], 'the store file opened whole (nothing set aside as damaged)');
     // Either nothing of the answer's writes, or all of them.
+    console.log(`# killed while saving: the reload found the store ${JSON.stringify(after) === JSON.stringify(before) ? 'from before the answer' : 'with the answer'}`);
     if (JSON.stringify(after) !== JSON.stringify(before)) {
       assert.equal(after.played, 1);
       for (const k of Object.keys(before)) if (k !== 'highscore' && k !== 'highscoreCharactor') assert.equal(after[k], before[k]);
