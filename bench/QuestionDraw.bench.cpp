@@ -10,7 +10,8 @@
 #include "app/Game.h"
 #include "platform/Store.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "quiz/QuestionBank.h"
+#include "quiz/GameScreen.h"
+#include "shell/QuestionBank.h"
 #include "shell/TagCloud.h"
 
 namespace {
@@ -39,10 +40,11 @@ void BM_QuestionDraw(benchmark::State& state) {
   OnGameScreen s;
   if (!s.game) return state.SkipWithError("no game");
   pq::TagCloud& tc = s.game->controller();
+  pq::GameScreen& screen = *s.game->rooms().game;
   for (auto _ : state) {
     tc.clean();
-    tc.getJSON();
-    tc.showAnsOption();
+    screen.getJSON();
+    screen.showAnsOption();
     // Drop this question's picture holder and let its load complete, as the next question would.
     s.game->stage().root().removeChild(*tc.holder);
     s.platform->clock().advance(1);

@@ -55,7 +55,7 @@ std::unique_ptr<Game> Game::create(std::unique_ptr<Platform> platform, const Gam
   if (options.seeded) g->platform_->seed(options.seed);
   if (options.arch) g->platform_->setArchitecture(*options.arch);
   g->stage_ = std::make_unique<Stage>(std::move(layout), g->platform_->clock());
-  g->controller_ = std::make_unique<TagCloud>(*g->platform_, *g->stage_);
+  g->controller_ = std::make_unique<TagCloud>(*g->platform_, *g->stage_, g->rooms_);
   return g;
 }
 

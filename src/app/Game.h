@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/GameRooms.h"
 #include "platform/Platform.h"
 #include "platform/display/Stage.h"
 
@@ -32,11 +33,14 @@ class Game {
   Platform& platform() { return *platform_; }
   Stage& stage() { return *stage_; }
   TagCloud& controller() { return *controller_; }
+  /// The rooms wired for the controller, with every screen by its class.
+  GameRooms& rooms() { return rooms_; }
 
  private:
   Game() = default;
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<Stage> stage_;
+  GameRooms rooms_;  ///< outlives the controller, which holds it
   std::unique_ptr<TagCloud> controller_;
 };
 

@@ -6,7 +6,7 @@
 
 #include "platform/display/Figure.h"
 #include "platform/display/TextField.h"
-#include "shell/TagCloud.h"
+#include "app/StateJson.h"
 
 namespace pq {
 
@@ -114,7 +114,7 @@ bool ScriptDriver::runLine(const std::string& raw, std::ostream& out, std::strin
   }
   if (cmd == "state") {
     if (w.size() != 1) return bad("state takes nothing");
-    nlohmann::json j = game_.controller().stateJson();
+    nlohmann::json j = stateJson(game_.controller());
     j["lastSound"] = game_.platform().lastSound();
     if (deviceState) deviceState(j);
     out << j.dump() << std::endl;
