@@ -12,11 +12,13 @@ namespace pq {
 
 class Bitmap;
 class ImageLoader;
+class LastRecord;
 class TagCloud;
 
 class GameScreen final : public Screen {
  public:
   explicit GameScreen(TagCloud& tc);
+  ~GameScreen() override;
   /// Options hidden, best and game score shown, the character's look, then getJSON; wires the options.
   void enter() override;
 
@@ -40,6 +42,7 @@ class GameScreen final : public Screen {
 
  private:
   TagCloud& tc_;
+  std::unique_ptr<LastRecord> record_;  ///< the current question's record, decoded once
 };
 
 }  // namespace pq

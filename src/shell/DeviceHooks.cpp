@@ -1,5 +1,6 @@
 #include "shell/DeviceHooks.h"
 
+#include "shell/ElementNames.h"
 #include "shell/TagCloud.h"
 
 namespace pq {
@@ -37,7 +38,7 @@ void DeviceHooks::handleKeys(KeyEvent& event) {
       break;
     case Key::Back:
       event.preventDefault();
-      tc_.setVisible(tc_.atStart ? "exit_mc" : "endHint_mc", true);
+      tc_.setVisible(tc_.atStart ? names::exit_mc : names::endHint_mc, true);
       break;
     case Key::Other:
       break;

@@ -2,7 +2,8 @@
 """Writes assets/layout.json, assets/palette.json and the SVG art the layout names.
 
 A developer tool, not part of the build: run it after changing a position, a colour or a drawing,
-and commit what it writes. Design area 320 x 480, origin top left. The art direction is in
+and commit what it writes. It refuses a layout that does not hold what the logic names (names.py),
+and writes the logic's element names as src/shell/ElementNames.h. Design area 320 x 480, origin top left. The art direction is in
 assets/README.md; the drawing is split by screen: screens_front (splash, start, character
 selection), screens_game, screens_results (success, failure, end, award), panels (menu, ranking,
 dialogs); characters draws the four friends.
@@ -11,6 +12,7 @@ import glob
 import json
 import os
 
+import names
 import palette
 from svgkit import art_files
 import screens_front
@@ -54,6 +56,9 @@ def build():
 
 def main():
     layout = build()
+    problems = names.check(layout)
+    if problems:
+        raise SystemExit("the layout does not hold what the logic names:\n  " + "\n  ".join(problems))
     os.makedirs(ART, exist_ok=True)
     for old in glob.glob(os.path.join(ART, "*.svg")):
         os.remove(old)
@@ -64,7 +69,8 @@ def main():
         json.dump(layout, f, ensure_ascii=False, indent=1)
         f.write("\n")
     palette.write(os.path.join(ASSETS, "palette.json"))
-    print(f"wrote layout.json, palette.json and {len(art_files)} drawings")
+    names.write_header()
+    print(f"wrote layout.json, palette.json, src/shell/ElementNames.h and {len(art_files)} drawings")
 
 
 if __name__ == "__main__":
