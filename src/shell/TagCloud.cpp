@@ -32,8 +32,7 @@ TagCloud::TagCloud(Platform& platform, Stage& stage, Rooms& rooms)
 TagCloud::~TagCloud() {
   stage_.onCreate = nullptr;
   stage_.onButtonPress = nullptr;
-  for (DelayId d : {endDelay, hatNoticeDelay})
-    if (d) platform_.clock().cancel(d);
+  platform_.clock().removeAllOf(this);  // the splash, end and hat notice delays
   hooks_.reset();
 }
 

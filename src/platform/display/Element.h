@@ -74,6 +74,8 @@ class Element : public std::enable_shared_from_this<Element> {
   bool removeListener(PointerKind kind, const ListenerId& id);
   bool hasListener(PointerKind kind, const ListenerId& id) const;
   std::size_t listenerCount(PointerKind kind) const;
+  /// Removes every listener of owner: pointer listeners of every kind and the removal listener.
+  std::size_t removeListenersOf(const void* owner);
   void notify(const PointerEvent& event);
 
   /// Told when the element leaves the display (itself or an ancestor removed from the stage).

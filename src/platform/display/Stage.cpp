@@ -47,7 +47,7 @@ Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock)
   clock_.refresh().add({this, "stepFigures"}, [this] { stepFigures(); });
 }
 
-Stage::~Stage() { clock_.refresh().remove({this, "stepFigures"}); }
+Stage::~Stage() { clock_.removeAllOf(this); }
 
 void Stage::created(Element& e) {
   if (onCreate) onCreate(e);
