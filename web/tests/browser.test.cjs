@@ -128,6 +128,8 @@ async function screenshot(page, dir, name) {
 async function playGame(page, dir) {
   const seen = new Set();
   const snap = async (name) => {
+    // Whatever the screen shows, every character of it has a glyph in the packed fonts.
+    assert.equal(await page.evaluate(() => Module.picquiz.missingCharacters()), '', `a character without a glyph on ${name}`);
     if (!dir || seen.has(name)) return;
     seen.add(name);
     await screenshot(page, dir, name);
@@ -245,6 +247,19 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     assert.deepEqual([size.cw, size.ch], [size.vw, size.vh], 'canvas covers the viewport');
     assert.deepEqual([size.w, size.h], [size.vw * size.dpr, size.vh * size.dpr], 'canvas has the device pixels');
     assert.equal(await phone.evaluate(() => Module.picquiz.missingCharacters()), '', 'every character has a glyph');
+    // No long-press menu, selection, zoom or scrolling reaches the browser.
+    const page = await phone.evaluate(() => {
+      const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      const c = document.getElementById('canvas');
+      const style = getComputedStyle(c);
+      return { menuKept: c.dispatchEvent(menu), touchAction: style.touchAction, select: style.userSelect,
+               overflow: getComputedStyle(document.body).overflow, viewport: document.querySelector('meta[name=viewport]').content };
+    });
+    assert.equal(page.menuKept, false, 'the context menu is hidden');
+    assert.equal(page.touchAction, 'none');
+    assert.equal(page.select, 'none');
+    assert.equal(page.overflow, 'hidden');
+    assert.match(page.viewport, /user-scalable=no/);
   });
 
   await t.test('a whole game by touch at 360x800, every screen photographed', async () => {
@@ -359,6 +374,12 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await open(big);
     const s = await playGame(big, path.join(shots, '412x915'));
     assert.equal(s.screen, 'end');
+    // Turned on its side: the canvas follows, at the device's pixels.
+    await big.setViewport({ width: 915, height: 412, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await big.waitForFunction(() => canvas.width === innerWidth * devicePixelRatio && canvas.height === innerHeight * devicePixelRatio &&
+                              canvas.clientWidth === innerWidth && canvas.clientHeight === innerHeight, { timeout: 5000 });
+    await sleep(300);
+    await screenshot(big, path.join(shots, '915x412'), 'end');
     await big.close();
   });
 
