@@ -359,7 +359,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     const want = JSON.parse(fs.readFileSync(path.join(site, 'offline-pictures.json'))).length;
     await page.waitForFunction(async (n) => {
       for (const name of await caches.keys())
-        if (name.startsWith('picquiz-pictures-') && (await (await caches.open(name)).keys()).length >= n) return true;
+        if (name.startsWith('picquiz-media-') && (await (await caches.open(name)).keys()).length >= n) return true;
       return false;
     }, { timeout: 60000, polling: 500 }, want);
     await stopServer();
@@ -367,6 +367,36 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     const s = await playGame(page, null);
     assert.equal(s.screen, 'end');
     await startServer();
+  });
+
+  await t.test('the exit dialog\'s yes leaves for the bye page, progress saved', async () => {
+    const page = current;
+    const before = (await state(page)).store;
+    await page.goto(url());
+    await page.waitForFunction(() => window.picquizBoot && window.picquizBoot.firstFrameMs, { timeout: 30000 });
+    await waitFor(page, 'the start screen', (x) => x.screen === 'start');
+    // A touch on the empty band below the game first, as a child's finger would have made.
+    const h = await page.evaluate(() => innerHeight);
+    await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 20, y: h - 20 }] });
+    await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.goBack({ timeout: 3000 }).catch(() => {});
+    const deadline = Date.now() + 5000;
+    while (!(await shown(page, 'exit_mc.exit_yes_btn'))) {
+      assert.ok(Date.now() < deadline, 'the exit dialog shows on the back gesture at the start screen');
+      await page.goBack({ timeout: 1000 }).catch(() => {});
+      await sleep(200);
+    }
+    await tap(page, 'exit_mc.exit_yes_btn');
+    const left = Date.now() + 10000;
+    while (!/\/bye\.html$/.test(page.url())) {
+      assert.ok(Date.now() < left, `still on ${page.url()}`);
+      await sleep(100);
+    }
+    await page.waitForSelector('a.again');
+    await screenshot(page, path.join(shots, '360x800'), 'bye');
+    await page.goto(url());
+    await page.waitForFunction(() => window.picquizBoot && window.picquizBoot.firstFrameMs, { timeout: 30000 });
+    assert.deepEqual((await state(page)).store, before);
   });
 
   await t.test('a whole game by touch at 412x915', async () => {
