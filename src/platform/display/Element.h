@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ListenerList.h"
+#include "platform/display/Motion.h"
 
 namespace pq {
 
@@ -62,6 +63,13 @@ class Element : public std::enable_shared_from_this<Element> {
   std::string layoutPath;       ///< path of the layout entry that made it; empty for dynamic elements
   std::weak_ptr<Element> mask;  ///< when set, only the part inside the mask's rectangle shows
   std::optional<Reveal> reveal;
+  /// Scenery: its drawing's canvas reaches past its box, and the window shows as much of it as
+  /// lies in view beyond the design area (tall and wide screens); its box is its design part.
+  bool bleed = false;
+  /// A calm movement of its drawing (never of where it lies or is pressed).
+  Motion motion;
+  /// Clock time at which the stage made it (a motion starts there), in ms.
+  std::int64_t bornMs = 0;
 
   /// Stage coordinates of the element's origin.
   double stageX() const;

@@ -50,6 +50,7 @@ Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock)
 Stage::~Stage() { clock_.removeAllOf(this); }
 
 void Stage::created(Element& e) {
+  e.bornMs = clock_.now();
   if (onCreate) onCreate(e);
   if (e.isContainer())
     for (const auto& c : static_cast<Container&>(e).children()) created(*c);
