@@ -3,7 +3,8 @@
 // no wrong option is a look-alike of the answer (content/lookalikes.txt), no answer stands out by
 // its length, no question is asked twice, and the played bank asks many kinds of question.
 //
-//   check_content EXAM_BASE_DIR CONTENT_DIR   (the folder holding food/, life/ and Tavimo/; content/)
+//   check_content EXAM_BASE_DIR [CONTENT_DIR]   (the folder holding food/, life/ and Tavimo/; the
+//                                               source tree's content/ unless given)
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -413,12 +414,12 @@ void checkBank(const pq::QuestionBank& bank, const fs::path& examBase, const Sou
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: check_content EXAM_BASE_DIR CONTENT_DIR\n";
+  if (argc != 2 && argc != 3) {
+    std::cerr << "usage: check_content EXAM_BASE_DIR [CONTENT_DIR]\n";
     return 2;
   }
   Sources sources;
-  const fs::path contentDir = argv[2];
+  const fs::path contentDir = argc == 3 ? argv[2] : PICQUIZ_CONTENT_DIR;
   if (!sources.lookalikes.load((contentDir / "lookalikes.txt").string()) ||
       !readPictures(contentDir / "pictures.tsv", sources.pictures)) {
     std::cerr << "check_content: cannot read lookalikes.txt or pictures.tsv in " << contentDir << '\n';
