@@ -6,8 +6,8 @@
 // The list places everything in design units of the 320 x 232 picture band; a picture's scale
 // (1 or 2) sets its pixel size, so a sharp picture is 640 x 464 and the game scales it to the band.
 // "@notch X Y R" cuts the card's lower right corner from (X, Y) on, with a rounded corner of radius R,
-// where the friend figure stands: nothing is drawn there but the background, and an item placed
-// there is an error.
+// where the friend figure stands: nothing is drawn there but the friend's seat, one plain colour,
+// and an item placed there is an error.
 //
 // Writes OUT_DIR/<bank>/<picture> and removes pictures there that the list no longer names. Runs
 // headless: only software surfaces, no video subsystem. Pictures are drawn on all processors; the
@@ -399,6 +399,9 @@ class Painter {
     paint(canvas, {11 * s, 11 * s, (kBandW - 7) * s, (kBandH - 7) * s, 18 * s}, shadow, 0.6f, &cut);
     paint(canvas, {8 * s, 8 * s, (kBandW - 10) * s, (kBandH - 10) * s, 18 * s}, mix(background, {1, 1, 1}, 0.82f),
           1.0f, &cut);
+    // The friend's seat: the background's own colour, deeper, in one plain shade.
+    const auto deeper = [](float c) { return std::clamp(c * 0.92f - (1 - c), 0.0f, 1.0f); };
+    paint(canvas, cut, {deeper(background.r), deeper(background.g), deeper(background.b)}, 1.0f);
     // The caption's band in the background colour across the card's top.
     paint(canvas, {20 * s, 15 * s, (kBandW - 22) * s, 49 * s, 12 * s}, mix(background, {0.55f, 0.55f, 0.6f}, 0.08f),
           1.0f);

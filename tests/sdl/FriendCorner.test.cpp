@@ -1,5 +1,5 @@
 // The friend figure stands over the lower right of the question picture: nothing a question
-// depends on may lie under it. Every built picture holds only its plain background there.
+// depends on may lie under it. Every built picture holds one plain colour there, the friend's seat.
 #ifdef PICQUIZ_HAVE_SDL
 #include <gtest/gtest.h>
 
@@ -33,21 +33,19 @@ Area friendOverPicture() {
           std::min(friendSpec->y + friendSpec->h, kPictureY + kPictureH) - kPictureY};
 }
 
-/// The largest spread of a colour channel along one row of the area: the plain background shades
-/// only from top to bottom, so each of its rows is one colour, give or take the JPEG's noise.
-int widestRowSpread(const Image& picture, const Area& area) {
+/// The largest spread of a colour channel over the area: 0 for one plain colour, a few levels of
+/// JPEG noise at most, far more where anything is drawn.
+int spread(const Image& picture, const Area& area) {
   const double sx = picture.w() / kPictureW, sy = picture.h() / kPictureH;
-  int widest = 0;
+  Rgb lo{255, 255, 255}, hi{0, 0, 0};
   for (int y = static_cast<int>(area.top * sy); y < static_cast<int>(area.bottom * sy); ++y) {
-    Rgb lo{255, 255, 255}, hi{0, 0, 0};
     for (int x = static_cast<int>(area.left * sx); x < static_cast<int>(area.right * sx); ++x) {
       const Rgb c = picture.pixel(x, y);
       lo = {std::min(lo.r, c.r), std::min(lo.g, c.g), std::min(lo.b, c.b)};
       hi = {std::max(hi.r, c.r), std::max(hi.g, c.g), std::max(hi.b, c.b)};
     }
-    widest = std::max(widest, distance(lo, hi));
   }
-  return widest;
+  return distance(lo, hi);
 }
 
 TEST(FriendCorner, TheFriendCoversPartOfThePicture) {
@@ -57,7 +55,7 @@ TEST(FriendCorner, TheFriendCoversPartOfThePicture) {
   EXPECT_GT(a.bottom - a.top, 30);
 }
 
-TEST(FriendCorner, EveryPictureIsPlainBackgroundUnderTheFriend) {
+TEST(FriendCorner, EveryPictureIsOnePlainColourUnderTheFriend) {
   const Area area = friendOverPicture();
   ASSERT_GT(area.right, area.left);
   ASSERT_GT(area.bottom, area.top);
@@ -68,7 +66,7 @@ TEST(FriendCorner, EveryPictureIsPlainBackgroundUnderTheFriend) {
       Image picture(entry.path());
       ASSERT_TRUE(picture.ok()) << entry.path();
       ++pictures;
-      EXPECT_LE(widestRowSpread(picture, area), 6) << entry.path() << " shows something under the friend";
+      EXPECT_LE(spread(picture, area), 6) << entry.path() << " shows something under the friend";
     }
   }
   EXPECT_EQ(pictures, 297 + 496 + 369);

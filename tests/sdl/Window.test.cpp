@@ -111,9 +111,8 @@ TEST_P(WindowTest, PlaysToTheFirstQuestionAndDrawsWhatIsShown) {
     EXPECT_TRUE(near(iris.at(top.x, top.y), pictureAt(picture, top.x, top.y), 24));
   }
   // ...but not its lower corners, where the screen behind the picture still shows; from 2.2 s on
-  // the whole picture does. On the right the probe stays above the friend's corner, which every
-  // picture leaves plain, and beside the tutorial's first panel.
-  for (auto [cx, cy] : {std::pair{10.0, 255.0}, std::pair{312.0, 178.0}}) {
+  // the whole picture does.
+  for (auto [cx, cy] : {std::pair{10.0, 255.0}, std::pair{310.0, 255.0}}) {
     Probe p = mostContrasted(picture, bare, cx, cy);
     ASSERT_GT(p.contrast, 40) << "the picture and the screen behind it look alike near " << cx << "," << cy;
     SCOPED_TRACE("corner probe at " + std::to_string(p.x) + "," + std::to_string(p.y));

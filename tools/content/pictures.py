@@ -1,8 +1,9 @@
 """Where things stand in a question picture: layouts that place emoji and text badges.
 
 Everything is in design units of the 320 x 232 picture band. The card's lower right corner is cut
-away where the friend figure stands in the game (its bounds come from assets/layout.json), and no
-layout places anything there.
+away where the friend figure stands in the game (its bounds come from assets/layout.json); the
+picture drawer fills it with one plain colour, the friend's seat, and no layout places anything
+there.
 """
 import json
 import os
