@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/SqliteStore.h"
+#include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 
 namespace pq {
@@ -45,6 +47,10 @@ std::string defaultStoreDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::string(x) + "/picquiz";
   if (const char* h = std::getenv("HOME"); h && *h == '/') return std::string(h) + "/.local/share/picquiz";
   return ".picquiz";
+}
+
+std::unique_ptr<StoreService> deviceStores(const std::string& dataDir) {
+  return std::make_unique<SqliteStoreService>(dataDir, std::string(), keys::storeRules());
 }
 
 }  // namespace pq

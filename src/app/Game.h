@@ -52,5 +52,8 @@ class Game {
 std::string installedDataRoot();
 /// Default folder for stores: $XDG_DATA_HOME/picquiz or ~/.local/share/picquiz.
 std::string defaultStoreDir();
+/// The game's stores on the device: SQLite files in dataDir, which another instance of the game
+/// may share (a second window), combined by the rules of the game's keys.
+std::unique_ptr<StoreService> deviceStores(const std::string& dataDir);
 
 }  // namespace pq

@@ -9,7 +9,6 @@
 #include <iostream>
 
 #include "app/ScriptDriver.h"
-#include "platform/SqliteStore.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -178,7 +177,7 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
     std::cerr << "picquiz: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
   }
-  auto owned = std::make_unique<SdlPlatform>(options.dataRoot, std::make_unique<SqliteStoreService>(options.dataDir),
+  auto owned = std::make_unique<SdlPlatform>(options.dataRoot, deviceStores(options.dataDir),
                                              30);
   SdlPlatform& platform = *owned;
   std::string error;
