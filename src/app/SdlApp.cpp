@@ -67,7 +67,6 @@ class Window {
   }
 
   bool ok() const { return renderer_ != nullptr; }
-  bool fontsReady() const { return fonts_.ready(); }
   bool finished() const { return input_.quitRequested() || platform_.exited(); }
   void launch() { input_.setActive(true); }
 
@@ -171,6 +170,12 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
       return 1;
     }
   }
+  // Without its fonts every answer would be blank: stop before any window opens, as for a
+  // missing art file.
+  if (const std::string missing = FontChain::missingFonts(); !missing.empty()) {
+    std::cerr << "picquiz: missing font " << missing << "\n";
+    return 1;
+  }
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SdlLibraries sdl;
   if (!sdl.ok) {
@@ -193,7 +198,6 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
     std::cerr << "picquiz: cannot open the window: " << SDL_GetError() << "\n";
     return 1;
   }
-  if (!window.fontsReady()) std::cerr << "picquiz: the Andika or the fallback font is missing; texts will not show\n";
   window.launch();
   // Start-up timing: leave once the first frame is presented.
   if (const char* once = std::getenv("PICQUIZ_EXIT_AFTER_FIRST_FRAME"); once && *once) {

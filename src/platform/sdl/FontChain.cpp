@@ -13,10 +13,13 @@ namespace pq {
 namespace {
 
 // Font file for a fontconfig pattern, but only when the match really is of that family (fontconfig
-// otherwise answers with whatever it has).
+// otherwise answers with whatever it has). The file's usual place is tried only when fontconfig
+// cannot start: otherwise fontconfig knows every installed font, and a font it does not know is
+// not installed for this user (so a font configuration of one's own, FONTCONFIG_FILE, is obeyed).
 std::string findFont(const char* pattern, const char* family, const char* fallbackPath) {
   std::string file;
-  if (FcInit()) {
+  const bool fontconfig = FcInit();
+  if (fontconfig) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
@@ -32,13 +35,21 @@ std::string findFont(const char* pattern, const char* family, const char* fallba
     }
     FcPatternDestroy(pat);
   }
-  if (file.empty()) {
+  if (file.empty() && !fontconfig) {
     if (SDL_RWops* rw = SDL_RWFromFile(fallbackPath, "rb")) {
       SDL_RWclose(rw);
       file = fallbackPath;
     }
   }
   return file;
+}
+
+std::string findMainFont() {
+  return findFont("Andika:style=Regular", "Andika", "/usr/share/fonts/truetype/andika/Andika-Regular.ttf");
+}
+
+std::string findFallbackFont() {
+  return findFont("Droid Sans Fallback", "Droid Sans Fallback", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf");
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -106,11 +117,21 @@ SDL_Color parseColor(const std::string& t) {
   return c;
 }
 
+std::string FontChain::missingFonts() {
+  std::string missing;
+  auto need = [&missing](const std::string& file, const char* what) {
+    if (!file.empty()) return;
+    missing += (missing.empty() ? "" : ", ") + std::string(what);
+  };
+  need(findMainFont(), "Andika (Debian package fonts-sil-andika)");
+  need(findFallbackFont(), "Droid Sans Fallback (Debian package fonts-droid-fallback)");
+  return missing;
+}
+
 FontChain::FontChain()
-    : mainFile_(findFont("Andika:style=Regular", "Andika", "/usr/share/fonts/truetype/andika/Andika-Regular.ttf")),
+    : mainFile_(findMainFont()),
       boldFile_(findFont("Andika:style=Bold", "Andika", "/usr/share/fonts/truetype/andika/Andika-Bold.ttf")),
-      fallbackFile_(findFont("Droid Sans Fallback", "Droid Sans Fallback",
-                             "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf")) {
+      fallbackFile_(findFallbackFont()) {
   if (boldFile_.empty()) boldFile_ = mainFile_;
   ++gChains;
 }
