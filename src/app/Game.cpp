@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <ostream>
 
 #include "platform/SqliteStore.h"
 #include "shell/StoreKeys.h"
@@ -29,7 +30,21 @@ std::unique_ptr<Game> Game::create(std::unique_ptr<BasicPlatform> platform, cons
   return g;
 }
 
+void Game::reportSavingTo(std::ostream& err) {
+  savingLog_ = &err;
+  saving_ = &platform_->stores().open(keys::kStoreName);
+  auto report = [this] {
+    const std::string problem = saving_->savingProblem();
+    if (problem.empty() || savingReported_) return;
+    savingReported_ = true;
+    *savingLog_ << "picquiz: your progress cannot be saved right now: " << problem << std::endl;
+  };
+  saving_->savingChanged().add({this, "reportSaving"}, report);
+  report();
+}
+
 Game::~Game() {
+  if (saving_) saving_->savingChanged().remove({this, "reportSaving"});
   controller_.reset();
   stage_.reset();
 }

@@ -191,6 +191,7 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
     std::cerr << "picquiz: " << error << "\n";
     return 1;
   }
+  game->reportSavingTo(std::cerr);
   platform.setSounds(game->stage().layout().sounds);
   platform.openAudio();
   Window window(*game, platform, phone, options.windowW, options.windowH);

@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
       std::cerr << "picquiz: " << error << "\n";
       return 1;
     }
+    game->reportSavingTo(std::cerr);
     pq::ScriptDriver driver(*game);
     if (script == "-") return driver.run(std::cin, std::cout, std::cerr);
     std::ifstream in(script);
