@@ -49,7 +49,7 @@ void EndScreen::enter() {
         s.write(keys::charaClear(n), 1);
         s.flush();
         dropHatNotice();
-        tc.hatNoticeDelay = tc.platform().clock().delay(kHatNoticeDelayMs, [this] { award_hat_noticeShow(); });
+        tc.hatNoticeDelay = tc.platform().clock().delay(kHatNoticeDelayMs, [this] { award_hat_noticeShow(); }, &tc);
         // Leaving "end" by any way (restart, the return-to-start dialog) drops the notice element
         // and with it the pending delay.
         if (auto notice = tc.el(names::award_hat_notice_mc))

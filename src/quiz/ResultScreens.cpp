@@ -15,7 +15,7 @@ void ResultScreen::nextQuestionMessage() {
   TagCloud& tc = tc_;
   if (tc.questionNo > tc.questionNum) {
     tc.setVisible(names::next_btn, false);
-    tc.endDelay = tc.platform().clock().delay(2000, [&tc] { tc.ending(); });
+    tc.endDelay = tc.platform().clock().delay(2000, [&tc] { tc.ending(); }, &tc);
     return;
   }
   int remaining = tc.questionNum - (tc.questionNo - 1);

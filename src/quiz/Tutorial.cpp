@@ -2,6 +2,7 @@
 #include "quiz/Tutorial.h"
 
 #include "platform/display/Figure.h"
+#include "platform/display/Layout.h"
 #include "quiz/Answering.h"
 #include "quiz/GameScreen.h"
 #include "shell/ElementNames.h"
@@ -23,6 +24,20 @@ void Tutorial::gameStep2_on() {
   tc_.setVisible(names::gameStep1_mc, false);
   tc_.setVisible(names::gameStep2_mc, true);
   game_.showAnsOption();
+  pointAtHighlight();
+}
+
+void Tutorial::pointAtHighlight() {
+  // The layout draws step 2 beside the highlight's first place; it keeps that offset to wherever
+  // showAnsOption laid the highlight (the last option with the answer's text).
+  auto tag = tc_.el(names::gameStep2_mc);
+  auto mark = tc_.el(names::ans_mc);
+  const Layout& layout = tc_.stage().layout();
+  const ElementSpec* tagSpec = layout.find(names::gameStep2_mc);
+  const ElementSpec* markSpec = layout.find(names::ans_mc);
+  if (!tag || !mark || !tagSpec || !markSpec || !mark->visible) return;
+  tag->x = mark->x + (tagSpec->x - markSpec->x);
+  tag->y = mark->y + (tagSpec->y - markSpec->y);
 }
 
 void Tutorial::firstAnsClick() {

@@ -14,9 +14,9 @@ DeviceHooks::DeviceHooks(TagCloud& tc) : tc_(tc) {
 
 DeviceHooks::~DeviceHooks() {
   Platform& p = tc_.platform();
-  p.activated().remove({this, "handleActivate"});
-  p.deactivated().remove({this, "handleDeactivate"});
-  p.keyDown().remove({this, "handleKeys"});
+  p.activated().removeAll(this);
+  p.deactivated().removeAll(this);
+  p.keyDown().removeAll(this);
 }
 
 void DeviceHooks::handleActivate() {

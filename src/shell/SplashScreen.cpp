@@ -11,7 +11,7 @@ void SplashScreen::enter() {
   tc_.setVisible(names::exit_mc, false);
   tc_.setVisible(names::endHint_mc, false);
   TagCloud& tc = tc_;
-  tc_.platform().clock().delay(1000, [&tc] { tc.startGame(); });
+  tc_.platform().clock().delay(1000, [&tc] { tc.startGame(); }, &tc);
 }
 
 }  // namespace pq

@@ -37,8 +37,7 @@ TagCloud::~TagCloud() {
   if (saving_) saving_->savingChanged().remove({this, "savingNotice"});
   stage_.onCreate = nullptr;
   stage_.onButtonPress = nullptr;
-  for (DelayId d : {endDelay, hatNoticeDelay})
-    if (d) platform_.clock().cancel(d);
+  platform_.clock().removeAllOf(this);  // the splash, end and hat notice delays
   hooks_.reset();
 }
 

@@ -14,7 +14,7 @@ import os
 
 import names
 import palette
-from svgkit import art_files
+from svgkit import art_files, scenery_art
 import screens_front
 import screens_game
 import screens_results
@@ -42,6 +42,7 @@ def build():
     els.append(panels.save_notice())  # above everything, the dialogs' dimming included
     # Backdrops first: an element shared by several screens (home_btn) must stay above each of them.
     els.sort(key=lambda e: not e["name"].startswith("bg_"))
+    mark_scenery(els)
     return {
         "design": {"width": 320, "height": 480},
         "frameRate": 30,
@@ -53,6 +54,14 @@ def build():
         "screenSounds": {"success": "correct", "failure": "wrong"},
         "elements": els,
     }
+
+
+def mark_scenery(els):
+    """Elements that draw scenery art fill the window past the design area."""
+    for e in els:
+        if e.get("art") in scenery_art:
+            e["bleed"] = True
+        mark_scenery(e.get("children", []))
 
 
 def main():
