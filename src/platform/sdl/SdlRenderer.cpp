@@ -12,9 +12,9 @@
 #include "platform/display/Figure.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/display/Layout.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "platform/sdl/SvgArt.h"
 
 namespace pq {
 
@@ -91,13 +91,45 @@ int oldPixelSize(const std::string& key) { return std::atoi(key.c_str() + 5); }
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlPlatform& platform, FontChain& fonts)
-    : renderer_(renderer), platform_(platform), fonts_(fonts) {}
+namespace {
+
+// Texture bytes kept at most: this many design areas' worth of pixels at the current scale
+// (48 MiB at 640 x 960: the drawings a whole game shows, 29 MiB, and room for what comes next),
+// within bounds for very small and very large windows.
+constexpr double kBudgetAreas = 20;
+constexpr std::size_t kBudgetMin = 16u << 20, kBudgetMax = 96u << 20;
+// Drawings asked for ahead fill the budget only so far: what is shown at once up to the first
+// share, the other looks and hidden panels of the display up to the second.
+constexpr double kAheadShown = 0.8, kAheadOther = 0.6;
+// A text not drawn for this many frames lets its texture go (a question's options, old scores).
+constexpr std::uint64_t kTextFrames = 120;
+// Time a frame may spend turning prepared drawings into textures.
+constexpr double kUploadMs = 3;
+// Screens after the current one, in the layout's order, whose drawings are prepared ahead.
+constexpr std::size_t kScreensAhead = 3;
+
+std::size_t bytesOf(int w, int h) { return std::size_t(std::max(0, w)) * std::size_t(std::max(0, h)) * 4; }
+
+bool isSvg(const std::string& art) { return art.size() > 4 && art.compare(art.size() - 4, 4, ".svg") == 0; }
+
+double msSince(Uint64 start) {
+  return double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlPlatform& platform, FontChain& fonts, const ArtDiskCache* disk)
+    : renderer_(renderer), platform_(platform), fonts_(fonts), art_(fonts, disk) {}
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [k, t] : textures_)
     if (t.texture) SDL_DestroyTexture(t.texture);
+  for (auto& [e, p] : pictures_)
+    if (p.texture.texture) SDL_DestroyTexture(p.texture.texture);
+  for (PreparedArt& a : finished_) SDL_FreeSurface(a.surface);
 }
+
+bool SdlRenderer::artIdle() const { return art_.idle() && finished_.empty(); }
 
 SDL_Rect SdlRenderer::pixelRect(double x, double y, double w, double h) const {
   // Round both edges so that neighbouring elements meet without gaps at any scale.
@@ -113,33 +145,115 @@ SdlRenderer::Texture* SdlRenderer::cached(const std::string& key) {
   return &it->second;
 }
 
-SdlRenderer::Texture* SdlRenderer::store(const std::string& key, SDL_Surface* surface, bool smooth) {
+SdlRenderer::Texture SdlRenderer::make(SDL_Surface* surface, bool smooth, bool opaque, Kind kind) {
   Texture t;
   t.usedAt = frame_;
-  if (surface) {
-    t.opaque = fullyOpaque(surface);
-    t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    t.w = surface->w;
-    t.h = surface->h;
-    SDL_FreeSurface(surface);
-    if (t.texture) {
-      SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(t.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    }
+  t.kind = kind;
+  if (!surface) return t;
+  t.opaque = opaque;
+  t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  t.w = surface->w;
+  t.h = surface->h;
+  SDL_FreeSurface(surface);
+  if (t.texture) {
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    bytes_ += bytesOf(t.w, t.h);
   }
-  return &(textures_[key] = t);  // a failed one is kept too, so it is not retried every frame
+  return t;
+}
+
+void SdlRenderer::release(Texture& t) {
+  if (!t.texture) return;
+  SDL_DestroyTexture(t.texture);
+  t.texture = nullptr;
+  bytes_ -= bytesOf(t.w, t.h);
+}
+
+SdlRenderer::Texture* SdlRenderer::store(const std::string& key, SDL_Surface* surface, bool smooth, Kind kind,
+                                          bool opaque) {
+  Texture t = make(surface, smooth, opaque, kind);
+  auto [it, fresh] = textures_.try_emplace(key, t);
+  if (!fresh) {
+    release(it->second);
+    it->second = t;
+  }
+  return &it->second;  // a failed one is kept too, so it is not retried every frame
+}
+
+std::string SdlRenderer::artKey(const std::string& art, int w, int h) const {
+  return art + "@" + std::to_string(w) + "x" + std::to_string(h);
+}
+
+ArtJob SdlRenderer::artJob(const std::string& art, const std::string& key, int w, int h) const {
+  ArtJob job;
+  job.key = key;
+  job.name = art;
+  job.file = platform_.resolve("assets/" + art);
+  job.w = w;
+  job.h = h;
+  return job;
+}
+
+SdlRenderer::Texture* SdlRenderer::storeArt(const std::string& art, PreparedArt prepared) {
+  Texture t = make(prepared.surface, false, prepared.opaque, Kind::Art);
+  auto [it, fresh] = textures_.try_emplace(prepared.key, t);
+  if (!fresh) {
+    release(it->second);
+    it->second = t;
+  }
+  lastSizeOf_[art] = prepared.key;
+  return &it->second;
+}
+
+void SdlRenderer::uploadFinished(double ms) {
+  for (PreparedArt& a : art_.takeDone()) finished_.push_back(a);
+  const Uint64 start = SDL_GetPerformanceCounter();
+  std::size_t n = 0;
+  while (n < finished_.size() && msSince(start) < ms) {
+    PreparedArt& a = finished_[n++];
+    std::string art = a.key.substr(0, a.key.rfind('@'));
+    // Asked for at a size the window has since left: not worth a texture.
+    if (textures_.count(a.key)) SDL_FreeSurface(a.surface);
+    else storeArt(art, a);
+  }
+  finished_.erase(finished_.begin(), finished_.begin() + std::ptrdiff_t(n));
 }
 
 void SdlRenderer::evict() {
-  // Art and text are rasterised per pixel size; after a resize the old sizes go unused.
-  if (textures_.size() < 400) return;
+  // Pictures go with their element; texts soon after they stop being drawn.
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    auto e = it->second.element.lock();
+    if (!e || !e->onDisplay()) {
+      release(it->second.texture);
+      it = pictures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.usedAt > 90) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    Texture& t = it->second;
+    if (t.kind != Kind::Art && frame_ - t.usedAt > kTextFrames) {
+      release(t);
       it = textures_.erase(it);
     } else {
       ++it;
     }
+  }
+  if (bytes_ <= budget_) return;
+  // Over the budget (after resizes, mostly): the drawings unused longest go first, never one
+  // drawn in this frame.
+  std::vector<std::pair<std::uint64_t, std::string>> old;
+  for (const auto& [k, t] : textures_)
+    if (t.usedAt < frame_) old.emplace_back(t.usedAt, k);
+  std::sort(old.begin(), old.end());
+  for (const auto& [used, k] : old) {
+    if (bytes_ <= budget_) break;
+    auto it = textures_.find(k);
+    release(it->second);
+    if (auto last = lastSizeOf_.find(k.substr(0, k.rfind('@'))); last != lastSizeOf_.end() && last->second == k)
+      lastSizeOf_.erase(last);
+    textures_.erase(it);
   }
 }
 
@@ -160,29 +274,40 @@ void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alph
 }
 
 void SdlRenderer::drawArt(const std::string& art, const SDL_Rect& dst, double alpha) {
-  bool svg = art.size() > 4 && art.compare(art.size() - 4, 4, ".svg") == 0;
-  std::string key = svg ? art + "@" + std::to_string(dst.w) + "x" + std::to_string(dst.h) : art;
+  if (dst.w <= 0 || dst.h <= 0) return;
+  if (!isSvg(art)) {
+    // A bitmap drawing: no size to make it at, decoded once.
+    Texture* t = cached(art);
+    if (!t) {
+      std::string file = platform_.resolve("assets/" + art);
+      SDL_Surface* s = file.empty() ? nullptr : IMG_Load(file.c_str());
+      t = store(art, s, true, Kind::Art, s && fullyOpaque(s));
+    }
+    drawTexture(*t, dst, alpha);
+    return;
+  }
+  const std::string key = artKey(art, dst.w, dst.h);
   Texture* t = cached(key);
-  if (!t && svg && rasterBudget_ <= 0) {
-    // After a resize every drawing wants a new size: show the last size scaled for a frame or two
-    // and rasterise a few drawings a frame, so no single frame stalls.
+  if (!t) {
+    auto ready = std::find_if(finished_.begin(), finished_.end(), [&](const PreparedArt& a) { return a.key == key; });
+    if (ready != finished_.end()) {
+      PreparedArt a = *ready;
+      finished_.erase(ready);
+      t = storeArt(art, a);
+    }
+  }
+  if (!t && !settled_) {
+    // Not ready at this size (a resize, a figure moved by a pixel): the nearest size it has stands
+    // in, scaled, while the preparer makes this one.
     if (auto last = lastSizeOf_.find(art); last != lastSizeOf_.end())
       if (Texture* old = cached(last->second); old && old->texture) {
+        art_.request(artJob(art, key, dst.w, dst.h), true);
         SDL_SetTextureScaleMode(old->texture, SDL_ScaleModeLinear);
         drawTexture(*old, dst, alpha);
         return;
       }
   }
-  if (!t) {
-    std::string file = platform_.resolve("assets/" + art);
-    SDL_Surface* s = nullptr;
-    if (!file.empty()) s = svg ? rasteriseSvg(file, dst.w, dst.h, fonts_) : IMG_Load(file.c_str());
-    t = store(key, s, !svg);
-    if (svg) {
-      --rasterBudget_;
-      lastSizeOf_[art] = key;
-    }
-  }
+  if (!t) t = storeArt(art, art_.now(artJob(art, key, dst.w, dst.h)));
   drawTexture(*t, dst, alpha);
 }
 
@@ -200,7 +325,7 @@ void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alph
   SDL_Rect box = pixelRect(ox + gutter, oy + gutter, f.width - 2 * gutter, f.height - 2 * gutter);
   const std::string family = "text:" + f.color + ":" + std::to_string(int(f.align)) + (f.bold ? "b" : "") +
                              (f.multiline ? "m" : "") + ":" + f.text;
-  if (!t && rasterBudget_ <= 0) {
+  if (!t && rasterBudget_ <= 0 && !settled_) {
     // As with art after a resize: the last size, scaled, until this one's turn comes.
     if (auto last = lastSizeOf_.find(family); last != lastSizeOf_.end())
       if (Texture* old = cached(last->second); old && old->texture && old->w > 0) {
@@ -214,7 +339,7 @@ void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alph
       }
   }
   if (!t) {
-    t = store(key, fonts_.render(f.text, style, widthPx, f.multiline, f.align), false);
+    t = store(key, fonts_.render(f.text, style, widthPx, f.multiline, f.align), false, Kind::Text);
     --rasterBudget_;
     lastSizeOf_[family] = key;
   }
@@ -235,7 +360,7 @@ void SdlRenderer::drawLabel(const std::string& text, const SDL_Rect& box, double
   style.bold = true;
   std::string key = "label:" + std::to_string(style.pixelSize) + ":" + text;
   Texture* t = cached(key);
-  if (!t) t = store(key, fonts_.render(text, style, 0, false, TextAlign::Left), false);
+  if (!t) t = store(key, fonts_.render(text, style, 0, false, TextAlign::Left), false, Kind::Label);
   drawTexture(*t, SDL_Rect{box.x + (box.w - t->w) / 2, box.y + (box.h - t->h) / 2, t->w, t->h}, alpha);
 }
 
@@ -267,22 +392,9 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
     case ElementKind::Text:
       drawText(static_cast<TextField&>(e), ox, oy, alpha);
       return;
-    case ElementKind::Bitmap: {
-      const auto& b = static_cast<Bitmap&>(e);
-      std::string key = "bitmap:" + b.source;
-      Texture* t = cached(key);
-      if (!t) {
-        // The loader has decoded it already; decode here only a picture that came another way.
-        SDL_Surface* s = platform_.takeDecoded(b.source);
-        if (!s) {
-          std::string file = platform_.resolve(b.source);
-          if (!file.empty()) s = IMG_Load(file.c_str());
-        }
-        t = store(key, s, true);
-      }
-      drawTexture(*t, box, alpha);
+    case ElementKind::Bitmap:
+      drawPicture(e, box, alpha);
       return;
-    }
     default:
       break;
   }
@@ -294,10 +406,46 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
   for (const auto& c : static_cast<Container&>(e).children()) drawElement(*c, ox, oy, alpha, clip);
 }
 
-void SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {
+void SdlRenderer::drawPicture(Element& e, const SDL_Rect& box, double alpha) {
+  const auto& b = static_cast<Bitmap&>(e);
+  auto it = pictures_.find(&e);
+  if (it != pictures_.end() && (it->second.element.expired() || it->second.source != b.source)) {
+    // Another element at the same address, or another picture in this one.
+    release(it->second.texture);
+    pictures_.erase(it);
+    it = pictures_.end();
+  }
+  if (it == pictures_.end()) {
+    // The loader has decoded it already; decode here only a picture that came another way.
+    SDL_Surface* s = platform_.takeDecoded(b.source);
+    if (!s) {
+      std::string file = platform_.resolve(b.source);
+      if (!file.empty()) s = IMG_Load(file.c_str());
+    }
+    Picture p;
+    p.element = e.weak_from_this();
+    p.source = b.source;
+    p.texture = make(s, true, s && !s->format->Amask, Kind::Art);
+    it = pictures_.emplace(&e, std::move(p)).first;
+  }
+  it->second.texture.usedAt = frame_;
+  drawTexture(it->second.texture, box, alpha);
+}
+
+void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars) {
+  const Uint64 start = SDL_GetPerformanceCounter();
   ++frame_;
   rasterBudget_ = 6;
   vp_ = viewport;
+  budget_ = std::clamp(std::size_t(kBudgetAreas * double(bytesOf(vp_.areaW(), vp_.areaH()))), kBudgetMin, kBudgetMax);
+  if (vp_.outputW != lastW_ || vp_.outputH != lastH_) {
+    // Work queued for the old size is stale; what this frame draws asks again.
+    art_.dropQueued();
+    lastW_ = vp_.outputW;
+    lastH_ = vp_.outputH;
+  }
+  uploadFinished(kUploadMs);
+  prepareAhead(stage);
   currentClip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
@@ -311,6 +459,89 @@ void SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {
   for (const auto& c : root.children()) drawElement(*c, 0, 0, 1, area);
   applyClip(std::nullopt);
   evict();
+  // Without a worker thread, the drawings ahead are made in what is left of a short frame.
+  art_.pump(8 - msSince(start));
+}
+
+void SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {
+  settled_ = false;
+  drawAll(stage, viewport, bars);
+}
+
+void SdlRenderer::drawSettled(Stage& stage, const Viewport& viewport, SDL_Color bars) {
+  settled_ = true;
+  drawAll(stage, viewport, bars);
+  settled_ = false;
+}
+
+void SdlRenderer::prepareAhead(Stage& stage) {
+  std::string id = stage.screen() + "@" + std::to_string(vp_.outputW) + "x" + std::to_string(vp_.outputH);
+  if (id == preparedFor_) return;
+  preparedFor_ = id;
+  std::size_t bytes = bytes_;
+  // What is on the display now (shown or hidden: panels, notices, every look of a figure), then
+  // the screens that follow this one in the layout: each screen's way on leads to one of the next
+  // few, or back to one just drawn. What shows at once goes first, the other looks after.
+  const Layout& layout = stage.layout();
+  const auto& screens = layout.screens;
+  auto here = std::find(screens.begin(), screens.end(), stage.screen().empty() ? "splash" : stage.screen());
+  std::size_t at = here == screens.end() ? 0 : std::size_t(here - screens.begin());
+  for (bool shownOnly : {true, false}) {
+    aheadLimit_ = std::size_t(double(budget_) * (shownOnly ? kAheadShown : kAheadOther));
+    for (const auto& c : stage.root().children()) prepareElement(*c, 0, 0, shownOnly, bytes);
+    if (!shownOnly) break;
+    for (std::size_t k = 1; k <= kScreensAhead && k < screens.size(); ++k) {
+      const std::string& next = screens[(at + k) % screens.size()];
+      for (const ElementSpec& spec : layout.elements)
+        if (Layout::holds(spec, next) && !Layout::holds(spec, stage.screen())) prepareSpec(spec, 0, 0, shownOnly, bytes);
+    }
+  }
+}
+
+void SdlRenderer::prepareArt(const std::string& art, const SDL_Rect& box, std::size_t& bytes) {
+  if (art.empty() || !isSvg(art) || box.w <= 0 || box.h <= 0) return;
+  const std::string key = artKey(art, box.w, box.h);
+  if (textures_.count(key) || art_.pending(key)) return;
+  // Ahead of need only as far as the budget goes: never push out what is drawn now.
+  if (bytes + bytesOf(box.w, box.h) > aheadLimit_) return;
+  bytes += bytesOf(box.w, box.h);
+  art_.request(artJob(art, key, box.w, box.h), false);
+}
+
+void SdlRenderer::prepareElement(const Element& e, double ox, double oy, bool shownOnly, std::size_t& bytes) {
+  if (shownOnly && !e.visible) return;
+  ox += e.x;
+  oy += e.y;
+  SDL_Rect box = pixelRect(ox, oy, e.width, e.height);
+  if (e.kind() == ElementKind::Figure) {
+    const auto& f = static_cast<const Figure&>(e);
+    SDL_Rect at = pixelRect(ox + f.pose().dx, oy + f.pose().dy, e.width, e.height);
+    prepareArt(f.pose().art.empty() ? e.art : f.pose().art, at, bytes);
+    if (!shownOnly) {
+      prepareArt(e.art, box, bytes);
+      for (const StepPose& p : f.poses()) prepareArt(p.art, box, bytes);
+    }
+    ox += f.pose().dx;
+    oy += f.pose().dy;
+  } else {
+    prepareArt(e.art, box, bytes);
+  }
+  if (!e.isContainer()) return;
+  for (const auto& c : static_cast<const Container&>(e).children()) prepareElement(*c, ox, oy, shownOnly, bytes);
+}
+
+void SdlRenderer::prepareSpec(const ElementSpec& spec, double ox, double oy, bool shownOnly, std::size_t& bytes) {
+  if (shownOnly && !spec.visible) return;
+  ox += spec.x;
+  oy += spec.y;
+  SDL_Rect box = pixelRect(ox, oy, spec.w, spec.h);
+  const std::vector<StepPose>& poses = spec.figureSteps ? spec.figureSteps->poses : spec.poses;
+  prepareArt(!poses.empty() && !poses.front().art.empty() ? poses.front().art : spec.art, box, bytes);
+  if (!shownOnly) {
+    prepareArt(spec.art, box, bytes);
+    for (const StepPose& p : poses) prepareArt(p.art, box, bytes);
+  }
+  for (const ElementSpec& c : spec.children) prepareSpec(c, ox, oy, shownOnly, bytes);
 }
 
 }  // namespace pq

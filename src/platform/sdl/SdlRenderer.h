@@ -1,20 +1,28 @@
 #pragma once
 /// SdlRenderer: draws the stage's display list into an SDL renderer: visibility, position (with a
 /// figure's step pose), alpha down the tree, masks and the iris reveal as clip rectangles, art
-/// rasterised at the current scale, loaded pictures, and text through the font chain.
+/// rasterised at the current scale, loaded pictures, and text through the font chain. The
+/// textures are kept within a byte budget; a picture's is freed once it leaves the display, a
+/// text's once it has not been drawn for two seconds.
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "platform/sdl/ArtPreparer.h"
 #include "platform/sdl/Viewport.h"
 
 namespace pq {
 
+class ArtDiskCache;
 class Element;
+struct ElementSpec;
 class FontChain;
 class SdlPlatform;
 class Stage;
@@ -30,41 +38,87 @@ std::optional<IrisRect> irisAt(double progress, int startPoint, double areaW, do
 
 class SdlRenderer {
  public:
-  SdlRenderer(SDL_Renderer* renderer, SdlPlatform& platform, FontChain& fonts);
+  /// disk: where rasterised drawings are kept between launches; null for none.
+  SdlRenderer(SDL_Renderer* renderer, SdlPlatform& platform, FontChain& fonts, const ArtDiskCache* disk = nullptr);
   ~SdlRenderer();
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  /// Clears to the bar colour and draws the whole stage inside the viewport's design area.
+  /// Clears to the bar colour and draws the whole stage inside the viewport's design area. A
+  /// drawing not yet ready at its size shows at the nearest size it has, scaled, while it is
+  /// prepared; one never drawn before is made at once.
   void draw(Stage& stage, const Viewport& viewport, SDL_Color bars);
+  /// The same, every drawing at its own size, made at once when not ready (a screenshot).
+  void drawSettled(Stage& stage, const Viewport& viewport, SDL_Color bars);
+
+  /// Bytes of pixels the textures hold now.
+  std::size_t textureBytes() const { return bytes_; }
+  /// Textures held now.
+  std::size_t textureCount() const { return textures_.size() + pictures_.size(); }
+  /// Whether every drawing asked for ahead is ready.
+  bool artIdle() const;
 
  private:
+  enum class Kind { Art, Text, Label };
   struct Texture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     bool opaque = false;  ///< every pixel fully opaque: copied without blending when not faded
+    Kind kind = Kind::Art;
     std::uint64_t usedAt = 0;
+  };
+  /// A loaded picture's texture, freed as soon as its element leaves the display.
+  struct Picture {
+    std::weak_ptr<Element> element;
+    std::string source;
+    Texture texture;
   };
   using Clip = std::optional<SDL_Rect>;
   void drawElement(Element& e, double ox, double oy, double alpha, Clip clip);
   void drawArt(const std::string& art, const SDL_Rect& dst, double alpha);
+  void drawPicture(Element& e, const SDL_Rect& dst, double alpha);
   void drawText(const TextField& t, double ox, double oy, double alpha);
   void drawLabel(const std::string& text, const SDL_Rect& box, double alpha);
   void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha);
   void applyClip(const Clip& clip);
   SDL_Rect pixelRect(double x, double y, double w, double h) const;
   Texture* cached(const std::string& key);
-  Texture* store(const std::string& key, SDL_Surface* surface, bool smooth);
+  Texture make(SDL_Surface* surface, bool smooth, bool opaque, Kind kind);
+  /// Text and labels sit on a transparent ground: never opaque, so their default.
+  Texture* store(const std::string& key, SDL_Surface* surface, bool smooth, Kind kind, bool opaque = false);
+  Texture* storeArt(const std::string& art, PreparedArt prepared);
+  void release(Texture& t);
+  std::string artKey(const std::string& art, int w, int h) const;
+  ArtJob artJob(const std::string& art, const std::string& key, int w, int h) const;
+  /// Moves drawings the preparer has finished into textures, for at most ms.
+  void uploadFinished(double ms);
+  /// Asks for the drawings of what is on the display (shown or not) and of the screens that
+  /// come after this one in the layout, at this size, as far as the texture budget allows.
+  void prepareAhead(Stage& stage);
+  /// shownOnly: only what shows at once (shown elements, their current look).
+  void prepareElement(const Element& e, double ox, double oy, bool shownOnly, std::size_t& bytes);
+  void prepareSpec(const ElementSpec& spec, double ox, double oy, bool shownOnly, std::size_t& bytes);
+  void prepareArt(const std::string& art, const SDL_Rect& box, std::size_t& bytes);
   void evict();
+  void drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars);
 
   SDL_Renderer* renderer_;
   SdlPlatform& platform_;
   FontChain& fonts_;
+  ArtPreparer art_;
   Viewport vp_;
-  std::map<std::string, Texture> textures_;
-  std::map<std::string, std::string> lastSizeOf_;  ///< art -> key of its latest rasterised size
-  int rasterBudget_ = 0;                           ///< SVG rasterisations left in this frame
+  std::unordered_map<std::string, Texture> textures_;
+  std::map<const Element*, Picture> pictures_;
+  std::vector<PreparedArt> finished_;              ///< prepared drawings not yet textures
+  std::map<std::string, std::string> lastSizeOf_;  ///< art or text -> key of its latest size
+  std::size_t bytes_ = 0;
+  std::size_t budget_ = 0;  ///< texture bytes to stay under, from the design area's pixel size
+  std::size_t aheadLimit_ = 0;  ///< texture bytes that drawings asked for ahead may fill
+  int rasterBudget_ = 0;    ///< texts to render in this frame before the old size stands in
+  bool settled_ = false;
   std::uint64_t frame_ = 0;
+  std::string preparedFor_;  ///< screen and size the drawings ahead were asked for
+  int lastW_ = 0, lastH_ = 0;
   Clip currentClip_;
 };
 

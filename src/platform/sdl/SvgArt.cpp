@@ -76,12 +76,21 @@ SvgDrawing readSvg(const std::string& doc) {
   return d;
 }
 
-SDL_Surface* rasteriseSvg(const std::string& file, int w, int h, FontChain& fonts) {
+std::optional<std::string> readSvgFile(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
+  if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
-  std::string doc = text.str();
+  if (!in && !in.eof()) return std::nullopt;
+  return text.str();
+}
+
+SDL_Surface* rasteriseSvg(const std::string& file, int w, int h, FontChain& fonts) {
+  std::optional<std::string> doc = readSvgFile(file);
+  return doc ? rasteriseSvgDocument(*doc, w, h, fonts) : nullptr;
+}
+
+SDL_Surface* rasteriseSvgDocument(const std::string& doc, int w, int h, FontChain& fonts) {
   SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), int(doc.size()));
   if (!rw) return nullptr;
   SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,11 @@ struct SvgDrawing {
 /// Reads the size and the text labels of an SVG document (the subset our art uses).
 SvgDrawing readSvg(const std::string& document);
 
-/// Rasterises an SVG file at w x h pixels (0 x 0: its own size); null when unreadable.
+/// Rasterises an SVG file at w x h pixels (0 x 0: its own size), ARGB8888; null when unreadable.
 SDL_Surface* rasteriseSvg(const std::string& file, int w, int h, FontChain& fonts);
+/// The same for an SVG document already read.
+SDL_Surface* rasteriseSvgDocument(const std::string& document, int w, int h, FontChain& fonts);
+/// The whole text of an SVG file; nothing when unreadable.
+std::optional<std::string> readSvgFile(const std::string& file);
 
 }  // namespace pq
