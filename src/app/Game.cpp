@@ -9,12 +9,12 @@
 
 namespace pq {
 
-std::unique_ptr<Game> Game::create(std::unique_ptr<Platform> platform, const GameOptions& options, std::string* error) {
+std::unique_ptr<Game> Game::create(std::unique_ptr<BasicPlatform> platform, const GameOptions& options, std::string* error) {
   GameAssets fresh;
   return create(std::move(platform), options, error, fresh);
 }
 
-std::unique_ptr<Game> Game::create(std::unique_ptr<Platform> platform, const GameOptions& options, std::string* error,
+std::unique_ptr<Game> Game::create(std::unique_ptr<BasicPlatform> platform, const GameOptions& options, std::string* error,
                                    GameAssets& assets) {
   auto layout = assets.layout(platform->dataRoot(), error);
   if (!layout) return nullptr;

@@ -1,11 +1,14 @@
 #include "app/StateJson.h"
 
+#include "app/Game.h"
 #include "platform/Store.h"
 #include "shell/TagCloud.h"
 
 namespace pq {
 
-nlohmann::json stateJson(TagCloud& tc) {
+nlohmann::json stateJson(Game& game) {
+  TagCloud& tc = game.controller();
+  BasicPlatform& platform = game.platform();
   using nlohmann::json;
   json j;
   j["screen"] = tc.screen().empty() || tc.screen() == "splash" ? json(nullptr) : json(tc.screen());
@@ -40,9 +43,9 @@ nlohmann::json stateJson(TagCloud& tc) {
   j["holderOnDisplay"] = tc.holder && tc.holder->onDisplay();
   j["firstGame"] = tc.firstGame;
   j["q_timer"] = {{"running", tc.q_timer.running()}, {"handlers", tc.q_timer.listeners().size()}};
-  j["volume"] = tc.platform().volume();
-  j["keepAwake"] = tc.platform().keepAwake();
-  j["exited"] = tc.platform().exited();
+  j["volume"] = platform.volume();
+  j["keepAwake"] = platform.keepAwake();
+  j["exited"] = platform.exited();
   json st = json::object();
   for (const auto& [k, v] : tc.store().contents()) {
     if (v == static_cast<double>(static_cast<long long>(v)))

@@ -6,8 +6,8 @@
 
 namespace pq {
 
-class TagCloud;
+class Game;
 
-nlohmann::json stateJson(TagCloud& tc);
+nlohmann::json stateJson(Game& game);
 
 }  // namespace pq

@@ -9,6 +9,7 @@
 #include "quiz/Answering.h"
 #include "quiz/ExcludedIndices.h"
 #include "quiz/RecordText.h"
+#include "shell/ElementNames.h"
 #include "shell/QuestionBank.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
@@ -17,7 +18,10 @@ namespace pq {
 
 namespace {
 
-std::string option(int n, const char* part) { return "ans" + std::to_string(n) + part; }
+/// Option n's button, its badge and its text; for n outside 1 to 4 a name nothing has.
+const char* optionButton(int n) { return n >= 1 && n <= 4 ? names::ans_btns[n - 1] : ""; }
+const char* optionBadge(int n) { return n >= 1 && n <= 4 ? names::ans_btn2s[n - 1] : ""; }
+const char* optionText(int n) { return n >= 1 && n <= 4 ? names::ans_texts[n - 1] : ""; }
 
 }  // namespace
 
@@ -28,25 +32,25 @@ GameScreen::~GameScreen() = default;
 
 void GameScreen::enter() {
   TagCloud& tc = tc_;
-  tc.setVisible("loading_mc", true);
-  tc.setVisible("gameStep2_mc", false);
-  tc.setVisible("ranking_mc", false);
+  tc.setVisible(names::loading_mc, true);
+  tc.setVisible(names::gameStep2_mc, false);
+  tc.setVisible(names::ranking_mc, false);
   tc.gaming = true;
-  tc.setText("time_text", "15");
+  tc.setText(names::time_text, "15");
   Store& s = tc.store();
   std::optional<double> best = s.read(keys::kHighscore);
-  tc.setText("highscore_text", std::to_string(presenceTest(best) ? wholeValue(best) : 0));
-  if (best && tc.score > *best) tc.setText("highscore_text", std::to_string(tc.score));
-  tc.setVisible("gameStep1_mc", tc.firstGame);
-  tc.setVisible("ans_btn", false);
-  tc.setVisible("ans_mc", false);
+  tc.setText(names::highscore_text, std::to_string(presenceTest(best) ? wholeValue(best) : 0));
+  if (best && tc.score > *best) tc.setText(names::highscore_text, std::to_string(tc.score));
+  tc.setVisible(names::gameStep1_mc, tc.firstGame);
+  tc.setVisible(names::ans_btn, false);
+  tc.setVisible(names::ans_mc, false);
   for (int n = 1; n <= 4; ++n) hideAnsBtn(n);
-  tc.characterLook("chara_1_mc", tc.charactor);
-  tc.setText("score1_text", std::to_string(tc.score));
+  tc.characterLook(names::chara_1_mc, tc.charactor);
+  tc.setText(names::score1_text, std::to_string(tc.score));
   getJSON();
   for (int n = 1; n <= 4; ++n)
-    tc.wire(option(n, "_btn"), "ans" + std::to_string(n) + "Click", [this, n] { ansClick(n); });
-  tc.wire("ans_btn", "firstAnsClick", [this] { tutorial.firstAnsClick(); });
+    tc.wire(optionButton(n), "ans" + std::to_string(n) + "Click", [this, n] { ansClick(n); });
+  tc.wire(names::ans_btn, "firstAnsClick", [this] { tutorial.firstAnsClick(); });
 }
 
 int GameScreen::randRangeInt(int minNum, int maxNum) {
@@ -56,6 +60,7 @@ int GameScreen::randRangeInt(int minNum, int maxNum) {
 
 void GameScreen::getJSON() {
   TagCloud& tc = tc_;
+  ++tc.questionsDrawn;
   tc.allQuestionNum = tc.qa ? tc.qa->getTotalNum() : 0;
   auto drawable = [&tc](int i) { return !tc.selectedQu.count(i) && !isExcluded(tc.category, i); };
   // Redraw while drawn or excluded. A bank with nothing left to draw would loop for ever, so the
@@ -71,8 +76,8 @@ void GameScreen::getJSON() {
   }
   auto shared = record_->decode(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt);
   const nlohmann::json& record = *shared;
-  tc.setText("questionNo_text", std::to_string(tc.questionNo) + " / " + std::to_string(tc.questionNum));
-  tc.setText("score1_text", std::to_string(tc.score));
+  tc.setText(names::questionNo_text, std::to_string(tc.questionNo) + " / " + std::to_string(tc.questionNum));
+  tc.setText(names::score1_text, std::to_string(tc.score));
 
   tc.holder = std::make_shared<Container>();
   tc.holder->name = "holder";
@@ -91,7 +96,7 @@ void GameScreen::getJSON() {
   }
   tc.cloud = true;
   tc.countOn = true;
-  tc.setVisible("loading_mc", false);
+  tc.setVisible(names::loading_mc, false);
   if (!tc.firstGame) showAnsOption();
 }
 
@@ -105,7 +110,7 @@ void GameScreen::funDo(const std::shared_ptr<Bitmap>& picture, const ImageLoader
   picture->height = 232;
   tc.holder->addChild(picture);
   Container& root = tc.stage().root();
-  if (auto chara = tc.el("chara_1_mc"); chara && chara->parent() == &root && tc.holder->parent() == &root)
+  if (auto chara = tc.el(names::chara_1_mc); chara && chara->parent() == &root && tc.holder->parent() == &root)
     root.setChildIndex(*tc.holder, root.childIndex(*chara) - 1);
   tc.platform().startReveal(*tc.holder, 2000, 2);
 }
@@ -118,13 +123,13 @@ void GameScreen::showAnsOption() {
   for (int n = 1; n <= 4; ++n) {
     std::optional<std::string> text = recordOption(record, static_cast<std::size_t>(n - 1));
     if (!text || text->empty()) continue;
-    TextField* field = tc.text(option(n, "_text"));
+    TextField* field = tc.text(optionText(n));
     if (field) field->fontSize = static_cast<int>(utf16Length(*text)) > tc.textMax ? 12 : 14;
     showAnsBtn(n);
     if (field) field->text = *text;
     if (tc.firstGame && field && answer && *answer == field->text) {
-      auto button = tc.el(option(n, "_btn"));
-      for (const char* mark : {"ans_btn", "ans_mc"}) {
+      auto button = tc.el(optionButton(n));
+      for (const char* mark : {names::ans_btn, names::ans_mc}) {
         auto e = tc.el(mark);
         if (!e || !button) continue;
         e->x = button->x;
@@ -134,22 +139,22 @@ void GameScreen::showAnsOption() {
       if (button) button->visible = false;
     }
   }
-  tc.setVisible("unclickable_mc", false);
+  tc.setVisible(names::unclickable_mc, false);
   countdown.startCountdown(0, 14);
 }
 
 void GameScreen::hideAnsBtn(int n) {
-  for (const char* part : {"_btn", "_btn2", "_text"}) tc_.setVisible(option(n, part), false);
+  for (const char* part : {optionButton(n), optionBadge(n), optionText(n)}) tc_.setVisible(part, false);
 }
 
 void GameScreen::showAnsBtn(int n) {
-  for (const char* part : {"_btn", "_btn2", "_text"}) tc_.setVisible(option(n, part), true);
+  for (const char* part : {optionButton(n), optionBadge(n), optionText(n)}) tc_.setVisible(part, true);
 }
 
 void GameScreen::ansClick(int n) {
-  tc_.setVisible("unclickable_mc", true);
+  tc_.setVisible(names::unclickable_mc, true);
   tc_.ansTime = answerTime(tc_);
-  const TextField* chosen = tc_.text(option(n, "_text"));
+  const TextField* chosen = tc_.text(optionText(n));
   tc_.userAns = chosen ? std::optional<std::string>(chosen->text) : std::nullopt;
   getAnsJSON();
 }

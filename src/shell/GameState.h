@@ -4,6 +4,7 @@
 /// than thirty public members: splitting it would scatter one table over several types.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -50,6 +51,9 @@ struct GameState {
   bool firstGame = true;
   /// The answer countdown's shared one-second timer: created here, started by the first countdown.
   Timer q_timer;
+  /// Not a field of the state table: questions drawn since start-up. A countdown or a score counter
+  /// keeps the number of its question and stops writing once a later one is drawn.
+  std::uint64_t questionsDrawn = 0;
 };
 
 }  // namespace pq

@@ -77,12 +77,12 @@ TEST_F(DialogsTest, NoInEitherDialogHidesItAndChangesNothingElse) {
     c.reach();
     wait(1000);
     const std::string before = seen();
-    const auto state = stateJson(tc());
+    const auto state = stateJson(*game);
     tc().setVisible(c.dialog, true);
     tap(c.no);
     EXPECT_FALSE(shown(c.dialog));
     EXPECT_EQ(seen(), before);
-    EXPECT_EQ(stateJson(tc()), state);
+    EXPECT_EQ(stateJson(*game), state);
     EXPECT_FALSE(platform().exited());
   }
 }

@@ -138,6 +138,27 @@ TEST_F(ResultScreensTest, NextDuringTheCounterStopsItsWritesAndTheNextQuestionSh
   EXPECT_EQ(textOf("score2_text"), "250");
 }
 
+// A counter whose success screen was left by Next never writes again: before, the next success set
+// scoreRunning once more and the old counter took up its writes beside the new one, so the score
+// jumped 250, 60, 60, 260, 260, 70... Now it only counts up, from the old score to the new.
+TEST_F(ResultScreensTest, ALeftCountersWritesNeverComeBackOnTheNextSuccess) {
+  beginPlaying();
+  answer(true);  // 250 points, counted up over 500 ms
+  wait(110);
+  tap("next_btn");  // at 50 of 250: the counter goes on to its target silently
+  answer(true);     // at once: 250 more, before the first counter has finished
+  ASSERT_EQ(tc().score, 500);
+  std::vector<int> shown{std::stoi(textOf("score2_text"))};
+  for (int t = 0; t < 80; ++t) {  // the two counters tick 10 ms apart
+    wait(10);
+    shown.push_back(std::stoi(textOf("score2_text")));
+  }
+  EXPECT_EQ(shown.front(), 250);
+  EXPECT_EQ(shown.back(), 500);
+  for (std::size_t i = 1; i < shown.size(); ++i)
+    EXPECT_GE(shown[i], shown[i - 1]) << "score2_text went from " << shown[i - 1] << " to " << shown[i] << " at step " << i;
+}
+
 TEST_F(ResultScreensTest, FinishedCounterTimersAreDroppedAndRunningOnesKept) {
   beginPlaying();
   for (int k = 1; k <= 10; ++k) {

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if PICQUIZ_HAVE_ZLIB
 #include <zlib.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -94,6 +96,8 @@ std::string ArtDiskCache::fileOf(std::uint64_t key) const {
   return folder_ + name;
 }
 
+#if PICQUIZ_HAVE_ZLIB
+
 SDL_Surface* ArtDiskCache::load(std::uint64_t key, bool* opaque) const {
   if (folder_.empty()) return nullptr;
   const std::string file = fileOf(key);
@@ -172,6 +176,13 @@ void ArtDiskCache::store(std::uint64_t key, SDL_Surface* s, bool opaque) const {
   ok = ::close(fd) == 0 && ok;
   if (!ok || ::rename(part.c_str(), file.c_str()) != 0) ::unlink(part.c_str());
 }
+
+#else  // a build without zlib (the browser's) keeps nothing on disk
+
+SDL_Surface* ArtDiskCache::load(std::uint64_t, bool*) const { return nullptr; }
+void ArtDiskCache::store(std::uint64_t, SDL_Surface*, bool) const {}
+
+#endif
 
 void ArtDiskCache::trim() const {
   if (folder_.empty()) return;

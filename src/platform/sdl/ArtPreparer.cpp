@@ -71,14 +71,18 @@ ArtPreparer::~ArtPreparer() {
 PreparedArt ArtPreparer::prepare(const ArtJob& job) const {
   PreparedArt out;
   out.key = job.key;
-  std::optional<std::string> doc = readSvgFile(job.file);
-  if (!doc) return out;
+  const std::string doc = job.file.empty() ? std::string() : readFileText(job.file);
+  if (doc.empty()) return out;
   // Labels are drawn with the fonts, so their files are part of a labelled drawing's key.
-  const bool labelled = doc->find("<text") != std::string::npos;
-  const std::uint64_t key = ArtDiskCache::key(job.name, *doc, job.w, job.h, labelled ? fontPrint_ : "");
+  std::string extra = doc.find("<text") != std::string::npos ? fontPrint_ : "";
+  if (job.part)
+    extra += "|part " + std::to_string(job.region.x) + " " + std::to_string(job.region.y) + " " +
+             std::to_string(job.region.w) + " " + std::to_string(job.region.h);
+  const std::uint64_t key = ArtDiskCache::key(job.name, doc, job.w, job.h, extra);
   if (disk_) out.surface = disk_->load(key, &out.opaque);
   if (out.surface) return out;
-  out.surface = rasteriseSvgDocument(*doc, job.w, job.h, fonts_);
+  out.surface = job.part ? rasteriseSvgRegion(doc, job.region, job.w, job.h, fonts_)
+                         : rasteriseSvgDocument(doc, job.w, job.h, fonts_);
   if (!out.surface) return out;
   out.opaque = fullyOpaque(out.surface);
   if (disk_) disk_->store(key, out.surface, out.opaque);

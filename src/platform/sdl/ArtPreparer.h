@@ -17,17 +17,21 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sdl/SvgArt.h"
+
 namespace pq {
 
 class ArtDiskCache;
 class FontChain;
 
-/// One drawing at one pixel size.
+/// One drawing (or a part of it) at one pixel size.
 struct ArtJob {
   std::string key;   ///< the caller's name for the result
   std::string name;  ///< the drawing's name (its path under the installed files)
   std::string file;  ///< the full path of its SVG file
   int w = 0, h = 0;
+  bool part = false;  ///< only the region of the drawing (scenery reaching past the design area)
+  SvgRegion region;   ///< in the drawing's own units
 };
 
 /// The pixels of a job (ARGB8888; null when the drawing could not be read), handed over: the

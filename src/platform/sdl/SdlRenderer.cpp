@@ -12,13 +12,15 @@
 #include "platform/display/Figure.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
-#include "platform/display/Layout.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SvgArt.h"
 
 namespace pq {
 
 namespace {
+
+const std::string kNoArt;
 
 std::optional<SDL_Rect> intersect(const std::optional<SDL_Rect>& a, const SDL_Rect& b) {
   if (!a) return b;
@@ -98,7 +100,6 @@ namespace {
 // within bounds for very small and very large windows.
 constexpr double kBudgetAreas = 20;
 constexpr std::size_t kBudgetMin = 16u << 20, kBudgetMax = 96u << 20;
-
 // A text not drawn for this many frames lets its texture go (a question's options, old scores).
 constexpr std::uint64_t kTextFrames = 120;
 // Time a frame may spend turning prepared drawings into textures.
@@ -111,6 +112,8 @@ bool isSvg(const std::string& art) { return art.size() > 4 && art.compare(art.si
 double msSince(Uint64 start) {
   return double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
 }
+
+std::string sizeKey(const std::string& art, int w, int h) { return art + "@" + std::to_string(w) + "x" + std::to_string(h); }
 
 }  // namespace
 
@@ -177,13 +180,9 @@ SdlRenderer::Texture* SdlRenderer::store(const std::string& key, SDL_Surface* su
   return &it->second;  // a failed one is kept too, so it is not retried every frame
 }
 
-std::string SdlRenderer::artKey(const std::string& art, int w, int h) const {
-  return art + "@" + std::to_string(w) + "x" + std::to_string(h);
-}
-
-ArtJob SdlRenderer::artJob(const std::string& art, const std::string& key, int w, int h) const {
+ArtJob SdlRenderer::artJob(const std::string& art, int w, int h) const {
   ArtJob job;
-  job.key = key;
+  job.key = sizeKey(art, w, h);
   job.name = art;
   job.file = platform_.resolve("assets/" + art);
   job.w = w;
@@ -191,14 +190,14 @@ ArtJob SdlRenderer::artJob(const std::string& art, const std::string& key, int w
   return job;
 }
 
-SdlRenderer::Texture* SdlRenderer::storeArt(const std::string& art, PreparedArt prepared) {
+SdlRenderer::Texture* SdlRenderer::storeArt(const std::string& family, PreparedArt prepared) {
   Texture t = make(prepared.surface, false, prepared.opaque, Kind::Art);
   auto [it, fresh] = textures_.try_emplace(prepared.key, t);
   if (!fresh) {
     release(it->second);
     it->second = t;
   }
-  lastSizeOf_[art] = prepared.key;
+  lastSizeOf_[family] = prepared.key;
   return &it->second;
 }
 
@@ -208,10 +207,9 @@ void SdlRenderer::uploadFinished(double ms) {
   std::size_t n = 0;
   while (n < finished_.size() && msSince(start) < ms) {
     PreparedArt& a = finished_[n++];
-    std::string art = a.key.substr(0, a.key.rfind('@'));
-    // Asked for at a size the window has since left: not worth a texture.
+    // Made on the spot meanwhile: not wanted twice.
     if (textures_.count(a.key)) SDL_FreeSurface(a.surface);
-    else storeArt(art, a);
+    else storeArt(a.key.substr(0, a.key.rfind('@')), a);
   }
   finished_.erase(finished_.begin(), finished_.begin() + std::ptrdiff_t(n));
 }
@@ -260,17 +258,87 @@ void SdlRenderer::applyClip(const Clip& clip) {
   SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
 }
 
-void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alpha) {
+void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn) {
   if (!t.texture || dst.w <= 0 || dst.h <= 0) return;
   Uint8 a = Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
   // Blending is most of a software frame's cost; opaque art at full alpha does not need it.
-  SDL_SetTextureBlendMode(t.texture, t.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(t.texture, t.opaque && a == 255 && turn.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(t.texture, a);
-  SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
+  if (turn.angle != 0)
+    SDL_RenderCopyEx(renderer_, t.texture, nullptr, &dst, turn.angle, &turn.pivot, SDL_FLIP_NONE);
+  else
+    SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
 }
 
-void SdlRenderer::drawArt(const std::string& art, const SDL_Rect& dst, double alpha) {
-  if (dst.w <= 0 || dst.h <= 0) return;
+std::optional<ArtJob> SdlRenderer::bleedJob(const std::string& art, double rx, double ry, SDL_Point* offset) {
+  auto doc = documents_.find(art);
+  if (doc == documents_.end()) {
+    std::string file = platform_.resolve("assets/" + art);
+    doc = documents_.emplace(art, file.empty() ? std::string() : readFileText(file)).first;
+  }
+  SvgDrawing d = readSvg(doc->second);
+  if (d.width <= 0 || d.height <= 0) return std::nullopt;
+  // The window's pixels that the canvas covers, found from where the element lies at rest (so a
+  // panel sliding in moves its scenery with it instead of rasterising it again each frame).
+  int x0 = std::max(0, int(std::floor(vp_.toPixelX(rx + d.originX))));
+  int y0 = std::max(0, int(std::floor(vp_.toPixelY(ry + d.originY))));
+  int x1 = std::min(vp_.outputW, int(std::ceil(vp_.toPixelX(rx + d.originX + d.width))));
+  int y1 = std::min(vp_.outputH, int(std::ceil(vp_.toPixelY(ry + d.originY + d.height))));
+  if (x1 <= x0 || y1 <= y0) return std::nullopt;
+  ArtJob job;
+  job.name = art;
+  job.file = platform_.resolve("assets/" + art);
+  job.w = x1 - x0;
+  job.h = y1 - y0;
+  job.part = true;
+  job.region = SvgRegion{vp_.toDesignX(x0) - rx, vp_.toDesignY(y0) - ry, (x1 - x0) / vp_.scale, (y1 - y0) / vp_.scale};
+  offset->x = x0 - int(std::lround(vp_.toPixelX(rx)));
+  offset->y = y0 - int(std::lround(vp_.toPixelY(ry)));
+  job.key = art + "#bleed@" + std::to_string(offset->x) + "," + std::to_string(offset->y) + ":" + std::to_string(job.w) +
+            "x" + std::to_string(job.h);
+  return job;
+}
+
+void SdlRenderer::drawBleed(const Element& e, const std::string& art, double ox, double oy, double alpha) {
+  double rx = e.stageX(), ry = e.stageY();
+  SDL_Point offset{0, 0};
+  std::optional<ArtJob> job = bleedJob(art, rx, ry, &offset);
+  if (!job) return;
+  applyClip(std::nullopt);  // scenery reaches past the design area, to the window's edges
+  int x = int(std::lround(vp_.toPixelX(rx))) + offset.x + int(std::lround((ox - rx) * vp_.scale));
+  int y = int(std::lround(vp_.toPixelY(ry))) + offset.y + int(std::lround((oy - ry) * vp_.scale));
+  drawPrepared(art, art + "#bleed", *job, SDL_Rect{x, y, job->w, job->h}, alpha, kUpright);
+}
+
+void SdlRenderer::drawPrepared(const std::string& art, const std::string& family, const ArtJob& job,
+                               const SDL_Rect& dst, double alpha, const Turn& turn) {
+  Texture* t = cached(job.key);
+  if (!t) {
+    auto ready = std::find_if(finished_.begin(), finished_.end(), [&](const PreparedArt& a) { return a.key == job.key; });
+    if (ready != finished_.end()) {
+      PreparedArt a = *ready;
+      finished_.erase(ready);
+      t = storeArt(family, a);
+    }
+  }
+  if (!t && !settled_) {
+    // Not ready at this size (a resize, a figure moved by a pixel): the last size it has stands
+    // in, scaled, while the preparer makes this one.
+    if (auto last = lastSizeOf_.find(family); last != lastSizeOf_.end())
+      if (Texture* old = cached(last->second); old && old->texture) {
+        art_.request(job, true);
+        SDL_SetTextureScaleMode(old->texture, SDL_ScaleModeLinear);
+        drawTexture(*old, dst, alpha, turn);
+        return;
+      }
+  }
+  (void)art;
+  if (!t) t = storeArt(family, art_.now(job));
+  drawTexture(*t, dst, alpha, turn);
+}
+
+void SdlRenderer::drawArt(const std::string& art, int w, int h, const SDL_Rect& dst, double alpha, const Turn& turn) {
+  if (dst.w <= 0 || dst.h <= 0 || w <= 0 || h <= 0) return;
   if (!isSvg(art)) {
     // A bitmap drawing: no size to make it at, decoded once.
     Texture* t = cached(art);
@@ -279,32 +347,10 @@ void SdlRenderer::drawArt(const std::string& art, const SDL_Rect& dst, double al
       SDL_Surface* s = file.empty() ? nullptr : IMG_Load(file.c_str());
       t = store(art, s, true, Kind::Art, s && fullyOpaque(s));
     }
-    drawTexture(*t, dst, alpha);
+    drawTexture(*t, dst, alpha, turn);
     return;
   }
-  const std::string key = artKey(art, dst.w, dst.h);
-  Texture* t = cached(key);
-  if (!t) {
-    auto ready = std::find_if(finished_.begin(), finished_.end(), [&](const PreparedArt& a) { return a.key == key; });
-    if (ready != finished_.end()) {
-      PreparedArt a = *ready;
-      finished_.erase(ready);
-      t = storeArt(art, a);
-    }
-  }
-  if (!t && !settled_) {
-    // Not ready at this size (a resize, a figure moved by a pixel): the nearest size it has stands
-    // in, scaled, while the preparer makes this one.
-    if (auto last = lastSizeOf_.find(art); last != lastSizeOf_.end())
-      if (Texture* old = cached(last->second); old && old->texture) {
-        art_.request(artJob(art, key, dst.w, dst.h), true);
-        SDL_SetTextureScaleMode(old->texture, SDL_ScaleModeLinear);
-        drawTexture(*old, dst, alpha);
-        return;
-      }
-  }
-  if (!t) t = storeArt(art, art_.now(artJob(art, key, dst.w, dst.h)));
-  drawTexture(*t, dst, alpha);
+  drawPrepared(art, art, artJob(art, w, h), dst, alpha, turn);
 }
 
 void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alpha) {
@@ -365,15 +411,28 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
   ox += e.x;
   oy += e.y;
   alpha *= e.alpha;
+  const bool still = stage_ && stage_->reducedMotion;
   const std::string* art = &e.art;
   if (e.kind() == ElementKind::Figure) {
     const StepPose& pose = static_cast<Figure&>(e).pose();
     if (!pose.art.empty()) art = &pose.art;
-    ox += pose.dx;
-    oy += pose.dy;
+    if (!still) {
+      ox += pose.dx;
+      oy += pose.dy;
+    }
     alpha *= pose.alpha;
   }
+  MotionPose motion;
+  if (e.motion.kind != MotionKind::None && !still)
+    motion = motionAt(e.motion, double(platform_.clock().now() - e.bornMs), e.height);
+  ox += motion.dx;
+  oy += motion.dy;
+  alpha *= motion.alpha;
   if (alpha <= 0) return;
+  if (e.bleed && !art->empty()) {
+    drawBleed(e, *art, ox, oy, alpha);
+    art = &kNoArt;
+  }
   if (auto m = e.mask.lock()) clip = intersect(clip, pixelRect(m->stageX(), m->stageY(), m->width, m->height));
   if (e.reveal) {
     Area a = revealArea(e);
@@ -394,9 +453,29 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
     default:
       break;
   }
-  if (!art->empty()) drawArt(*art, box, alpha);
-  else if (e.kind() == ElementKind::Button && !static_cast<Button&>(e).label.empty())
+  if (!art->empty()) {
+    if (motion.scroll != 0) {
+      // Falling: the drawing wraps round inside its own box.
+      Clip inBox = intersect(clip, box);
+      if (!empty(inBox)) {
+        applyClip(inBox);
+        int shift = int(std::lround(motion.scroll * vp_.scale));
+        drawArt(*art, box.w, box.h, SDL_Rect{box.x, box.y + shift, box.w, box.h}, alpha);
+        drawArt(*art, box.w, box.h, SDL_Rect{box.x, box.y + shift - box.h, box.w, box.h}, alpha);
+        applyClip(clip);
+      }
+    } else if (motion.scaleX != 1 || motion.scaleY != 1 || motion.angle != 0) {
+      // Squash, stretch and lean about the bottom centre, where the figure stands.
+      SDL_Rect moved = pixelRect(ox + e.width * (1 - motion.scaleX) / 2, oy + e.height * (1 - motion.scaleY),
+                                 e.width * motion.scaleX, e.height * motion.scaleY);
+      // Rasterised once at its own size and scaled: a size a frame would mean a drawing a frame.
+      drawArt(*art, box.w, box.h, moved, alpha, Turn{motion.angle, SDL_Point{moved.w / 2, moved.h}});
+    } else {
+      drawArt(*art, box.w, box.h, box, alpha);
+    }
+  } else if (e.kind() == ElementKind::Button && !static_cast<Button&>(e).label.empty()) {
     drawLabel(static_cast<Button&>(e).label, box, alpha);
+  }
   if (!e.isContainer()) return;
   // Drawing runs no game code, so the list cannot change under it: no copy per frame.
   for (const auto& c : static_cast<Container&>(e).children()) drawElement(*c, ox, oy, alpha, clip);
@@ -413,7 +492,7 @@ void SdlRenderer::drawPicture(Element& e, const SDL_Rect& box, double alpha) {
   }
   if (it == pictures_.end()) {
     // The loader has decoded it already; decode here only a picture that came another way.
-    SDL_Surface* s = platform_.takeDecoded(b.source);
+    SDL_Surface* s = platform_.decodedPictures().take(b.source);
     if (!s) {
       std::string file = platform_.resolve(b.source);
       if (!file.empty()) s = IMG_Load(file.c_str());
@@ -431,6 +510,7 @@ void SdlRenderer::drawPicture(Element& e, const SDL_Rect& box, double alpha) {
 void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars) {
   const Uint64 start = SDL_GetPerformanceCounter();
   ++frame_;
+  stage_ = &stage;
   rasterBudget_ = 6;
   vp_ = viewport;
   budget_ = std::clamp(std::size_t(kBudgetAreas * double(bytesOf(vp_.areaW(), vp_.areaH()))), kBudgetMin, kBudgetMax);
@@ -446,7 +526,7 @@ void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
   SDL_RenderClear(renderer_);
-  // Everything is clipped to the design area; the bars stay calm.
+  // Everything is clipped to the design area but the scenery, which fills the window past it.
   Clip area = pixelRect(0, 0, vp_.designW, vp_.designH);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);

@@ -1,9 +1,10 @@
 #pragma once
 /// SdlRenderer: draws the stage's display list into an SDL renderer: visibility, position (with a
-/// figure's step pose), alpha down the tree, masks and the iris reveal as clip rectangles, art
-/// rasterised at the current scale, loaded pictures, and text through the font chain. The
-/// textures are kept within a byte budget; a picture's is freed once it leaves the display, a
-/// text's once it has not been drawn for two seconds.
+/// figure's step pose and an element's motion), alpha down the tree, masks and the iris reveal as
+/// clip rectangles, art rasterised at the current scale, scenery filling the whole window, loaded
+/// pictures, and text through the font chain. The textures are kept within a byte budget; a
+/// picture's is freed once it leaves the display, a text's once it has not been drawn for two
+/// seconds.
 
 #include <SDL.h>
 
@@ -45,7 +46,7 @@ class SdlRenderer {
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   /// Clears to the bar colour and draws the whole stage inside the viewport's design area. A
-  /// drawing not yet ready at its size shows at the nearest size it has, scaled, while it is
+  /// drawing not yet ready at its size shows at the last size it has, scaled, while it is
   /// prepared; one never drawn before is made at once.
   void draw(Stage& stage, const Viewport& viewport, SDL_Color bars);
   /// The same, every drawing at its own size, made at once when not ready (a screenshot).
@@ -75,21 +76,37 @@ class SdlRenderer {
   };
   using Clip = std::optional<SDL_Rect>;
   void drawElement(Element& e, double ox, double oy, double alpha, Clip clip);
-  void drawArt(const std::string& art, const SDL_Rect& dst, double alpha);
+  /// How an element's own drawing is placed: turned angle degrees about pivot (pixels, relative to
+  /// the destination's top left).
+  struct Turn {
+    double angle;
+    SDL_Point pivot;
+  };
+  static constexpr Turn kUpright{0, {0, 0}};
+  /// Draws art rasterised at w x h pixels into dst (scaled when the two differ).
+  void drawArt(const std::string& art, int w, int h, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
+  /// Scenery: the part of the art's canvas that lies in the window, beyond the design area too.
+  void drawBleed(const Element& e, const std::string& art, double ox, double oy, double alpha);
   void drawPicture(Element& e, const SDL_Rect& dst, double alpha);
   void drawText(const TextField& t, double ox, double oy, double alpha);
   void drawLabel(const std::string& text, const SDL_Rect& box, double alpha);
-  void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha);
+  void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
+  /// Draws the texture of job (the art's last size standing in until it is ready); false when
+  /// there is no texture yet and none may be made now.
+  void drawPrepared(const std::string& art, const std::string& family, const ArtJob& job, const SDL_Rect& dst,
+                    double alpha, const Turn& turn);
   void applyClip(const Clip& clip);
   SDL_Rect pixelRect(double x, double y, double w, double h) const;
   Texture* cached(const std::string& key);
   Texture make(SDL_Surface* surface, bool smooth, bool opaque, Kind kind);
   /// Text and labels sit on a transparent ground: never opaque, so their default.
   Texture* store(const std::string& key, SDL_Surface* surface, bool smooth, Kind kind, bool opaque = false);
-  Texture* storeArt(const std::string& art, PreparedArt prepared);
+  Texture* storeArt(const std::string& family, PreparedArt prepared);
   void release(Texture& t);
-  std::string artKey(const std::string& art, int w, int h) const;
-  ArtJob artJob(const std::string& art, const std::string& key, int w, int h) const;
+  ArtJob artJob(const std::string& art, int w, int h) const;
+  /// The job of an element's scenery at rest at stage point (rx, ry), and where it lands relative
+  /// to that point, in pixels; nothing when the art has no canvas.
+  std::optional<ArtJob> bleedJob(const std::string& art, double rx, double ry, SDL_Point* offset);
   /// Moves drawings the preparer has finished into textures, for at most ms.
   void uploadFinished(double ms);
   /// Asks for the drawings of what is on the display (shown or not) and of the screens that
@@ -98,7 +115,8 @@ class SdlRenderer {
   /// shownOnly: only what shows at once (shown elements, their current look).
   void prepareElement(const Element& e, double ox, double oy, bool shownOnly, std::size_t& bytes);
   void prepareSpec(const ElementSpec& spec, double ox, double oy, bool shownOnly, std::size_t& bytes);
-  void prepareArt(const std::string& art, const SDL_Rect& box, std::size_t& bytes);
+  void prepareArt(const std::string& art, const SDL_Rect& box, bool bleed, double rx, double ry, std::size_t& bytes);
+  void prepareJob(const ArtJob& job, std::size_t& bytes);
   void evict();
   void drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars);
 
@@ -110,11 +128,13 @@ class SdlRenderer {
   std::unordered_map<std::string, Texture> textures_;
   std::map<const Element*, Picture> pictures_;
   std::vector<PreparedArt> finished_;              ///< prepared drawings not yet textures
-  std::map<std::string, std::string> lastSizeOf_;  ///< art or text -> key of its latest size
+  std::map<std::string, std::string> lastSizeOf_;  ///< art (or text, or scenery) -> key of its latest size
+  std::map<std::string, std::string> documents_;   ///< scenery art -> its SVG text, read once
+  const Stage* stage_ = nullptr;                   ///< the stage being drawn
   std::size_t bytes_ = 0;
-  std::size_t budget_ = 0;  ///< texture bytes to stay under, from the design area's pixel size
+  std::size_t budget_ = 0;      ///< texture bytes to stay under, from the design area's pixel size
   std::size_t aheadLimit_ = 0;  ///< texture bytes that drawings asked for ahead may fill
-  int rasterBudget_ = 0;    ///< texts to render in this frame before the old size stands in
+  int rasterBudget_ = 0;        ///< texts to render in this frame before the old size stands in
   bool settled_ = false;
   std::uint64_t frame_ = 0;
   std::string preparedFor_;  ///< screen and size the drawings ahead were asked for

@@ -47,14 +47,23 @@ void SdlRenderer::prepareAhead(Stage& stage) {
   }
 }
 
-void SdlRenderer::prepareArt(const std::string& art, const SDL_Rect& box, std::size_t& bytes) {
-  if (art.empty() || !isSvg(art) || box.w <= 0 || box.h <= 0) return;
-  const std::string key = artKey(art, box.w, box.h);
-  if (textures_.count(key) || art_.pending(key)) return;
+void SdlRenderer::prepareJob(const ArtJob& job, std::size_t& bytes) {
+  if (textures_.count(job.key) || art_.pending(job.key)) return;
   // Ahead of need only as far as the budget goes: never push out what is drawn now.
-  if (bytes + bytesOf(box.w, box.h) > aheadLimit_) return;
-  bytes += bytesOf(box.w, box.h);
-  art_.request(artJob(art, key, box.w, box.h), false);
+  if (bytes + bytesOf(job.w, job.h) > aheadLimit_) return;
+  bytes += bytesOf(job.w, job.h);
+  art_.request(job, false);
+}
+
+void SdlRenderer::prepareArt(const std::string& art, const SDL_Rect& box, bool bleed, double rx, double ry,
+                             std::size_t& bytes) {
+  if (art.empty() || !isSvg(art)) return;
+  if (bleed) {
+    SDL_Point offset{0, 0};
+    if (std::optional<ArtJob> job = bleedJob(art, rx, ry, &offset)) prepareJob(*job, bytes);
+    return;
+  }
+  if (box.w > 0 && box.h > 0) prepareJob(artJob(art, box.w, box.h), bytes);
 }
 
 void SdlRenderer::prepareElement(const Element& e, double ox, double oy, bool shownOnly, std::size_t& bytes) {
@@ -65,15 +74,15 @@ void SdlRenderer::prepareElement(const Element& e, double ox, double oy, bool sh
   if (e.kind() == ElementKind::Figure) {
     const auto& f = static_cast<const Figure&>(e);
     SDL_Rect at = pixelRect(ox + f.pose().dx, oy + f.pose().dy, e.width, e.height);
-    prepareArt(f.pose().art.empty() ? e.art : f.pose().art, at, bytes);
+    prepareArt(f.pose().art.empty() ? e.art : f.pose().art, at, e.bleed, ox, oy, bytes);
     if (!shownOnly) {
-      prepareArt(e.art, box, bytes);
-      for (const StepPose& p : f.poses()) prepareArt(p.art, box, bytes);
+      prepareArt(e.art, box, e.bleed, ox, oy, bytes);
+      for (const StepPose& p : f.poses()) prepareArt(p.art, box, e.bleed, ox, oy, bytes);
     }
     ox += f.pose().dx;
     oy += f.pose().dy;
   } else {
-    prepareArt(e.art, box, bytes);
+    prepareArt(e.art, box, e.bleed, ox, oy, bytes);
   }
   if (!e.isContainer()) return;
   for (const auto& c : static_cast<const Container&>(e).children()) prepareElement(*c, ox, oy, shownOnly, bytes);
@@ -85,10 +94,11 @@ void SdlRenderer::prepareSpec(const ElementSpec& spec, double ox, double oy, boo
   oy += spec.y;
   SDL_Rect box = pixelRect(ox, oy, spec.w, spec.h);
   const std::vector<StepPose>& poses = spec.figureSteps ? spec.figureSteps->poses : spec.poses;
-  prepareArt(!poses.empty() && !poses.front().art.empty() ? poses.front().art : spec.art, box, bytes);
+  prepareArt(!poses.empty() && !poses.front().art.empty() ? poses.front().art : spec.art, box, spec.bleed, ox, oy,
+             bytes);
   if (!shownOnly) {
-    prepareArt(spec.art, box, bytes);
-    for (const StepPose& p : poses) prepareArt(p.art, box, bytes);
+    prepareArt(spec.art, box, spec.bleed, ox, oy, bytes);
+    for (const StepPose& p : poses) prepareArt(p.art, box, spec.bleed, ox, oy, bytes);
   }
   for (const ElementSpec& c : spec.children) prepareSpec(c, ox, oy, shownOnly, bytes);
 }
