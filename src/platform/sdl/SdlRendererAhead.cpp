@@ -16,6 +16,8 @@ constexpr std::size_t kScreensAhead = 3;
 // Drawings asked for ahead fill the budget only so far: what is shown at once up to the first
 // share, the other looks and hidden panels of the display up to the second.
 constexpr double kAheadShown = 0.8, kAheadOther = 0.6;
+// Textures drawn within this many frames count as in use when making room ahead.
+constexpr std::uint64_t kRecentFrames = 60;
 
 std::size_t bytesOf(int w, int h) { return std::size_t(std::max(0, w)) * std::size_t(std::max(0, h)) * 4; }
 
@@ -27,7 +29,11 @@ void SdlRenderer::prepareAhead(Stage& stage) {
   std::string id = stage.screen() + "@" + std::to_string(vp_.outputW) + "x" + std::to_string(vp_.outputH);
   if (id == preparedFor_) return;
   preparedFor_ = id;
-  std::size_t bytes = bytes_;
+  // Room is counted against what was drawn lately: older textures make way as the new ones come.
+  std::size_t bytes = 0;
+  for (const auto& [key, t] : textures_)
+    if (frame_ - t.usedAt <= kRecentFrames) bytes += bytesOf(t.w, t.h);
+  for (const auto& [e, p] : pictures_) bytes += bytesOf(p.texture.w, p.texture.h);
   // What is on the display now (shown or hidden: panels, notices, every look of a figure), then
   // the screens that follow this one in the layout: each screen's way on leads to one of the next
   // few, or back to one just drawn. What shows at once goes first, the other looks after.
