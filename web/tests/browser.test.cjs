@@ -282,7 +282,9 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     const hidden = await state(phone);
     assert.equal(hidden.timePause, true);
     assert.equal(hidden.volume, 0);
-    await sleep(3500);
+    // Five seconds away: a countdown that ran on would have lost five; a tick just before hiding
+    // and one just after showing again may count.
+    await sleep(5000);
     await phone.cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } });
     await phone.waitForFunction(() => document.visibilityState === 'visible');
     await sleep(100);
@@ -290,7 +292,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     const after = Number((await element(phone, 'time_text')).text);
     assert.equal(back.timePause, false);
     assert.equal(back.volume, 1);
-    assert.ok(before - after <= 1, `countdown ran while hidden: ${before} -> ${after}`);
+    assert.ok(before - after <= 2, `countdown ran while hidden: ${before} -> ${after}`);
   });
 
   await t.test('the back gesture opens the dialog and keeps the page', async () => {
