@@ -97,7 +97,9 @@ int WindowRun::play(const std::string& script, const std::string& windowSize, co
                     const std::string& extraArgs) {
   std::ofstream(dir_ / "script.txt") << script;
   // Leak checking is for our own code; the X and audio libraries keep their caches to the end.
-  std::string env = "cd '" + dir_.string() + "' && ASAN_OPTIONS=detect_leaks=0 ";
+  // The drawings' disk cache stays in the run's folder, away from the user's own.
+  std::string env = "cd '" + dir_.string() + "' && ASAN_OPTIONS=detect_leaks=0 XDG_CACHE_HOME='" +
+                    (dir_ / "cache").string() + "' ";
   env += audioDriver.empty() ? "env -u SDL_AUDIODRIVER " : "SDL_AUDIODRIVER=" + audioDriver + " ";
   std::string cmd = env + "xvfb-run -a -s '-screen 0 1600x1400x24' '" + exe + "' --data-dir '" +
                     (dir_ / "data").string() + "' --window-size " + windowSize + " " + extraArgs + " --script '" +
