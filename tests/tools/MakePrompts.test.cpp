@@ -48,8 +48,8 @@ class MakePrompts : public ::testing::Test {
   /// Runs the tool; returns its exit status and keeps its output in `said`.
   int run(const std::string& args) {
     const fs::path out = dir.path() / "said.txt";
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(PICQUIZ_BINARY_DIR) + "/bin/make_prompts' " +
-                            args + " >'" + out.string() + "' 2>&1";
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(PICQUIZ_BINARY_DIR) + "/bin/make_prompts' --voice " +
+                            voice + " " + args + " >'" + out.string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
     said = read(out);
     return status;
@@ -57,6 +57,7 @@ class MakePrompts : public ::testing::Test {
   fs::path prompt(const fs::path& data, const std::string& text) { return data / promptPath(text); }
 
   TempDir dir;
+  std::string voice = "rms";
   std::string said;
 };
 
@@ -116,7 +117,13 @@ TEST_F(MakePrompts, TakesPromptsFromTheCacheAndRemovesThoseOfTextsThatAreGone) {
   EXPECT_TRUE(fs::exists(prompt(second, "a big lion")));
   EXPECT_FALSE(fs::exists(prompt(second, "a lion")));
 
-  // The other codec is another recipe: everything is made again, and not from the first one's cache.
+  // Another voice or the other codec is another recipe: everything is made again, and not from the
+  // first one's cache.
+  voice = "kal16";
+  const std::string rms = read(prompt(second, "a tiger"));
+  ASSERT_EQ(run("--cache '" + cache.string() + "' '" + second.string() + "' " + pictures + bank), 0) << said;
+  EXPECT_NE(said.find("3 prompts (3 spoken, 0 from the cache)"), std::string::npos) << said;
+  EXPECT_NE(read(prompt(second, "a tiger")), rms);
   ASSERT_EQ(run("--codec vorbis --cache '" + cache.string() + "' '" + second.string() + "' " + pictures + bank), 0)
       << said;
   EXPECT_NE(said.find("3 prompts (3 spoken, 0 from the cache)"), std::string::npos) << said;
@@ -132,6 +139,7 @@ TEST_F(MakePrompts, RefusesWhatItCannotRead) {
   EXPECT_NE(run(out + pictures + "'" + (dir.path() / "missing.jsonl").string() + "'"), 0);
   EXPECT_NE(run(out + "'" + (dir.path() / "missing.tsv").string() + "' '" + (dir.path() / "broken.jsonl").string() + "'"),
             0);
+  EXPECT_NE(run("--voice nobody " + out + pictures + "'" + (dir.path() / "broken.jsonl").string() + "'"), 0);
   EXPECT_NE(run("--codec mp3 " + out + pictures + "'" + (dir.path() / "broken.jsonl").string() + "'"), 0);
 }
 

@@ -1,11 +1,11 @@
 // Speaks every text of the given question banks into one small Ogg file per distinct text: each
 // record's question caption (from the picture list) and its options.
 //
-//   make_prompts [--codec opus|vorbis] [--cache DIR] DATA_DIR PICTURES.tsv BANK.jsonl...
+//   make_prompts --voice awb|kal16|rms|slt [--codec opus|vorbis] [--cache DIR] DATA_DIR PICTURES.tsv BANK.jsonl...
 //
 // The bank's name is its file name without ".jsonl" (the picture list's bank column). Writes
 // DATA_DIR/<promptPath(text)> for each text, a list DATA_DIR/prompts/prompts.tsv (file, text) and
-// removes prompts no bank speaks any more. The voice is flite's (Debian flite1-dev); the sound is
+// removes prompts no bank speaks any more. The voice is one of flite's (Debian flite1-dev); the sound is
 // trimmed of its silence at both ends, mono, peak-normalised and encoded as Opus or Vorbis.
 //
 // A prompt already in DATA_DIR from the same recipe is kept. With --cache, prompts are also kept
@@ -39,7 +39,12 @@
 
 #include "platform/PromptPath.h"
 
-extern "C" cst_voice* register_cmu_us_rms(const char* voxdir);
+extern "C" {
+cst_voice* register_cmu_us_awb(const char* voxdir);
+cst_voice* register_cmu_us_kal16(const char* voxdir);
+cst_voice* register_cmu_us_rms(const char* voxdir);
+cst_voice* register_cmu_us_slt(const char* voxdir);
+}
 
 namespace {
 
@@ -47,7 +52,7 @@ namespace fs = std::filesystem;
 
 // Everything that shapes the sound is named here: a change gives the recipe a new name, so every
 // prompt is made again and no cached one of the old recipe is taken.
-constexpr const char* kVoice = "flite-2.2 cmu_us_rms";
+constexpr const char* kEngine = "flite-2.2";
 constexpr double kTrimThreshold = 0.005;  // of full scale: quieter ends are cut
 constexpr double kTrimPadSeconds = 0.05;  // quiet kept at each end, so no consonant is clipped
 constexpr double kPeak = 0.708;           // -3 dB: every prompt equally loud
@@ -59,9 +64,21 @@ constexpr int kSerial = 0x7071;           // fixed Ogg stream number: the same t
 
 enum class Codec { opus, vorbis };
 
-std::string recipe(Codec codec) {
+/// flite's built-in English voices, by the name flite's own command gives them.
+struct Voice {
+  const char* name;
+  cst_voice* (*registerVoice)(const char*);
+};
+constexpr Voice kVoices[] = {
+    {"awb", register_cmu_us_awb},
+    {"kal16", register_cmu_us_kal16},
+    {"rms", register_cmu_us_rms},
+    {"slt", register_cmu_us_slt},
+};
+
+std::string recipe(const Voice& voice, Codec codec) {
   std::ostringstream r;
-  r << kVoice << "; trim " << kTrimThreshold << " pad " << kTrimPadSeconds << "; peak " << kPeak << "; "
+  r << kEngine << " " << voice.name << "; trim " << kTrimThreshold << " pad " << kTrimPadSeconds << "; peak " << kPeak << "; "
     << (codec == Codec::opus ? "opus " + std::to_string(kOpusBitrate) + " c" + std::to_string(kOpusComplexity)
                              : "vorbis " + std::to_string(kVorbisQuality))
     << "; v" << kRecipeVersion;
@@ -301,6 +318,7 @@ int fail(const std::string& message) {
 
 int run(int argc, char** argv) {
   Codec codec = Codec::opus;
+  const Voice* voiceChoice = nullptr;
   fs::path cacheDir;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
@@ -309,14 +327,20 @@ int run(int argc, char** argv) {
       const std::string c = argv[++i];
       if (c != "opus" && c != "vorbis") return fail("unknown codec " + c);
       codec = c == "opus" ? Codec::opus : Codec::vorbis;
+    } else if (a == "--voice" && i + 1 < argc) {
+      const std::string v = argv[++i];
+      for (const Voice& known : kVoices)
+        if (v == known.name) voiceChoice = &known;
+      if (!voiceChoice) return fail("unknown voice " + v);
     } else if (a == "--cache" && i + 1 < argc) {
       cacheDir = argv[++i];
     } else {
       args.push_back(a);
     }
   }
-  if (args.size() < 3) {
-    std::cerr << "usage: make_prompts [--codec opus|vorbis] [--cache DIR] DATA_DIR PICTURES.tsv BANK.jsonl...\n";
+  if (args.size() < 3 || !voiceChoice) {
+    std::cerr << "usage: make_prompts --voice awb|kal16|rms|slt [--codec opus|vorbis] [--cache DIR] DATA_DIR "
+                 "PICTURES.tsv BANK.jsonl...\n";
     return 2;
   }
   const auto start = std::chrono::steady_clock::now();
@@ -338,7 +362,7 @@ int run(int argc, char** argv) {
     if (!added) return fail("\"" + t + "\" and \"" + *it->second + "\" would share " + it->first);
   }
 
-  const std::string currentRecipe = recipe(codec);
+  const std::string currentRecipe = recipe(*voiceChoice, codec);
   const fs::path folder = dataDir / pq::kPromptFolder;
   const fs::path list = folder / "prompts.tsv";
   std::error_code ec;
@@ -365,7 +389,7 @@ int run(int argc, char** argv) {
   // Workers are processes, not threads: the voice keeps process-wide state (rand() among it) and
   // is not known to be thread-safe. Each worker forks from a voice that has spoken nothing yet.
   flite_init();
-  cst_voice* voice = register_cmu_us_rms(nullptr);
+  cst_voice* voice = voiceChoice->registerVoice(nullptr);
   if (!voice) return fail("cannot load the voice");
   const std::size_t workers = std::min(toSpeak.size(), processors());
   std::vector<pid_t> children;

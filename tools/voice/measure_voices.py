@@ -39,6 +39,7 @@ MODEL = Path("/usr/share/pocketsphinx/model/en-us")
 HMM = MODEL / "en-us"
 DICT = MODEL / "cmudict-en-us.dict"
 LM = MODEL / "en-us.lm.bin"
+EXTRA = []
 
 
 def words(text):
@@ -70,7 +71,7 @@ def recognise(wav_dir, names, grammar=None):
         ctl.write_text("".join(n + "\n" for n in names))
         cmd = ["pocketsphinx_batch", "-adcin", "yes", "-cepdir", str(wav_dir), "-cepext", ".wav",
                "-ctl", str(ctl), "-hyp", str(hyp), "-hmm", str(HMM), "-dict", str(DICT),
-               "-logfn", "/dev/null"]
+               "-logfn", "/dev/null"] + EXTRA
         cmd += ["-jsgf", str(grammar)] if grammar else ["-lm", str(LM)]
         subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         out = {}
@@ -118,10 +119,15 @@ def main():
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--shipped", default=None,
                     help="also measure the made prompts in this folder (its prompts.tsv names them)")
+    ap.add_argument("--dither", action="store_true",
+                    help="let the recogniser add its tiny fixed-seed noise, so digital silence does not"
+                         " upset its noise and silence estimates")
     ap.add_argument("--snr", type=float, default=None,
                     help="also mix in noise at this speech-to-noise ratio in dB")
     args = ap.parse_args()
 
+    if args.dither:
+        EXTRA.extend(["-dither", "yes", "-seed", "1"])
     known = load_dictionary()
     bank = Path(args.bank)
     texts = bank_texts.texts_of_bank(bank, bank_texts.read_captions(Path(args.pictures), bank.stem))
