@@ -1,5 +1,6 @@
 // One question draw and presentation (getJSON + showAnsOption, record decoding included), against
-// decoding the drawn record once.
+// decoding the drawn record once. Each question ends as an answer ends it, outside the timing, so
+// its countdown stops (a benchmark that never let a countdown end timed a growing pile of them).
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,8 @@
 #include "app/Game.h"
 #include "platform/Store.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "quiz/QuestionBank.h"
+#include "quiz/GameScreen.h"
+#include "shell/QuestionBank.h"
 #include "shell/TagCloud.h"
 
 namespace {
@@ -39,14 +41,21 @@ void BM_QuestionDraw(benchmark::State& state) {
   OnGameScreen s;
   if (!s.game) return state.SkipWithError("no game");
   pq::TagCloud& tc = s.game->controller();
+  pq::GameScreen& screen = *s.game->rooms().game;
   for (auto _ : state) {
     tc.clean();
-    tc.getJSON();
-    tc.showAnsOption();
-    // Drop this question's picture holder and let its load complete, as the next question would.
+    screen.getJSON();
+    screen.showAnsOption();
+    // Outside the timing: end this question as an answer does (its countdown stops at its next
+    // tick, which removes the tick handler), drop its picture holder and let its load complete.
+    state.PauseTiming();
+    tc.countOn = false;
     s.game->stage().root().removeChild(*tc.holder);
-    s.platform->clock().advance(1);
+    s.platform->clock().advance(1000);
+    state.ResumeTiming();
   }
+  // Every question's countdown must have ended; a pile of tick handlers would be timed instead.
+  if (tc.q_timer.listeners().size() > 1) state.SkipWithError("countdown tick handlers piled up");
 }
 BENCHMARK(BM_QuestionDraw)->Unit(benchmark::kMicrosecond);
 

@@ -1,17 +1,27 @@
-// Frame cost on the real SDL renderer: each frame is input, time (timers, steps, refreshes), the
-// draw and the present, timed inside one loop the way the window runs it, with virtual time
-// advancing 1/60 s per frame. Prints one line per figure: name p50 p99 max (ms) frames.
+// Frame cost on the real SDL renderer, the way the window's loop runs a frame: input, time (timers,
+// steps, refreshes), the draw, the present; virtual time advances 1/60 s per frame. The game's own
+// share of a frame is input + time + draw (the draw flushed, so that a batching renderer does its
+// work inside it); the present is the X server's and is timed apart.
+//
+//   frame_bench DATA_ROOT log FILE    writes one line per frame (see `kLogHeader`): clear-and-present
+//                                     floor frames, then launch, a whole first game with its tutorial,
+//                                     the end screen, the award screen with a finger dragging its list,
+//                                     the menu opened and closed, more floor frames, then resizes.
+//   frame_bench DATA_ROOT games N     plays N games in one window, one after another, and prints
+//                                     "game K peak_kB rss_kB" after each (VmHWM and VmRSS).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <time.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/Game.h"
 #include "platform/Store.h"
@@ -23,30 +33,38 @@
 
 namespace {
 
-using Samples = std::vector<double>;
+constexpr const char* kLogHeader = "frame\tphase\tscreen\tupdate_ms\tdraw_ms\tpresent_ms\town_cpu_ms";
 
-double nowMs() {
+double wallMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-void report(const char* name, Samples s) {
-  if (s.empty()) {
-    std::printf("%s - - - 0\n", name);
-    return;
-  }
-  std::sort(s.begin(), s.end());
-  auto at = [&](double q) { return s[std::min(s.size() - 1, std::size_t(q * double(s.size())))]; };
-  std::printf("%s %.3f %.3f %.3f %zu\n", name, at(0.5), at(0.99), s.back(), s.size());
+/// CPU time of this thread: the game's own work, without the time the machine gave to others.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-class Bench {
+/// VmHWM and VmRSS of this process in kB.
+std::pair<long, long> memoryKb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  long peak = -1, rss = -1;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) peak = std::atol(line.c_str() + 6);
+    if (line.rfind("VmRSS:", 0) == 0) rss = std::atol(line.c_str() + 6);
+  }
+  return {peak, rss};
+}
+
+/// A game in the window, frame by frame, every frame written to the log.
+class Session {
  public:
-  Bench(SDL_Window* window, SDL_Renderer* renderer, pq::FontChain& fonts, const std::string& dataRoot)
-      : window_(window), renderer_(renderer), fonts_(fonts) {
-    auto stores = std::make_unique<pq::MemoryStoreService>();
-    stores->open("saveDava").write("played", 1);  // no tutorial: every question is a plain one
-    auto p = std::make_unique<pq::SdlPlatform>(dataRoot, std::move(stores), 30);
+  Session(SDL_Window* window, SDL_Renderer* renderer, pq::FontChain& fonts, const std::string& dataRoot, FILE* log)
+      : window_(window), renderer_(renderer), fonts_(fonts), log_(log) {
+    auto p = std::make_unique<pq::SdlPlatform>(dataRoot, std::make_unique<pq::MemoryStoreService>(), 30);
     platform_ = p.get();
     pq::GameOptions options;
     options.seed = 5;
@@ -60,53 +78,206 @@ class Bench {
     drawer_ = std::make_unique<pq::SdlRenderer>(renderer_, *platform_, fonts_);
     bars_ = pq::parseColor(game_->stage().layout().background);
   }
-  bool ok() const { return game_ && fonts_.ready(); }
+  bool ok() const { return game_ && fonts_.ready() && failure_.empty(); }
+  const std::string& failure() const { return failure_; }
+  void phase(const char* name) { phase_ = name; }
 
-  /// One frame: what `before` does (input), then time, draw and present. Returns its cost in ms.
-  double frame(const std::function<void()>& before = {}) {
-    double t0 = nowMs();
+  /// One frame: what `before` does (input), then time, draw and present.
+  void frame(const std::function<void()>& before = {}) {
+    double t0 = wallMs(), c0 = threadCpuMs();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
     }
     if (before) before();
     ++frames_;
     platform_->clock().advanceTo(frames_ * 1000 / 60);
+    double t1 = wallMs();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const pq::Layout& l = game_->stage().layout();
     drawer_->draw(game_->stage(), pq::Viewport::fit(w, h, l.width, l.height), bars_);
+    SDL_RenderFlush(renderer_);
+    double t2 = wallMs(), c2 = threadCpuMs();
     SDL_RenderPresent(renderer_);
-    return nowMs() - t0;
+    double t3 = wallMs();
+    if (log_)
+      std::fprintf(log_, "%lld\t%s\t%s\t%.3f\t%.3f\t%.3f\t%.3f\n", static_cast<long long>(frames_), phase_,
+                   screen().empty() ? "splash" : screen().c_str(), t1 - t0, t2 - t1, t3 - t2, c2 - c0);
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
+  /// Frames for ms of virtual time.
+  void wait(int ms) {
+    for (int i = 0; i < ms * 60 / 1000; ++i) frame();
   }
-  std::function<void()> tap(const std::string& path) {
-    return [this, path] {
+  /// A press at the centre of the element at path; the run fails when it is not on the display.
+  void tap(const std::string& path) {
+    frame([this, path] {
       auto e = game_->stage().find(path);
-      if (e && e->onDisplay()) game_->stage().tap(e->stageX() + e->width / 2, e->stageY() + e->height / 2);
-    };
+      if (!e || !e->onDisplay()) {
+        fail("cannot tap " + path + " on screen '" + screen() + "'");
+        return;
+      }
+      game_->stage().tap(e->stageX() + e->width / 2, e->stageY() + e->height / 2);
+    });
+  }
+  void expectScreen(const char* id) {
+    if (screen() != id) fail(std::string("expected screen '") + id + "', on '" + screen() + "'");
+  }
+  void fail(std::string why) {
+    if (failure_.empty()) failure_ = std::move(why);
   }
   pq::Stage& stage() { return game_->stage(); }
   const std::string& screen() { return game_->controller().screen(); }
   SDL_Window* window() { return window_; }
 
+  /// From the character screen: a whole game (the tutorial question first when it is the first
+  /// game), each question's 2 s iris reveal watched, then the end screen.
+  void playGame(bool first) {
+    phase("question");
+    if (first) {
+      wait(300);
+      tap("gameStep1_mc.OK_btn");
+      tap("ans_btn");
+      phase("result");
+      wait(300);
+      tap("next_btn");
+    }
+    for (int k = first ? 2 : 1; k <= 10 && ok(); ++k) {
+      phase("question");
+      expectScreen("game");
+      wait(2100);
+      tap("ans1_btn");
+      phase("result");
+      wait(300);
+      if (k < 10) tap("next_btn");
+    }
+    phase("end");
+    wait(2200);
+    expectScreen("end");
+  }
+
  private:
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   pq::FontChain& fonts_;
+  FILE* log_;
   pq::SdlPlatform* platform_ = nullptr;
   std::unique_ptr<pq::Game> game_;
   std::unique_ptr<pq::SdlRenderer> drawer_;
   SDL_Color bars_{0, 0, 0, 255};
   std::int64_t frames_ = 0;
+  const char* phase_ = "launch";
+  std::string failure_;
 };
+
+void floorFrames(SDL_Renderer* renderer, FILE* log, int n) {
+  for (int i = 0; i < n; ++i) {
+    double t0 = wallMs(), c0 = threadCpuMs();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+    }
+    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderFlush(renderer);
+    double t2 = wallMs(), c2 = threadCpuMs();
+    SDL_RenderPresent(renderer);
+    double t3 = wallMs();
+    std::fprintf(log, "%d\tfloor\t-\t%.3f\t%.3f\t%.3f\t%.3f\n", i + 1, 0.0, t2 - t0, t3 - t2, c2 - c0);
+  }
+}
+
+/// The log: floor, launch to the menu, floor again, then the resizes.
+int logRun(SDL_Window* window, SDL_Renderer* renderer, pq::FontChain& fonts, const std::string& data, FILE* log) {
+  std::fprintf(log, "%s\n", kLogHeader);
+  floorFrames(renderer, log, 150);
+  Session s(window, renderer, fonts, data, log);
+  if (!s.ok()) return 1;
+  s.phase("launch");
+  s.wait(1300);
+  s.expectScreen("start");
+  s.phase("start");
+  s.tap("play_btn");
+  s.wait(500);
+  s.expectScreen("charactor");
+  s.tap("nextPG_btn");
+  s.playGame(true);
+  s.phase("end");
+  s.wait(1000);
+  s.tap("home_btn");
+  s.wait(300);
+  s.tap("endHint_mc.replay_yes_btn");
+  s.phase("start");
+  s.wait(500);
+  s.expectScreen("start");
+  s.tap("award_btn");
+  s.phase("award");
+  s.wait(300);
+  s.expectScreen("award");
+  // A finger drags the award list up and down.
+  s.phase("award-drag");
+  double x = 160, y = 300;
+  s.frame([&] { s.stage().pointerDown(x, y); });
+  for (int i = 0; i < 600; ++i) {
+    double dy = (i % 120 < 60 ? 1 : -1) * 4.0;
+    s.frame([&] { s.stage().pointerMove(x, y += dy); });
+  }
+  s.frame([&] { s.stage().pointerUp(x, y); });
+  s.phase("award");
+  s.wait(500);
+  s.tap("close_btn");
+  s.phase("start");
+  s.wait(500);
+  s.expectScreen("start");
+  // The menu: its opening animation, a rest, its closing animation.
+  s.phase("menu");
+  s.tap("menu_btn");
+  s.wait(1000);
+  s.tap("menu_mc.backPlay_btn");
+  s.wait(1000);
+  s.phase("start");
+  s.wait(300);
+  if (!s.ok()) {
+    std::fprintf(stderr, "frame bench: %s\n", s.failure().c_str());
+    return 1;
+  }
+  floorFrames(renderer, log, 150);
+  // The window resized step by step, as a hand dragging its corner does.
+  s.phase("resize");
+  for (int k = 1; k <= 40; ++k) {
+    s.frame([&] { SDL_SetWindowSize(s.window(), 640 + 7 * k, 960 + 9 * k); SDL_PumpEvents(); });
+    s.frame();
+  }
+  SDL_SetWindowSize(window, 640, 960);
+  return s.ok() ? 0 : 1;
+}
+
+/// n games in one window; the memory after each.
+int gamesRun(SDL_Window* window, SDL_Renderer* renderer, pq::FontChain& fonts, const std::string& data, int n) {
+  Session s(window, renderer, fonts, data, nullptr);
+  if (!s.ok()) return 1;
+  s.wait(1300);
+  s.tap("play_btn");
+  s.wait(500);
+  s.tap("nextPG_btn");
+  for (int k = 1; k <= n && s.ok(); ++k) {
+    s.playGame(k == 1);
+    s.wait(1000);
+    auto [peak, rss] = memoryKb();
+    std::printf("game %d %ld %ld\n", k, peak, rss);
+    std::fflush(stdout);
+    if (k < n) s.tap("restart_btn");
+  }
+  if (!s.ok()) {
+    std::fprintf(stderr, "frame bench: %s\n", s.failure().c_str());
+    return 1;
+  }
+  return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: frame_bench DATA_ROOT\n");
+  if (argc < 4 || (std::strcmp(argv[2], "log") != 0 && std::strcmp(argv[2], "games") != 0)) {
+    std::fprintf(stderr, "usage: frame_bench DATA_ROOT log FILE | frame_bench DATA_ROOT games N\n");
     return 2;
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || TTF_Init() != 0) {
@@ -122,72 +293,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   int status = 0;
-  auto fonts = std::make_unique<pq::FontChain>();
-  Samples floor, iris, loads, award, resize;
   {
-    // The floor: a frame that only clears and presents the same window.
-    for (int i = 0; i < 300; ++i) {
-      double t0 = nowMs();
-      SDL_Event ev;
-      while (SDL_PollEvent(&ev)) {
-      }
-      SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-      SDL_RenderClear(renderer);
-      SDL_RenderPresent(renderer);
-      floor.push_back(nowMs() - t0);
-    }
-
-    Bench b(window, renderer, *fonts, argv[1]);
-    if (!b.ok()) return 1;
-    b.frames(60);  // the splash, then "start"
-    b.frame(b.tap("play_btn"));
-    b.frames(5);
-    // Nine questions: the frame that enters the game screen (and loads its picture), then the
-    // 2 s iris reveal and a little more, then an answer and the result screen.
-    loads.push_back(b.frame(b.tap("nextPG_btn")));
-    for (int q = 0; q < 9 && b.screen() == "game"; ++q) {
-      for (int i = 0; i < 130; ++i) iris.push_back(b.frame());
-      b.frame(b.tap("ans1_btn"));
-      b.frames(10);
-      loads.push_back(b.frame(b.tap("next_btn")));
-    }
-    if (iris.size() < 9 * 130) {
-      std::fprintf(stderr, "frame bench: the game screen did not come up (%s)\n", b.screen().c_str());
-      status = 1;
+    pq::FontChain fonts;
+    if (std::strcmp(argv[2], "log") == 0) {
+      FILE* log = std::fopen(argv[3], "w");
+      if (!log) return 1;
+      status = logRun(window, renderer, fonts, argv[1], log);
+      std::fclose(log);
+    } else {
+      status = gamesRun(window, renderer, fonts, argv[1], std::atoi(argv[3]));
     }
   }
-  {
-    // The award screen while a finger drags its list up and down, then while the window is
-    // resized step by step, as a hand dragging its corner does (each size draws its art anew).
-    Bench b(window, renderer, *fonts, argv[1]);
-    if (!b.ok()) return 1;
-    b.frames(60);
-    b.frame(b.tap("award_btn"));
-    b.frames(10);
-    auto list = b.stage().find("award_mc.Masked");
-    if (!list || b.screen() != "award") {
-      std::fprintf(stderr, "frame bench: the award list did not come up\n");
-      return 1;
-    }
-    double x = 160, y = 300;
-    b.frame([&] { b.stage().pointerDown(x, y); });
-    for (int i = 0; i < 600; ++i) {
-      double dy = (i % 120 < 60 ? 1 : -1) * 4.0;
-      award.push_back(b.frame([&] { b.stage().pointerMove(x, y += dy); }));
-    }
-    for (int k = 1; k <= 40; ++k) {
-      resize.push_back(b.frame([&] { SDL_SetWindowSize(b.window(), 640 + 7 * k, 960 + 9 * k); SDL_PumpEvents(); }));
-      b.frame([&] { b.stage().pointerMove(x, y += 2); });
-    }
-    b.frame([&] { b.stage().pointerUp(x, y); });
-    SDL_SetWindowSize(b.window(), 640, 960);
-  }
-  fonts.reset();
-  report("frame_floor_clear_present", floor);
-  report("frame_game_iris", iris);
-  report("frame_picture_load", loads);
-  report("frame_award_drag", award);
-  report("frame_resize", resize);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   TTF_Quit();

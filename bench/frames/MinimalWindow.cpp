@@ -1,8 +1,10 @@
 // The floor of start-up and memory: a minimal SDL2 program that opens the game's window (same
-// size, flags and renderer choice), presents one frame and leaves.
+// size, flags, renderer choice and hints), presents one frame and leaves. With the software
+// renderer, SDL would otherwise keep the window's pixels in a hidden OpenGL texture.
 #include <SDL.h>
 
 int main() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("Picture Quiz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 960,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

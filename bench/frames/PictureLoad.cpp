@@ -1,6 +1,6 @@
 // Picture load: a question JPEG decoded into a texture (IMG_Load + SDL_CreateTextureFromSurface,
 // as the window does), against libjpeg-turbo decoding the same file alone, both from memory-warm
-// files. Prints: name p50 p99 max (ms) count.
+// files, each file's two in turn. Prints one line per figure: its name, then every sample (ms).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <jpeglib.h>
@@ -21,10 +21,10 @@ double nowMs() {
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-void report(const char* name, std::vector<double> s) {
-  std::sort(s.begin(), s.end());
-  auto at = [&](double q) { return s[std::min(s.size() - 1, std::size_t(q * double(s.size())))]; };
-  std::printf("%s %.3f %.3f %.3f %zu\n", name, at(0.5), at(0.99), s.back(), s.size());
+void report(const char* name, const std::vector<double>& s) {
+  std::printf("%s", name);
+  for (double x : s) std::printf(" %.4f", x);
+  std::printf("\n");
 }
 
 /// Decodes a JPEG file to RGB with libjpeg-turbo alone; false when it cannot.
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     }
   }
   report("picture_to_texture", toTexture);
-  report("picture_floor_libjpeg", alone);
+  report("picture_floor_decode", alone);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);
   IMG_Quit();

@@ -1,61 +1,29 @@
 #include "app/Game.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
-#include <set>
 
 #include "shell/TagCloud.h"
 
 namespace pq {
 
-namespace {
-
-void collectArt(const ElementSpec& spec, std::set<std::string>& art) {
-  if (!spec.art.empty()) art.insert(spec.art);
-  for (const auto& pose : spec.poses)
-    if (!pose.art.empty()) art.insert(pose.art);
-  for (const auto& child : spec.children) collectArt(child, art);
+std::unique_ptr<Game> Game::create(std::unique_ptr<BasicPlatform> platform, const GameOptions& options, std::string* error) {
+  GameAssets fresh;
+  return create(std::move(platform), options, error, fresh);
 }
 
-// The window draws the art lazily, long after start-up; a file missing then would leave a blank
-// button. Checking that each one is there (stat only, no reading) fails early and names it.
-bool allArtPresent(const Layout& layout, const std::string& dataRoot, std::string* error) {
-  std::set<std::string> art;
-  for (const auto& spec : layout.elements) collectArt(spec, art);
-  for (const auto& name : art) {
-    std::string file = dataRoot + "/assets/" + name;
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-      if (error) *error = "missing art file " + file;
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
-std::unique_ptr<Game> Game::create(std::unique_ptr<Platform> platform, const GameOptions& options, std::string* error) {
-  std::string file = platform->dataRoot() + "/assets/layout.json";
-  auto layout = Layout::loadShared(file, error);
+std::unique_ptr<Game> Game::create(std::unique_ptr<BasicPlatform> platform, const GameOptions& options, std::string* error,
+                                   GameAssets& assets) {
+  auto layout = assets.layout(platform->dataRoot(), error);
   if (!layout) return nullptr;
-  // The art check reads the file system; once per parsed layout and data folder is enough.
-  static std::weak_ptr<const Layout> checkedLayout;
-  static std::string checkedRoot;
-  if (checkedLayout.lock() != layout || checkedRoot != platform->dataRoot()) {
-    if (!allArtPresent(*layout, platform->dataRoot(), error)) return nullptr;
-    checkedLayout = layout;
-    checkedRoot = platform->dataRoot();
-  }
   std::unique_ptr<Game> g(new Game());
   g->platform_ = std::move(platform);
   if (options.seeded) g->platform_->seed(options.seed);
   if (options.arch) g->platform_->setArchitecture(*options.arch);
   g->stage_ = std::make_unique<Stage>(std::move(layout), g->platform_->clock());
-  g->controller_ = std::make_unique<TagCloud>(*g->platform_, *g->stage_);
+  g->controller_ = std::make_unique<TagCloud>(*g->platform_, *g->stage_, g->rooms_);
   return g;
 }
 

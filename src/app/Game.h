@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/Platform.h"
+#include "app/GameAssets.h"
+#include "app/GameRooms.h"
+#include "platform/BasicPlatform.h"
 #include "platform/display/Stage.h"
 
 namespace pq {
@@ -25,18 +27,24 @@ struct GameOptions {
 class Game {
  public:
   /// Loads the layout, checks that every art file it names is there, and builds the controller on
-  /// platform; on failure says why, naming the file, in *error.
-  static std::unique_ptr<Game> create(std::unique_ptr<Platform> platform, const GameOptions& options, std::string* error);
+  /// platform; on failure says why, naming the file, in *error. Shares nothing with other games.
+  static std::unique_ptr<Game> create(std::unique_ptr<BasicPlatform> platform, const GameOptions& options, std::string* error);
+  /// The same, sharing with the other games made with assets what they may share (the layout's parse).
+  static std::unique_ptr<Game> create(std::unique_ptr<BasicPlatform> platform, const GameOptions& options, std::string* error,
+                                      GameAssets& assets);
   ~Game();
 
-  Platform& platform() { return *platform_; }
+  BasicPlatform& platform() { return *platform_; }
   Stage& stage() { return *stage_; }
   TagCloud& controller() { return *controller_; }
+  /// The rooms wired for the controller, with every screen by its class.
+  GameRooms& rooms() { return rooms_; }
 
  private:
   Game() = default;
-  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<BasicPlatform> platform_;
   std::unique_ptr<Stage> stage_;
+  GameRooms rooms_;  ///< outlives the controller, which holds it
   std::unique_ptr<TagCloud> controller_;
 };
 

@@ -6,7 +6,7 @@
 
 #include "platform/display/Figure.h"
 #include "platform/display/TextField.h"
-#include "shell/TagCloud.h"
+#include "app/StateJson.h"
 
 namespace pq {
 
@@ -69,9 +69,14 @@ bool ScriptDriver::runLine(const std::string& raw, std::ostream& out, std::strin
   auto point = [&](std::size_t at, double& x, double& y) {
     return w.size() == at + 2 && number(w[at], x) && number(w[at + 1], y);
   };
+  // Once the game has exited nothing runs any more, as in the window, whose loop stops then: time,
+  // presses, keys and the lifecycle are still read (a bad line is still an error) but change
+  // nothing, so `state` and `element` keep telling the screen as it was at exit.
+  const bool exited = game_.platform().exited();
   if (cmd == "wait") {
     double ms = 0;
     if (w.size() != 2 || !number(w[1], ms) || ms < 0 || ms > 1e9) return bad("wait needs a number of milliseconds");
+    if (exited) return true;
     if (wait)
       wait(static_cast<long long>(ms));
     else
@@ -89,6 +94,7 @@ bool ScriptDriver::runLine(const std::string& raw, std::ostream& out, std::strin
     } else if (!point(1, x, y)) {
       return bad(cmd + " needs X Y" + (cmd == "tap" ? " or an element name" : ""));
     }
+    if (exited) return true;
     if (cmd == "tap") stage.tap(x, y);
     else if (cmd == "down") stage.pointerDown(x, y);
     else if (cmd == "move") stage.pointerMove(x, y);
@@ -103,18 +109,19 @@ bool ScriptDriver::runLine(const std::string& raw, std::ostream& out, std::strin
     else if (w[1] == "search") k = Key::Search;
     else if (w[1] == "other") k = Key::Other;
     else return bad("unknown key '" + w[1] + "'");
-    game_.platform().deliverKey(k);
+    if (!exited) game_.platform().deliverKey(k);
     return true;
   }
   if (cmd == "deactivate" || cmd == "activate") {
     if (w.size() != 1) return bad(cmd + " takes nothing");
+    if (exited) return true;
     if (cmd == "activate") game_.platform().deliverActivate();
     else game_.platform().deliverDeactivate();
     return true;
   }
   if (cmd == "state") {
     if (w.size() != 1) return bad("state takes nothing");
-    nlohmann::json j = game_.controller().stateJson();
+    nlohmann::json j = stateJson(game_);
     j["lastSound"] = game_.platform().lastSound();
     if (deviceState) deviceState(j);
     out << j.dump() << std::endl;

@@ -11,7 +11,7 @@
 #include "platform/SqliteStore.h"
 #include "platform/headless/HeadlessPlatform.h"
 #ifdef PICQUIZ_HAVE_SDL
-#include "platform/sdl/SdlApp.h"
+#include "app/SdlApp.h"
 #endif
 
 namespace {

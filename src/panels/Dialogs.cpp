@@ -1,7 +1,6 @@
 #include "panels/Dialogs.h"
 
 #include "platform/display/Figure.h"
-#include "shell/Behaviours.h"
 #include "shell/TagCloud.h"
 
 namespace pq {
@@ -59,26 +58,6 @@ void attachExitDialog(Figure& dialog, TagCloud& parent) {
 void attachReplayDialog(Figure& dialog, TagCloud& parent) {
   auto d = std::make_shared<ReplayDialog>(dialog);
   dialog.setScript(kWireStep, [d, &parent] { d->takeParent(parent); });
-}
-
-// ---- Controller operations of the dialogs ----------------------------------------------------
-
-void TagCloud::exitGame() { platform_.exit(); }
-
-void TagCloud::removeCloud() {
-  if (cloud) {
-    if (holder && holder->parent()) holder->parent()->removeChild(*holder);
-    cloud = false;
-  }
-  countOn = false;
-  setVisible("menu_mc", false);
-  // The abandoned game's pending timed moves go with it, so neither "end" nor the hat notice
-  // turns up over the start screen after the player has left.
-  for (DelayId* pending : {&endDelay, &hatNoticeDelay}) {
-    if (*pending) platform_.clock().cancel(*pending);
-    *pending = 0;
-  }
-  enter("start");
 }
 
 }  // namespace pq

@@ -46,4 +46,8 @@ class ReplayDialog : public YesNoDialog, public std::enable_shared_from_this<Rep
   void replay_no_Click() { hide(); }
 };
 
+/// The dialogs' scripts: each builds its dialog object and takes the controller at step 2.
+void attachExitDialog(Figure& dialog, TagCloud& parent);
+void attachReplayDialog(Figure& dialog, TagCloud& parent);
+
 }  // namespace pq

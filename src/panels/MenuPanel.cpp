@@ -1,7 +1,6 @@
 #include "panels/MenuPanel.h"
 
 #include "platform/display/Figure.h"
-#include "shell/Behaviours.h"
 #include "shell/TagCloud.h"
 
 namespace pq {

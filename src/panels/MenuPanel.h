@@ -38,4 +38,9 @@ class MenuPanel : public std::enable_shared_from_this<MenuPanel> {
   std::weak_ptr<Figure> panel_;
 };
 
+/// The panel's scripts: take the controller at step 2, opened at 16, closed at 31.
+void attachMenuPanel(Figure& panel, TagCloud& parent);
+/// The menu button on every screen but the splash: shows the menu panel and runs its steps from the first.
+void attachMenuOpener(Element& button, TagCloud& parent);
+
 }  // namespace pq

@@ -6,8 +6,7 @@
 #include "platform/Store.h"
 #include "platform/display/Figure.h"
 #include "platform/display/TextField.h"
-#include "progress/StoreKeys.h"
-#include "shell/Behaviours.h"
+#include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 
 namespace pq {

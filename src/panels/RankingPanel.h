@@ -30,4 +30,7 @@ class RankingPanel : public std::enable_shared_from_this<RankingPanel> {
 /// A stored number as decimal text: whole numbers without a point ("1250"), others in shortest form.
 std::string decimalText(double value);
 
+/// The panel's script: fill at step 2.
+void attachRankingPanel(Figure& panel, TagCloud& parent);
+
 }  // namespace pq

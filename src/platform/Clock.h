@@ -11,7 +11,7 @@
 #include <queue>
 #include <vector>
 
-#include "platform/display/ListenerList.h"
+#include "platform/ListenerList.h"
 
 namespace pq {
 

@@ -1,10 +1,9 @@
-// The "end" screen: the ten question points, the game score, the best-score banner, the running
-// total, the hat award with its notice, and the restart.
+#include "progress/EndScreen.h"
+
 #include <string>
 
 #include "platform/Store.h"
-#include "progress/StoreKeys.h"
-#include "shell/Behaviours.h"
+#include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 
 namespace pq {
@@ -20,105 +19,109 @@ void endFiguresLook(TagCloud& tc, int n, bool hat) {
     if (Figure* f = tc.figure(path)) f->gotoAndStop("chara" + keys::twoDigits(n) + (hat ? "_xmas" : ""));
 }
 
-/// Drops a pending hat notice delay: it belongs to the "end" screen, and nothing of it may show
-/// over the next screen. The flag was stored when the delay began.
-void dropHatNotice(TagCloud& tc) {
-  if (tc.hatNoticeDelay) tc.platform().clock().cancel(tc.hatNoticeDelay);
-  tc.hatNoticeDelay = 0;
-}
-
 }  // namespace
 
-void TagCloud::endEntry() {
+// The pending notice belongs to the "end" screen, and nothing of it may show over the next screen.
+// The flag was stored when the delay began.
+void EndScreen::dropHatNotice() {
+  if (tc_.hatNoticeDelay) tc_.platform().clock().cancel(tc_.hatNoticeDelay);
+  tc_.hatNoticeDelay = 0;
+}
+
+void EndScreen::enter() {
+  TagCloud& tc = tc_;
   // 1. Notice, background, banner and dialog hidden.
-  setVisible("award_hat_notice_mc", false);
-  setVisible("notice_bg", false);
-  setVisible("highScore_mc", false);
-  setVisible("endHint_mc", false);
+  tc.setVisible("award_hat_notice_mc", false);
+  tc.setVisible("notice_bg", false);
+  tc.setVisible("highScore_mc", false);
+  tc.setVisible("endHint_mc", false);
   // 2. The store.
-  Store& s = store();
+  Store& s = tc.store();
   // 3. Looks and the hat award, for characters 1 to 4 only.
-  const int n = charactor;
+  const int n = tc.charactor;
   if (n >= 1 && n <= 4) {
     if (flagTest(s.read(keys::charaClear(n)))) {
-      endFiguresLook(*this, n, true);
+      endFiguresLook(tc, n, true);
     } else {
-      endFiguresLook(*this, n, false);
-      if (score >= hatScore) {
+      endFiguresLook(tc, n, false);
+      if (tc.score >= tc.hatScore) {
         s.write(keys::charaClear(n), 1);
         s.flush();
-        dropHatNotice(*this);
-        hatNoticeDelay = platform().clock().delay(kHatNoticeDelayMs, [this] { award_hat_noticeShow(); });
+        dropHatNotice();
+        tc.hatNoticeDelay = tc.platform().clock().delay(kHatNoticeDelayMs, [this] { award_hat_noticeShow(); });
         // Leaving "end" by any way (restart, the return-to-start dialog) drops the notice element
         // and with it the pending delay.
-        if (auto notice = el("award_hat_notice_mc"))
-          notice->removedFromStage().add({this, "dropHatNotice"}, [this] { dropHatNotice(*this); });
+        if (auto notice = tc.el("award_hat_notice_mc"))
+          notice->removedFromStage().add({&tc, "dropHatNotice"}, [this] { dropHatNotice(); });
       }
     }
   }
   // 4. Banner and end figure.
-  setVisible("highScore_mc", highScore);
-  setVisible("chara_4highScore_mc", highScore);
-  setVisible("chara_4normal_mc", !highScore);
+  tc.setVisible("highScore_mc", tc.highScore);
+  tc.setVisible("chara_4highScore_mc", tc.highScore);
+  tc.setVisible("chara_4normal_mc", !tc.highScore);
   // 5. The points of questions 1 to 10, in order.
   for (int k = 1; k <= 10; ++k) {
-    const auto& points = addScoreList[static_cast<std::size_t>(k - 1)];
-    setText("No" + std::to_string(k) + "score_text", std::to_string(points.value_or(0)));
+    const auto& points = tc.addScoreList[static_cast<std::size_t>(k - 1)];
+    tc.setText("No" + std::to_string(k) + "score_text", std::to_string(points.value_or(0)));
   }
   // 6. The game score.
-  setText("no1_10Score_text", std::to_string(score));
+  tc.setText("no1_10Score_text", std::to_string(tc.score));
   // 7. The running total, stored and flushed even for a score of 0.
-  s.write(keys::kTotalScore, s.read(keys::kTotalScore).value_or(0) + score);
+  s.write(keys::kTotalScore, s.read(keys::kTotalScore).value_or(0) + tc.score);
   s.flush();
-  totalScore = wholeValue(s.read(keys::kTotalScore));
-  setText("totalScore_text", std::to_string(totalScore));
+  tc.totalScore = wholeValue(s.read(keys::kTotalScore));
+  tc.setText("totalScore_text", std::to_string(tc.totalScore));
   // 8. The two buttons.
-  wire("home_btn", "homeClick", [this] { homeClick(); });
-  wire("restart_btn", "restartClick", [this] { restartClick(); });
+  tc.wire("home_btn", "homeClick", [&tc] { tc.homeClick(); });
+  tc.wire("restart_btn", "restartClick", [this] { restartClick(); });
 }
 
-void TagCloud::award_hat_noticeShow() {
-  hatNoticeDelay = 0;
-  if (screen() != "end") return;  // the screen it belongs to is gone
-  setVisible("award_hat_notice_mc", true);
-  setVisible("notice_bg", true);
-  platform_.playSound("fanfare");
+void EndScreen::award_hat_noticeShow() {
+  TagCloud& tc = tc_;
+  tc.hatNoticeDelay = 0;
+  if (tc.screen() != "end") return;  // the screen it belongs to is gone
+  tc.setVisible("award_hat_notice_mc", true);
+  tc.setVisible("notice_bg", true);
+  tc.platform().playSound("fanfare");
 }
 
-void TagCloud::notice_bgHide() {
-  auto notice = el("award_hat_notice_mc");
-  if (!notice || !notice->visible) setVisible("notice_bg", false);
+void EndScreen::notice_bgHide() {
+  auto notice = tc_.el("award_hat_notice_mc");
+  if (!notice || !notice->visible) tc_.setVisible("notice_bg", false);
 }
 
-void TagCloud::okClick() {
+void EndScreen::okClick() {
+  TagCloud& tc = tc_;
   // 1. The played character (character 1 for any other number): hat look, flag stored again.
-  const int n = charactor >= 1 && charactor <= 4 ? charactor : 1;
-  endFiguresLook(*this, n, true);
-  Store& s = store();
+  const int n = tc.charactor >= 1 && tc.charactor <= 4 ? tc.charactor : 1;
+  endFiguresLook(tc, n, true);
+  Store& s = tc.store();
   s.write(keys::charaClear(n), 1);
   s.flush();
   // 2.-3. Notice and its background hidden.
-  setVisible("award_hat_notice_mc", false);
+  tc.setVisible("award_hat_notice_mc", false);
   notice_bgHide();
 }
 
-void TagCloud::restartClick() {
-  dropHatNotice(*this);
-  clean();
-  highScore = false;
-  score = 0;
-  scoreTemp = 0;
-  questionNo = 1;
-  enter("game");
+void EndScreen::restartClick() {
+  TagCloud& tc = tc_;
+  dropHatNotice();
+  tc.clean();
+  tc.highScore = false;
+  tc.score = 0;
+  tc.scoreTemp = 0;
+  tc.questionNo = 1;
+  tc.enter("game");
 }
 
-void attachHatNotice(Figure& notice, TagCloud& parent) {
+void attachHatNotice(Figure& notice, TagCloud& tc, EndScreen& end) {
   // Created hidden with the "end" screen, it plays from its first step to its second and stays.
   Figure* self = &notice;
-  notice.setScript(2, [self, &parent] {
+  notice.setScript(2, [self, &tc, &end] {
     self->stop();
     if (auto ok = self->childByName("award_notice_OK_btn"))
-      ok->addListener(PointerKind::Click, {&parent, "okClick"}, [&parent](const PointerEvent&) { parent.okClick(); });
+      ok->addListener(PointerKind::Click, {&tc, "okClick"}, [&end](const PointerEvent&) { end.okClick(); });
   });
 }
 

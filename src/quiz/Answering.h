@@ -1,6 +1,6 @@
 #pragma once
 /// What the two ways of answering (an option, the tutorial highlight) share: reading the answer
-/// time off the countdown display and recording a question's points.
+/// time off the countdown display, the points of a right answer, and recording a question's points.
 
 #include <charconv>
 #include <string>
@@ -18,6 +18,9 @@ inline int answerTime(const TagCloud& tc) {
   auto [stop, ec] = std::from_chars(t->text.data(), end, value);
   return ec == std::errc() && stop == end ? value : 0;
 }
+
+/// Points of a right answer given with ansTime seconds left: 100 + 10 per second.
+inline int rightAnswerPoints(int ansTime) { return 100 + 10 * ansTime; }
 
 /// Points of question k (1-based) for the end screen; a number outside the game's ten is not kept.
 inline void setPoints(TagCloud& tc, int k, int points) {

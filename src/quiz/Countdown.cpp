@@ -1,5 +1,8 @@
-// The answer countdown: one tick handler per started countdown on the shared one-second q_timer.
+#include "quiz/Countdown.h"
+
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "shell/TagCloud.h"
 
@@ -8,35 +11,45 @@ namespace pq {
 namespace {
 
 /// One countdown's own state; its address is the handler's identity on q_timer while it lives.
-struct Countdown {
+struct CountdownState {
   int q_total = 0;
+  std::uint64_t question = 0;  ///< the question it counts for (TagCloud::questionsDrawn)
 };
 
 }  // namespace
 
-void TagCloud::startCountdown(int minutes, int seconds) {
-  auto state = std::make_shared<Countdown>();
+void Countdown::startCountdown(int minutes, int seconds) {
+  auto state = std::make_shared<CountdownState>();
   state->q_total = minutes * 60 + seconds;
-  if (!countOn) {
+  state->question = tc_.questionsDrawn;
+  if (!tc_.countOn) {
     state->q_total = 0;
     return;
   }
+  TagCloud& tc = tc_;
   ListenerId id{state.get(), "countdownTick"};
-  q_timer.listeners().add(id, [this, state, id] {
-    if (timePause) return;  // frozen: display, count and place on the timer all stay
+  tc.q_timer.listeners().add(id, [&tc, state, id] {
+    if (tc.timePause) return;  // frozen: display, count and place on the timer all stay
+    if (state->question != tc.questionsDrawn) {
+      // A later question has been drawn (within the same second, so countOn is set again): this
+      // one has ended and must not write over the new question's "15".
+      state->q_total = 0;
+      tc.q_timer.listeners().remove(id);
+      return;
+    }
     int mins = state->q_total / 60;
     int secs = state->q_total - 60 * mins;
-    setText("time_text", std::to_string(secs));
-    if (!countOn) {
+    tc.setText("time_text", std::to_string(secs));
+    if (!tc.countOn) {
       state->q_total = 0;
-      q_timer.listeners().remove(id);
+      tc.q_timer.listeners().remove(id);
     } else if (state->q_total == 0) {
-      q_timer.listeners().remove(id);
+      tc.q_timer.listeners().remove(id);
     } else {
       --state->q_total;
     }
   });
-  q_timer.start();  // starting it again changes nothing; it is never stopped
+  tc.q_timer.start();  // starting it again changes nothing; it is never stopped
 }
 
 }  // namespace pq

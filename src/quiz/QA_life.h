@@ -1,7 +1,7 @@
 #pragma once
 /// The "life" question bank.
 
-#include "quiz/QuestionBank.h"
+#include "shell/QuestionBank.h"
 
 namespace pq {
 

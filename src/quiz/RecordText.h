@@ -16,19 +16,21 @@ inline nlohmann::json decodeRecord(std::optional<std::string_view> text) {
   return nlohmann::json::parse(text->begin(), text->end(), nullptr, false);
 }
 
-/// The decoded record, shared. Decoding the text last decoded again (a question, then its options,
-/// then its answer) gives the same value without parsing it again.
-inline std::shared_ptr<const nlohmann::json> decodeRecordShared(std::optional<std::string_view> text) {
-  struct Last {
-    std::optional<std::string> text;
-    std::shared_ptr<const nlohmann::json> value;
-  };
-  thread_local Last last;
-  if (last.value && last.text == text) return last.value;
-  auto value = std::make_shared<const nlohmann::json>(decodeRecord(text));
-  last = Last{text ? std::optional<std::string>(*text) : std::nullopt, value};
-  return value;
-}
+/// The last record decoded, kept by its owner (the game screen): decoding the same text again (a
+/// question, then its options, then its answer) gives the same value without parsing it again.
+class LastRecord {
+ public:
+  std::shared_ptr<const nlohmann::json> decode(std::optional<std::string_view> text) {
+    if (value_ && text_ == text) return value_;
+    value_ = std::make_shared<const nlohmann::json>(decodeRecord(text));
+    text_ = text ? std::optional<std::string>(*text) : std::nullopt;
+    return value_;
+  }
+
+ private:
+  std::optional<std::string> text_;
+  std::shared_ptr<const nlohmann::json> value_;
+};
 
 /// A text field of the record ("answer", "pic"), or nothing when absent or not a text.
 inline std::optional<std::string> recordText(const nlohmann::json& record, const char* key) {

@@ -1,19 +1,35 @@
+#include "shell/DeviceHooks.h"
+
 #include "shell/TagCloud.h"
 
 namespace pq {
 
-void TagCloud::handleActivate() {
-  timePause = false;
-  platform_.setVolume(soundOn ? 1 : 0);
-  platform_.setKeepAwake(true);
+DeviceHooks::DeviceHooks(TagCloud& tc) : tc_(tc) {
+  Platform& p = tc_.platform();
+  p.activated().add({this, "handleActivate"}, [this] { handleActivate(); });
+  p.deactivated().add({this, "handleDeactivate"}, [this] { handleDeactivate(); });
+  p.keyDown().add({this, "handleKeys"}, [this](KeyEvent& ev) { handleKeys(ev); });
 }
 
-void TagCloud::handleDeactivate() {
-  timePause = true;
-  platform_.setVolume(0);
+DeviceHooks::~DeviceHooks() {
+  Platform& p = tc_.platform();
+  p.activated().remove({this, "handleActivate"});
+  p.deactivated().remove({this, "handleDeactivate"});
+  p.keyDown().remove({this, "handleKeys"});
 }
 
-void TagCloud::handleKeys(KeyEvent& event) {
+void DeviceHooks::handleActivate() {
+  tc_.timePause = false;
+  tc_.platform().setVolume(tc_.soundOn ? 1 : 0);
+  tc_.platform().setKeepAwake(true);
+}
+
+void DeviceHooks::handleDeactivate() {
+  tc_.timePause = true;
+  tc_.platform().setVolume(0);
+}
+
+void DeviceHooks::handleKeys(KeyEvent& event) {
   switch (event.key) {
     case Key::Search:
     case Key::Menu:
@@ -21,7 +37,7 @@ void TagCloud::handleKeys(KeyEvent& event) {
       break;
     case Key::Back:
       event.preventDefault();
-      setVisible(atStart ? "exit_mc" : "endHint_mc", true);
+      tc_.setVisible(tc_.atStart ? "exit_mc" : "endHint_mc", true);
       break;
     case Key::Other:
       break;

@@ -1,33 +1,29 @@
 #include "shell/TagCloud.h"
 
+#include "platform/Store.h"
 #include "platform/display/Button.h"
-#include "progress/LtouchScroll.h"
-#include "progress/StoreKeys.h"
-#include "quiz/QA_Tavimo.h"
-#include "quiz/QA_food.h"
-#include "quiz/QA_life.h"
+#include "shell/Advertising.h"
+#include "shell/DeviceHooks.h"
+#include "shell/Rooms.h"
+#include "shell/StoreKeys.h"
 
 namespace pq {
 
-TagCloud::TagCloud(Platform& platform, Stage& stage)
-    : q_timer(platform.clock(), 1000), platform_(platform), stage_(stage) {
-  // 1. Fields take their initial values above; q_timer exists and is not started.
-  stage_.onCreate = [this](Element& e) { onElementCreated(e); };
+TagCloud::TagCloud(Platform& platform, Stage& stage, Rooms& rooms)
+    : GameState(platform.clock()), platform_(platform), stage_(stage), rooms_(rooms) {
+  // 1. Fields take their initial values; q_timer exists and is not started.
+  stage_.onCreate = [this](Element& e) { rooms_.elementCreated(e, *this); };
   stage_.onButtonPress = [this](Element& b) {
     if (const auto& sound = static_cast<Button&>(b).sound; !sound.empty()) platform_.playSound(sound);
   };
   // 2. Screens and their entry actions.
-  registerScreens();
+  rooms_.addScreens(*this);
   // 3. No built-in context menu entries.
   platform_.hideBuiltInContextMenu();
   // 4. Device hooks, on ARM devices only.
-  if (platform_.architecture() == "ARM") {
-    platform_.activated().add({this, "handleActivate"}, [this] { handleActivate(); });
-    platform_.deactivated().add({this, "handleDeactivate"}, [this] { handleDeactivate(); });
-    platform_.keyDown().add({this, "handleKeys"}, [this](KeyEvent& ev) { handleKeys(ev); });
-  }
+  if (platform_.architecture() == "ARM") hooks_ = std::make_unique<DeviceHooks>(*this);
   // 5. Advertising start-up, on every architecture.
-  adStart();
+  adStart(platform_);
   // 6. The splash screen.
   enter("");
 }
@@ -37,36 +33,17 @@ TagCloud::~TagCloud() {
   stage_.onButtonPress = nullptr;
   for (DelayId d : {endDelay, hatNoticeDelay})
     if (d) platform_.clock().cancel(d);
-  platform_.activated().remove({this, "handleActivate"});
-  platform_.deactivated().remove({this, "handleDeactivate"});
-  platform_.keyDown().remove({this, "handleKeys"});
+  hooks_.reset();
 }
 
-void TagCloud::registerScreens() {
-  screens_[""] = [this] { splashEntry(); };
-  screens_["start"] = [this] { startEntry(); };
-  screens_["award"] = [this] { awardEntry(); };
-  screens_["charactor"] = [this] { charactorEntry(); };
-  screens_["game"] = [this] { gameEntry(); };
-  screens_["success"] = [this] { successEntry(); };
-  screens_["failure"] = [this] { failureEntry(); };
-  screens_["end"] = [this] { endEntry(); };
-}
+void TagCloud::addScreen(const std::string& id, std::unique_ptr<Screen> screen) { screens_[id] = std::move(screen); }
 
 void TagCloud::enter(const std::string& id) {
   auto it = screens_.find(id);
-  if (it == screens_.end()) return;  // identifiers are fixed texts of our own
+  if (it == screens_.end() || !it->second) return;  // identifiers are fixed texts of our own
   stage_.enterScreen(id.empty() ? "splash" : id);
   if (auto s = stage_.layout().screenSounds.find(id); s != stage_.layout().screenSounds.end()) platform_.playSound(s->second);
-  it->second();
-}
-
-void TagCloud::splashEntry() {
-  platform_.setShowAllTopScaling();
-  atStart = true;
-  setVisible("exit_mc", false);
-  setVisible("endHint_mc", false);
-  platform_.clock().delay(1000, [this] { startGame(); });
+  it->second->enter();
 }
 
 void TagCloud::startGame() { enter("start"); }
@@ -82,14 +59,26 @@ void TagCloud::hideReplayText() { setVisible("endHint_mc", false); }
 
 void TagCloud::gameInit(const std::string& gameName) {
   category = gameName;
-  if (gameName == "food")
-    qa = std::make_unique<QA_food>();
-  else if (gameName == "Tavimo")
-    qa = std::make_unique<QA_Tavimo>();
-  else if (gameName == "life")
-    qa = std::make_unique<QA_life>();
+  if (auto bank = rooms_.makeBank(gameName)) qa = std::move(bank);
   folder = "examBase/" + gameName + "/";
 }
+
+void TagCloud::clean() { selectedQu.clear(); }
+
+void TagCloud::removeCloud() {
+  if (cloud) removePicture();
+  countOn = false;
+  setVisible("menu_mc", false);
+  // The abandoned game's pending timed moves go with it, so neither "end" nor the hat notice
+  // turns up over the start screen after the player has left.
+  for (DelayId* pending : {&endDelay, &hatNoticeDelay}) {
+    if (*pending) platform_.clock().cancel(*pending);
+    *pending = 0;
+  }
+  enter("start");
+}
+
+void TagCloud::exitGame() { platform_.exit(); }
 
 Store& TagCloud::store() { return platform_.stores().open(keys::kStoreName); }
 
@@ -115,53 +104,21 @@ void TagCloud::wire(const std::string& path, const std::string& op, std::functio
   if (auto e = el(path)) e->addListener(PointerKind::Click, {this, op}, [fn = std::move(fn)](const PointerEvent&) { fn(); });
 }
 
-nlohmann::json TagCloud::stateJson() {
-  using nlohmann::json;
-  json j;
-  j["screen"] = screen().empty() || screen() == "splash" ? json(nullptr) : json(screen());
-  j["questionNum"] = questionNum;
-  j["questionNo"] = questionNo;
-  j["score"] = score;
-  j["scoreTemp"] = scoreTemp;
-  json list = json::array();
-  for (const auto& v : addScoreList) list.push_back(v ? json(*v) : json(nullptr));
-  j["addScoreList"] = list;
-  j["ansTime"] = ansTime;
-  j["userAns"] = userAns ? json(*userAns) : json(nullptr);
-  j["correctAns"] = correctAns ? json(*correctAns) : json(nullptr);
-  j["getQu"] = getQu;
-  j["allQuestionNum"] = allQuestionNum;
-  j["selectedQu"] = selectedQu;
-  j["countOn"] = countOn;
-  j["timePause"] = timePause;
-  j["scoreRunning"] = scoreRunning;
-  j["soundOn"] = soundOn;
-  j["highScore"] = highScore;
-  j["charactor"] = charactor;
-  j["atStart"] = atStart;
-  j["gaming"] = gaming;
-  j["totalScore"] = totalScore;
-  j["hatScore"] = hatScore;
-  j["textMax"] = textMax;
-  j["category"] = category;
-  j["folder"] = folder;
-  j["qa"] = qa ? json(category) : json(nullptr);
-  j["cloud"] = cloud;
-  j["holderOnDisplay"] = holder && holder->onDisplay();
-  j["firstGame"] = firstGame;
-  j["q_timer"] = {{"running", q_timer.running()}, {"handlers", q_timer.listeners().size()}};
-  j["volume"] = platform_.volume();
-  j["keepAwake"] = platform_.keepAwake();
-  j["exited"] = platform_.exited();
-  json st = json::object();
-  for (const auto& [k, v] : store().contents()) {
-    if (v == static_cast<double>(static_cast<long long>(v)))
-      st[k] = static_cast<long long>(v);
-    else
-      st[k] = v;
-  }
-  j["store"] = st;
-  return j;
+void TagCloud::removePicture() {
+  if (holder && holder->parent()) holder->parent()->removeChild(*holder);
+  cloud = false;
+}
+
+void TagCloud::characterLook(const std::string& figurePath, int n) {
+  Figure* f = figure(figurePath);
+  if (!f || n < 1 || n > 4) return;
+  bool hat = flagTest(store().read(keys::charaClear(n)));
+  f->gotoAndStop("chara" + keys::twoDigits(n) + (hat ? "_xmas" : ""));
+}
+
+void TagCloud::cupRule(Element* cup, int n) {
+  if (!cup || n < 1 || n > 4) return;
+  cup->visible = flagTest(store().read(keys::charaClear(n)));
 }
 
 }  // namespace pq

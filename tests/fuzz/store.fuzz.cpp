@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/SqliteStore.h"
-#include "progress/StoreKeys.h"
+#include "shell/StoreKeys.h"
 
 namespace fs = std::filesystem;
 

@@ -77,12 +77,12 @@ TEST_F(DialogsTest, NoInEitherDialogHidesItAndChangesNothingElse) {
     c.reach();
     wait(1000);
     const std::string before = seen();
-    const auto state = tc().stateJson();
+    const auto state = stateJson(*game);
     tc().setVisible(c.dialog, true);
     tap(c.no);
     EXPECT_FALSE(shown(c.dialog));
     EXPECT_EQ(seen(), before);
-    EXPECT_EQ(tc().stateJson(), state);
+    EXPECT_EQ(stateJson(*game), state);
     EXPECT_FALSE(platform().exited());
   }
 }
@@ -129,7 +129,7 @@ TEST_F(DialogsTest, ReplayYesWithNoQuestionShownHidesTheMenuAndEntersStart) {
   const Case cases[] = {
       {"award", [this] { tap("award_btn"); tc().atStart = false; }},
       {"charactor", [this] { tap("play_btn"); }},
-      {"success", [this] { beginGame(1); tc().enter("success"); }},
+      {"success", [this] { beginGame(1); answer(true); }},
       {"end", [this] { beginGame(1); tc().enter("end"); }},
   };
   for (const auto& c : cases) {
@@ -150,7 +150,7 @@ TEST_F(DialogsTest, ReplayYesWithNoQuestionShownHidesTheMenuAndEntersStart) {
 TEST_F(DialogsTest, ReplayYesWhileTheEndIsPendingStaysOnStart) {
   launchToStart();
   beginGame(1);
-  tc().enter("success");  // after the tenth answer: "end" is due 2000 ms later
+  answer(true);  // as after the tenth answer: "end" is due 2000 ms later
   tc().endDelay = platform().clock().delay(2000, [this] { tc().ending(); });
   wait(500);
   platform().deliverKey(Key::Back);

@@ -44,13 +44,13 @@ TEST_F(AwardScreen, TheListMovesOnByItselfToItsSecondStateAndBuildsItsScroller) 
   openAward();
   auto& list = static_cast<Figure&>(*el("award_mc"));
   EXPECT_EQ(list.currentStep(), 1);
-  EXPECT_FALSE(tc().awardScroll);
+  EXPECT_FALSE(awardScreen().awardScroll);
   frame();
   EXPECT_EQ(list.currentStep(), 2);
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_EQ(list.currentStep(), 2);  // stays
-  ASSERT_TRUE(tc().awardScroll);
-  LtouchScroll& s = *tc().awardScroll;
+  ASSERT_TRUE(awardScreen().awardScroll);
+  LtouchScroll& s = *awardScreen().awardScroll;
   EXPECT_EQ(s.v_targetMC.lock(), el("award_mc.Masked"));
   EXPECT_EQ(s.v_Lbnt.lock(), el("award_mc.bnt_right"));
   EXPECT_EQ(s.v_Rbnt.lock(), el("award_mc.bnt_left"));
@@ -69,7 +69,7 @@ TEST_F(AwardScreen, TheDownButtonMovesTheListOnAndTheUpButtonBack) {
   for (int i = 0; i < 3; ++i) frame();
   auto masked = el("award_mc.Masked");
   tap("award_mc.bnt_left");
-  EXPECT_EQ(tc().awardScroll->distance, -100);
+  EXPECT_EQ(awardScreen().awardScroll->distance, -100);
   for (int i = 0; i < 60; ++i) frame();
   EXPECT_NEAR(masked->y, -100, 0.01);
   EXPECT_TRUE(el("award_mc.bnt_right")->enabled);  // between the limits: both shown
@@ -83,7 +83,7 @@ TEST_F(AwardScreen, CloseReturnsToStartAndDropsTheScroller) {
   frame();
   tap("close_btn");
   EXPECT_EQ(tc().screen(), "start");
-  EXPECT_FALSE(tc().awardScroll);
+  EXPECT_FALSE(awardScreen().awardScroll);
 }
 
 TEST_F(AwardScreen, AHundredVisitsLeaveOneLivePerRefreshUpdate) {
@@ -97,7 +97,7 @@ TEST_F(AwardScreen, AHundredVisitsLeaveOneLivePerRefreshUpdate) {
     tap("award_btn");
     for (int i = 0; i < 3; ++i) frame();
     ASSERT_EQ(platform().clock().refresh().size(), onAward) << visit;
-    ASSERT_TRUE(tc().awardScroll && tc().awardScroll->live());
+    ASSERT_TRUE(awardScreen().awardScroll && awardScreen().awardScroll->live());
     tap("close_btn");
     ASSERT_EQ(platform().clock().refresh().size(), onStart) << visit;
   }

@@ -188,7 +188,7 @@ TEST_F(EndScreen, LeavingEndBefore250msShowsNoNoticeAnywhere) {
     EXPECT_FALSE(el("notice_bg"));
     EXPECT_EQ(stored("chara01_clear"), 1.0);
     // A late call finds its screen gone and does nothing.
-    tc().award_hat_noticeShow();
+    endScreen().award_hat_noticeShow();
     EXPECT_FALSE(el("award_hat_notice_mc"));
   }
 }
@@ -230,7 +230,7 @@ TEST_F(EndScreen, AnyOtherCharacterNumberLeavesTheFiguresAndAwardsNothing) {
   finishGame(0, k1200);
   EXPECT_EQ(lookOf("chara_4normal_mc"), "chara01");  // as created
   EXPECT_EQ(storeLog->joined(), "write totalScore=1200 flush");
-  tc().okClick();  // falls back to character 1
+  endScreen().okClick();  // falls back to character 1
   EXPECT_EQ(lookOf("chara_4normal_mc"), "chara01_xmas");
   EXPECT_EQ(stored("chara01_clear"), 1.0);
 }

@@ -74,19 +74,50 @@ TEST_F(CountdownTest, TheTickWritesTheDisplayBeforeItSeesTheQuestionEnded) {
   EXPECT_EQ(textOf("time_text"), "12");
 }
 
-TEST_F(CountdownTest, AQuestionDrawnWithinTheSameSecondCountsBesideTheOldHandler) {
+// An ended question's countdown never writes over the next one. Drawn within the same second, the
+// next question sets countOn again before the old handler has seen it clear; the old one then
+// takes itself off at its next tick without writing, and the new one keeps the shared rhythm.
+TEST_F(CountdownTest, AQuestionDrawnWithinTheSameSecondIsNotWrittenOverByTheOldCountdown) {
   beginPlaying();
   wait(3500);
   answer(false);
-  tap("next_btn");  // the new draw sets countOn again before the old handler has seen it clear
-  EXPECT_EQ(handlers(), 2u);
+  tap("next_btn");
   EXPECT_EQ(textOf("time_text"), "15");
-  wait(500);  // the shared timer keeps its rhythm: the new countdown shows 14 after half a second
+  wait(499);
+  EXPECT_EQ(textOf("time_text"), "15");
+  wait(1);  // the shared timer keeps its rhythm: the new countdown shows 14 after half a second
   EXPECT_EQ(textOf("time_text"), "14");
-  EXPECT_EQ(handlers(), 2u);
-  wait(11000);  // the old one reaches 0 on its own
-  EXPECT_EQ(handlers(), 1u);
+  EXPECT_EQ(handlers(), 1u) << "the old countdown took itself off";
+  wait(11000);
   EXPECT_EQ(textOf("time_text"), "3");
+  EXPECT_EQ(handlers(), 1u);
+}
+
+// The same in the tutorial, where the next question's own countdown waits for OK: the old one used
+// to count on over the step-1 panel (13, 12, ...), so the question showed 12 where it should show
+// "15", and a right answer right after OK scored 220 instead of 250.
+TEST_F(CountdownTest, TheTutorialsNextQuestionShowsFifteenUntilItsOwnFirstTick) {
+  launchToStart();
+  beginGame();
+  wait(100);
+  tap("gameStep1_mc.OK_btn");
+  wait(2500);
+  ASSERT_EQ(textOf("time_text"), "13");
+  int wrong = correctOption() == 1 ? 2 : 1;
+  tap("ans" + std::to_string(wrong) + "_btn");
+  ASSERT_EQ(tc().screen(), "failure");
+  tap("next_btn");  // still the tutorial: step 1 again, no countdown of its own yet
+  ASSERT_TRUE(shown("gameStep1_mc"));
+  for (int s = 0; s < 3; ++s) {
+    wait(1000);
+    EXPECT_EQ(textOf("time_text"), "15") << "after " << s + 1 << " s on step 1";
+  }
+  EXPECT_EQ(handlers(), 0u);
+  tap("gameStep1_mc.OK_btn");
+  tap("ans_btn");
+  ASSERT_EQ(tc().screen(), "success");
+  EXPECT_EQ(tc().addScoreList[1], 250);
+  EXPECT_EQ(textOf("time2_text"), "15");
 }
 
 TEST_F(CountdownTest, PauseFreezesTheCountdown) {

@@ -33,7 +33,7 @@ TEST_F(GameScreenTest, TenDifferentDrawableRecordsPerGameInEveryCategory) {
       tc().clean();
       std::set<int> drawn;
       for (int q = 0; q < 10; ++q) {
-        tc().getJSON();
+        gameScreen().getJSON();
         tc().holder->parent()->removeChild(*tc().holder);
         int i = tc().getQu;
         ASSERT_GE(i, 0);
@@ -74,9 +74,9 @@ TEST_F(GameScreenTest, ExcludedIndicesOfEachCategory) {
 TEST_F(GameScreenTest, RandRangeIntCoversItsWholeRangeAndNoMore) {
   launch();
   std::set<int> seen;
-  for (int i = 0; i < 2000; ++i) seen.insert(tc().randRangeInt(-3, 3));
+  for (int i = 0; i < 2000; ++i) seen.insert(gameScreen().randRangeInt(-3, 3));
   EXPECT_EQ(seen, (std::set<int>{-3, -2, -1, 0, 1, 2, 3}));
-  EXPECT_EQ(tc().randRangeInt(5, 5), 5);
+  EXPECT_EQ(gameScreen().randRangeInt(5, 5), 5);
 }
 
 TEST_F(GameScreenTest, TheDrawAsksForThePictureOfItsRecordInTheCategoryFolder) {
@@ -132,7 +132,7 @@ TEST_F(GameScreenTest, ASixtyEightCharacterFoodOptionIsShownWholeInTheSmallFont)
   tc().gameInit("food");
   beginGame();
   tc().getQu = 271;
-  tc().showAnsOption();
+  gameScreen().showAnsOption();
   std::string longest = recordAt(tc(), 271)["options"][0].get<std::string>();
   auto* t = tc().text("ans1_text");
   ASSERT_TRUE(t);
@@ -170,18 +170,18 @@ TEST_F(GameScreenTest, ARecordWithMissingOrEmptyOptionsLeavesThoseGroupsHidden) 
   initialStore = {{"played", 1}};
   launchToStart();
   beginGame();
-  for (int n = 1; n <= 4; ++n) tc().hideAnsBtn(n);
+  for (int n = 1; n <= 4; ++n) gameScreen().hideAnsBtn(n);
   tc().qa = std::make_unique<OneRecordBank>(kShortRecord);
   tc().getQu = 0;
-  tc().showAnsOption();
+  gameScreen().showAnsOption();
   EXPECT_TRUE(shown("ans1_btn"));
   EXPECT_FALSE(shown("ans2_btn"));
   EXPECT_TRUE(shown("ans3_btn"));
   EXPECT_FALSE(shown("ans4_btn"));
   // A text that is not JSON at all shows nothing and does not throw.
-  for (int n = 1; n <= 4; ++n) tc().hideAnsBtn(n);
+  for (int n = 1; n <= 4; ++n) gameScreen().hideAnsBtn(n);
   tc().qa = std::make_unique<OneRecordBank>(kBrokenRecord);
-  tc().showAnsOption();
+  gameScreen().showAnsOption();
   for (int n = 1; n <= 4; ++n) EXPECT_FALSE(shown("ans" + std::to_string(n) + "_btn"));
 }
 

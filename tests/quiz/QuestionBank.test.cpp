@@ -1,4 +1,4 @@
-#include "quiz/QuestionBank.h"
+#include "shell/QuestionBank.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

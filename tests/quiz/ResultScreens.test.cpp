@@ -90,7 +90,7 @@ TEST_F(ResultScreensTest, TheAnswerIsComparedAsExactText) {
     SCOPED_TRACE(r.what);
     beginPlaying();
     tc().userAns = r.variant(answerText());
-    tc().getAnsJSON();
+    gameScreen().getAnsJSON();
     EXPECT_EQ(tc().screen(), r.screen);
     EXPECT_EQ(tc().correctAns, answerText());
   }
@@ -108,10 +108,10 @@ TEST_F(ResultScreensTest, TheScoreCounterCountsUpByTenEveryTwentyMilliseconds) {
   EXPECT_EQ(tc().scoreTemp, 250);
   wait(480);
   EXPECT_EQ(textOf("score2_text"), "250");
-  ASSERT_EQ(tc().scoreTimers.size(), 1u);
-  EXPECT_TRUE(tc().scoreTimers[0]->running());
+  ASSERT_EQ(successScreen().scoreTimers.size(), 1u);
+  EXPECT_TRUE(successScreen().scoreTimers[0]->running());
   wait(20);  // one more tick meets the target and stops the counter
-  EXPECT_FALSE(tc().scoreTimers[0]->running());
+  EXPECT_FALSE(successScreen().scoreTimers[0]->running());
 
   tap("next_btn");
   EXPECT_EQ(textOf("score1_text"), "250");
@@ -119,7 +119,7 @@ TEST_F(ResultScreensTest, TheScoreCounterCountsUpByTenEveryTwentyMilliseconds) {
   EXPECT_EQ(textOf("score2_text"), "250");
   wait(100);
   EXPECT_EQ(textOf("score2_text"), "300");
-  EXPECT_LE(tc().scoreTimers.size(), 2u);  // finished counters are dropped
+  EXPECT_LE(successScreen().scoreTimers.size(), 2u);  // finished counters are dropped
 }
 
 TEST_F(ResultScreensTest, NextDuringTheCounterStopsItsWritesAndTheNextQuestionShowsTheFullScore) {
@@ -138,17 +138,38 @@ TEST_F(ResultScreensTest, NextDuringTheCounterStopsItsWritesAndTheNextQuestionSh
   EXPECT_EQ(textOf("score2_text"), "250");
 }
 
+// A counter whose success screen was left by Next never writes again: before, the next success set
+// scoreRunning once more and the old counter took up its writes beside the new one, so the score
+// jumped 250, 60, 60, 260, 260, 70... Now it only counts up, from the old score to the new.
+TEST_F(ResultScreensTest, ALeftCountersWritesNeverComeBackOnTheNextSuccess) {
+  beginPlaying();
+  answer(true);  // 250 points, counted up over 500 ms
+  wait(110);
+  tap("next_btn");  // at 50 of 250: the counter goes on to its target silently
+  answer(true);     // at once: 250 more, before the first counter has finished
+  ASSERT_EQ(tc().score, 500);
+  std::vector<int> shown{std::stoi(textOf("score2_text"))};
+  for (int t = 0; t < 80; ++t) {  // the two counters tick 10 ms apart
+    wait(10);
+    shown.push_back(std::stoi(textOf("score2_text")));
+  }
+  EXPECT_EQ(shown.front(), 250);
+  EXPECT_EQ(shown.back(), 500);
+  for (std::size_t i = 1; i < shown.size(); ++i)
+    EXPECT_GE(shown[i], shown[i - 1]) << "score2_text went from " << shown[i - 1] << " to " << shown[i] << " at step " << i;
+}
+
 TEST_F(ResultScreensTest, FinishedCounterTimersAreDroppedAndRunningOnesKept) {
   beginPlaying();
   for (int k = 1; k <= 10; ++k) {
     answer(true);
     // Right after a success every kept counter is one that still counts (each has its own timer).
-    for (const auto& t : tc().scoreTimers) EXPECT_TRUE(t->running()) << "question " << k;
+    for (const auto& t : successScreen().scoreTimers) EXPECT_TRUE(t->running()) << "question " << k;
     wait(k % 2 ? 100 : 1000);  // next pressed while the counter runs, or after it finished
     if (k < 10) tap("next_btn");
   }
   wait(1000);
-  for (const auto& t : tc().scoreTimers) EXPECT_FALSE(t->running());
+  for (const auto& t : successScreen().scoreTimers) EXPECT_FALSE(t->running());
   EXPECT_EQ(tc().scoreTemp, tc().score);
 }
 
@@ -176,7 +197,7 @@ TEST_F(ResultScreensTest, ResultScreensHideTheReturnDialogAndHomeShowsIt) {
     beginPlaying();
     tc().showReplayText();  // the dialog covers the options, so the choice is made directly
     int right = correctOption();
-    tc().ansClick(correct ? right : right % 4 + 1);
+    gameScreen().ansClick(correct ? right : right % 4 + 1);
     EXPECT_FALSE(shown("endHint_mc"));
     tap("home_btn");
     EXPECT_TRUE(shown("endHint_mc"));

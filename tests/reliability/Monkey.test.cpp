@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/display/Container.h"
-#include "progress/StoreKeys.h"
+#include "shell/StoreKeys.h"
 #include "support/GameFixture.h"
 
 namespace pq {

@@ -112,6 +112,34 @@ TEST_F(FontChainTest, ASecondChainAfterTheFirstIsGoneStillRenders) {
   }
 }
 
+// A window dragged through many sizes asks for more font sizes than the chain keeps open; the
+// fonts of the text being drawn must stay open while it is drawn (a dangling one hung the window).
+TEST_F(FontChainTest, ManySizesInARowEachRenderWithItsFallbackRuns) {
+  FontChain fonts;
+  ASSERT_TRUE(fonts.ready());
+  SDL_Surface* small = nullptr;
+  for (int px = 8; px < 8 + 100; ++px) {
+    TextStyle style;
+    style.pixelSize = px;
+    style.bold = px % 2 == 0;
+    SDL_Surface* s = fonts.render("Crêpe（thin pancake，France） ♪", style, 0, false, TextAlign::Left);
+    ASSERT_NE(s, nullptr) << px << " px";
+    EXPECT_GE(s->h, px) << px << " px";
+    if (px == 8) small = s;
+    else SDL_FreeSurface(s);
+  }
+  // The first size, asked again after the chain has let it go, draws the same line.
+  TextStyle first;
+  first.pixelSize = 8;
+  first.bold = true;
+  SDL_Surface* again = fonts.render("Crêpe（thin pancake，France） ♪", first, 0, false, TextAlign::Left);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->w, small->w);
+  EXPECT_EQ(again->h, small->h);
+  SDL_FreeSurface(again);
+  SDL_FreeSurface(small);
+}
+
 }  // namespace
 }  // namespace pq
 #endif

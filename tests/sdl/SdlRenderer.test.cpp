@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/FontChain.h"

@@ -75,13 +75,13 @@ TEST_F(DeviceHooksTest, MenuAndSearchAreSuppressedAndChangeNothingAnOtherKeyKeep
     SCOPED_TRACE(where);
     if (std::string(where) == "charactor") tap("play_btn");
     const std::string before = seen();
-    const auto state = tc().stateJson();
+    const auto state = stateJson(*game);
     EXPECT_TRUE(press(Key::Menu));
     EXPECT_TRUE(press(Key::Search));
     EXPECT_FALSE(press(Key::Other));
     wait(1000);
     EXPECT_EQ(seen(), before);
-    EXPECT_EQ(tc().stateJson(), state);
+    EXPECT_EQ(stateJson(*game), state);
     EXPECT_FALSE(shown("menu_mc"));
   }
 }

@@ -1,7 +1,7 @@
 // Launch, the start screen and character selection, driven like a player.
 #include <gtest/gtest.h>
 
-#include "progress/StoreKeys.h"
+#include "shell/StoreKeys.h"
 #include "support/GameFixture.h"
 
 namespace pq {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "quiz/QuestionBank.h"
+#include "shell/QuestionBank.h"
 #include "support/RecordingStore.h"
 
 namespace pq::test {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "quiz/QuestionBank.h"
+#include "shell/QuestionBank.h"
 #include "shell/TagCloud.h"
 
 namespace pq::test {

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "progress/StoreKeys.h"
+#include "shell/StoreKeys.h"
 
 namespace pq::test {
 

@@ -5,8 +5,9 @@ from common import PLAY, text, shape, button, on, dim, icon_play, icon_home, ico
 
 
 def menu_button():
-    art = (plate(44, 44, "#ffffff", C["skyDeep"], r=14, sw=2.5) +
-           "".join(f'<rect x="12" y="{y}" width="20" height="3.5" rx="1.75" fill="{INK}"/>' for y in (12.5, 19, 25.5)))
+    # The plate sits inside the game's top bar with a margin; the finger's target stays 44 x 44.
+    art = (f'<g transform="translate(8 3)">{plate(32, 28, "#ffffff", C["skyDeep"], r=10, sw=2)}</g>' +
+           "".join(f'<rect x="16" y="{y}" width="16" height="3" rx="1.5" fill="{INK}"/>' for y in (9.5, 14.5, 19.5)))
     return on(PLAY, button("menu_btn", 276, 0, 44, 44, svg("menu_btn.svg", 44, 44, art)))
 
 
@@ -82,26 +83,31 @@ def house_icon():
             f'<rect x="25" y="32" width="7" height="10" fill="{C["coral"]}"/>')
 
 
-def dialog(name, question, yes, no, prefix, icon):
-    b = svg(f"{prefix}_board.svg", 260, 180, board(260, 180))
-    yes_art = svg(f"{yes}.svg", 100, 50, plate(100, 50, C["leaf"], C["leafDeep"], r=18) + check_mark(24, 23, 8, INK, 4) +
-                  label(100, 50, "Yes", 20, x=60, y=30))
-    no_art = svg(f"{no}.svg", 100, 50, plate(100, 50, "#ffffff", "#d7dde8", r=18) + cross(26, 23, 6.5, C["coralDeep"], 4) +
-                 label(100, 50, "No", 20, x=60, y=30))
+def dialog(name, question, yes, no, prefix, icon, stay_first=False):
+    """A yes/no question. Its buttons lie in the band no screen uses for its own buttons (between the
+    result screens' row and the start screen's Play), so the second tap of a double tap on either
+    presses nothing underneath. stay_first: "No" is the big green choice."""
+    b = svg(f"{prefix}_board.svg", 240, 166, board(240, 166))
+    green, white = (C["leaf"], C["leafDeep"]), ("#ffffff", "#d7dde8")
+    yes_face, no_face = (white, green) if stay_first else (green, white)
+    yes_mark = (cross(22, 21, 6, C["coralDeep"], 4) if stay_first else check_mark(22, 21, 8, INK, 4))
+    no_mark = (f'<g transform="translate(11 9)">{icon_play(0, 0)}</g>' if stay_first else cross(22, 21, 6, C["coralDeep"], 4))
+    yes_art = svg(f"{yes}.svg", 96, 44, plate(96, 44, *yes_face, r=16) + yes_mark + label(96, 44, "Yes", 20, x=58, y=28))
+    no_art = svg(f"{no}.svg", 96, 44, plate(96, 44, *no_face, r=16) + no_mark + label(96, 44, "No", 20, x=58, y=28))
     return {
         "name": name, "kind": "figure", "x": 0, "y": 0, "w": 320, "h": 480, "steps": 2, "solid": True,
         "children": [
             shape("alpha_bg", 0, 0, 320, 480, dim(f"{prefix}_dim.svg"), solid=True),
-            shape(f"{prefix}_board", 30, 146, 260, 180, b, solid=True),
-            shape(f"{prefix}_check_mc", 132, 156, 56, 56, svg(f"{prefix}_check.svg", 56, 56, icon)),
-            {"name": f"{prefix}_text_mc", "kind": "figure", "x": 40, "y": 214, "w": 240, "h": 40,
-             "art": svg(f"{prefix}_text.svg", 240, 40, label(240, 40, question, 22)), "solid": False},
-            button(yes, 50, 260, 100, 50, yes_art),
-            button(no, 170, 260, 100, 50, no_art),
+            shape(f"{prefix}_board", 40, 96, 240, 166, b, solid=True),
+            shape(f"{prefix}_check_mc", 132, 106, 56, 56, svg(f"{prefix}_check.svg", 56, 56, icon)),
+            {"name": f"{prefix}_text_mc", "kind": "figure", "x": 50, "y": 164, "w": 220, "h": 40,
+             "art": svg(f"{prefix}_text.svg", 220, 40, label(220, 40, question, 22)), "solid": False},
+            button(yes, 58, 208, 96, 44, yes_art),
+            button(no, 166, 208, 96, 44, no_art),
         ],
     }
 
 
 def dialogs():
-    return [on(["*"], dialog("exit_mc", "Quit the game?", "exit_yes_btn", "exit_no_btn", "exit", door_icon())),
+    return [on(["*"], dialog("exit_mc", "Quit the game?", "exit_yes_btn", "exit_no_btn", "exit", door_icon(), stay_first=True)),
             on(["*"], dialog("endHint_mc", "Back to the start?", "replay_yes_btn", "replay_no_btn", "replay", house_icon()))]

@@ -43,19 +43,21 @@ def charactor():
     s = ["charactor"]
     els = [on(s, shape("bg_charactor", 0, 0, 320, 480, backdrop("bg_charactor.svg", "#e6f7df", C["grass"], C["grassDeep"],
                                                                "#aee6a4", clouds=False)))]
-    els.append(on(s, shape("charactor_title", 16, 8, 252, 48, title_plate("charactor_title.svg", 252, 48, "Pick a friend", 22))))
+    els.append(on(s, shape("charactor_title", 16, 8, 252, 46, title_plate("charactor_title.svg", 252, 46, "Pick a friend", 22))))
     for n in range(1, 5):
         x = 14 + (n - 1) * 76
         art = svg(f"chara0{n}_btn.svg", 64, 64, plate(64, 64, "#ffffff", "#d7dde8", r=16) + in_box(n, False, 54, dx=5, dy=3))
-        els.append(on(s, button(f"chara0{n}_btn", x, 72, 64, 64, art)))
-        els.append(on(s, text(f"pick_name{n}", x - 6, 138, 76, 22, NAMES[n - 1], 15, bold=True)))
+        els.append(on(s, button(f"chara0{n}_btn", x, 62, 64, 64, art)))
+        els.append(on(s, text(f"pick_name{n}", x - 6, 127, 76, 22, NAMES[n - 1], 15, bold=True)))
     ring = (f'<rect x="2.5" y="2.5" width="59" height="59" rx="17" fill="none" stroke="{C["coral"]}" stroke-width="5"/>' +
             star(58, 7, 8, C["sun"], INK, 1.8))
-    els.append(on(s, shape("charactor_selector", 14, 72, 64, 64, svg("selector.svg", 64, 64, ring))))
+    els.append(on(s, shape("charactor_selector", 14, 62, 64, 64, svg("selector.svg", 64, 64, ring))))
+    # Back and Go sit above the band where the next screen's buttons lie (the start screen's Play
+    # from y 252, the game's options from y 270): a second tap on either presses nothing there.
+    els.append(on(s, button("back_btn", 20, 156, 120, 52, button_art("back_btn.svg", 120, 52, "Back", "#ffffff", "#d7dde8", 22))))
+    els.append(on(s, button("nextPG_btn", 180, 156, 120, 52, button_art("nextPG_btn.svg", 120, 52, "Go!", C["leaf"], C["leafDeep"], 24))))
     stage = (f'<ellipse cx="100" cy="180" rx="92" ry="16" fill="{C["grassDeep"]}" opacity="0.7"/>'
              f'<circle cx="100" cy="100" r="94" fill="#ffffff" opacity="0.55"/>')
-    els.append(on(s, shape("spotlight", 60, 160, 200, 200, svg("spotlight.svg", 200, 200, stage))))
-    els.append(on(s, looks_figure("chara_mc", 75, 172, 170, 170)))
-    els.append(on(s, button("back_btn", 20, 400, 120, 56, button_art("back_btn.svg", 120, 56, "Back", "#ffffff", "#d7dde8", 22))))
-    els.append(on(s, button("nextPG_btn", 180, 400, 120, 56, button_art("nextPG_btn.svg", 120, 56, "Go!", C["leaf"], C["leafDeep"], 24))))
+    els.append(on(s, shape("spotlight", 60, 222, 200, 200, svg("spotlight.svg", 200, 200, stage), solid=False)))
+    els.append(on(s, looks_figure("chara_mc", 70, 230, 180, 180)))
     return els

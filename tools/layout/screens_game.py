@@ -45,25 +45,52 @@ def options():
     return els
 
 
-def hand(x, y, tap=False):
-    """A pointing hand, fingertip at (x, y)."""
+def hand(x, y, tap=False, turn=0):
+    """A pointing hand, fingertip at (x, y); turn rotates it about the fingertip (-90: points left)."""
     skin = f'fill="#ffd7b5" stroke="{INK}" stroke-width="2.5" stroke-linejoin="round"'
     ripple = (f'<circle cx="{x}" cy="{y}" r="9" fill="none" stroke="{C["coral"]}" stroke-width="2.5" opacity="0.8"/>'
               f'<circle cx="{x}" cy="{y}" r="15" fill="none" stroke="{C["coral"]}" stroke-width="2" opacity="0.4"/>') if tap else ""
-    return (ripple + f'<rect x="{x - 5}" y="{y - 1}" width="10" height="26" rx="5" {skin}/>'
+    body = (f'<rect x="{x - 5}" y="{y - 1}" width="10" height="26" rx="5" {skin}/>'
             f'<rect x="{x - 7}" y="{y + 14}" width="28" height="24" rx="10" {skin}/>'
             f'<path d="M{x + 5} {y + 20} h10 M{x + 5} {y + 27} h11" stroke="{INK}" stroke-width="2" stroke-linecap="round"/>'
             f'<ellipse cx="{x - 8}" cy="{y + 24}" rx="5" ry="8" {skin}/>')
+    if turn:
+        body = f'<g transform="rotate({turn} {x} {y})">{body}</g>'
+    return ripple + body
+
+
+# The first-game tutorial lies below the picture, where the options will appear, so the picture
+# it asks the child to look at stays in view. Its OK sits in the picture's lower right corner,
+# which the friend keeps free of anything a question needs; no option lies under it, so a second
+# tap on OK answers nothing.
+STEP1 = (8, 270, 304, 204)
+OK_AT = (262, 218, 52, 44)
+
+
+def eye(cx, cy):
+    return (f'<path d="M{cx - 16} {cy} Q{cx} {cy - 14} {cx + 16} {cy} Q{cx} {cy + 14} {cx - 16} {cy} Z" fill="#ffffff" '
+            f'stroke="{INK}" stroke-width="2.5" stroke-linejoin="round"/>'
+            f'<circle cx="{cx}" cy="{cy}" r="5.5" fill="{C["teal"]}" stroke="{INK}" stroke-width="2"/>'
+            f'<circle cx="{cx + 1.5}" cy="{cy - 1.5}" r="1.6" fill="#ffffff"/>')
 
 
 def tutorial_frame(k, bob):
-    body = (board(280, 220, C["paper"]) +
-            label(276, 220, "Look at the picture,", 18, y=36) + label(276, 220, "then tap the right answer!", 18, y=60) +
-            f'<g transform="translate(52 76)">{plate(150, 34, OPTION_FILLS[0], OPTION_EDGES[0], r=12, sw=2)}</g>' +
-            option_shape("circle", 70, 93, 11, OPTION_EDGES[0]) + label(140, 220, "A", 12, fill="#ffffff", x=70, y=97.5) +
-            f'<rect x="88" y="88" width="80" height="8" rx="4" fill="{INK}" opacity="0.3"/>' +
-            hand(196, 100 + bob, tap=bob < 1.5))
-    return svg(f"step1_{k:02d}.svg", 280, 220, body)
+    w, h = STEP1[2], STEP1[3]
+    up = (f'<path d="M46 22 V8 M39 14 L46 6 L53 14" fill="none" stroke="{C["coralDeep"]}" stroke-width="3.5" '
+          f'stroke-linecap="round" stroke-linejoin="round"/>')
+    # To the OK above the board's right end.
+    ok_hint = (f'<path d="M{w - 62} 30 Q{w - 34} 30 {w - 30} 10" fill="none" stroke="{C["leafDeep"]}" stroke-width="3.5" '
+               f'stroke-linecap="round" stroke-dasharray="1 7"/>'
+               f'<path d="M{w - 37} 14 L{w - 30} 5 L{w - 23} 14" fill="none" stroke="{C["leafDeep"]}" stroke-width="3.5" '
+               f'stroke-linecap="round" stroke-linejoin="round"/>')
+    body = (board(w, h, C["paper"]) + eye(46, 40) + up + ok_hint +
+            label(w - 4, h, "Look at the picture,", 18, x=76, y=47, anchor="start") +
+            f'<g transform="translate(30 76)">{plate(170, 40, OPTION_FILLS[0], OPTION_EDGES[0], r=14, sw=2)}</g>' +
+            option_shape("circle", 52, 95, 13, OPTION_EDGES[0]) + label(104, 200, "A", 14, fill="#ffffff", x=52, y=100) +
+            f'<rect x="74" y="90" width="96" height="9" rx="4.5" fill="{INK}" opacity="0.3"/>' +
+            hand(150, 98 + bob, tap=bob < 1.5) +
+            label(w - 4, h, "then tap the right answer!", 18, y=168))
+    return svg(f"step1_{k:02d}.svg", w, h, body)
 
 
 def tutorial():
@@ -72,19 +99,30 @@ def tutorial():
         step = 1 + k * 10
         bob = 8 * (1 - math.cos(2 * math.pi * k / 12)) / 2
         frames[str(step)] = tutorial_frame(k, bob)
-    step1 = {"name": "gameStep1_mc", "kind": "figure", "x": 20, "y": 130, "w": 280, "h": 220, "steps": 121,
-             "stepArt": frames, "solid": True,
-             "children": [button("OK_btn", 90, 154, 100, 52, button_art("OK_btn.svg", 100, 52, "OK", C["leaf"], C["leafDeep"], 24))]}
-    bubble = (rounded(220, 34, "#ffffff", C["coral"], 14, 3) +
-              f'<path d="M30 32 L40 42 L50 32 Z" fill="#ffffff" stroke="{C["coral"]}" stroke-width="3" stroke-linejoin="round"/>'
-              f'<rect x="28" y="29" width="24" height="3.5" fill="#ffffff"/>' +
-              label(220, 34, "Tap the glowing answer", 15, y=22))
-    step2 = shape("gameStep2_mc", 16, 222, 220, 44, svg("gameStep2.svg", 220, 44, bubble), solid=False, kind="figure")
+    x, y, w, h = STEP1
+    ok = button("OK_btn", OK_AT[0] - x, OK_AT[1] - y, OK_AT[2], OK_AT[3],
+                button_art("OK_btn.svg", OK_AT[2], OK_AT[3], "OK", C["leaf"], C["leafDeep"], 20))
+    step1 = {"name": "gameStep1_mc", "kind": "figure", "x": x, "y": y, "w": w, "h": h, "steps": 121,
+             "stepArt": frames, "solid": True, "children": [ok]}
+    # Step 2 points at the highlight from the right end of its row, where the short answers of the
+    # first game leave room; the game moves it to the row the highlight is on. Presses go through
+    # it to the highlight under it.
+    tag = (f'<path d="M2 20 L14 10 V30 Z" fill="#ffffff" stroke="{C["coral"]}" stroke-width="3" stroke-linejoin="round"/>' +
+           rounded(66, 40, "#ffffff", C["coral"], 14, 3, x=12) +
+           f'<rect x="12.5" y="13" width="4" height="14" fill="#ffffff"/>' +
+           f'<g transform="translate(20 21) scale(0.62) translate(-20 -21)">{hand(20, 21, turn=-90)}</g>' +
+           label(78, 40, "Tap!", 15, x=56, y=26))
+    step2 = shape("gameStep2_mc", STEP2_DX + 8, 270 + STEP2_DY, 78, 40, svg("gameStep2.svg", 78, 40, tag), solid=False,
+                  kind="figure")
     glow = (f'<rect x="2.5" y="2.5" width="299" height="43" rx="16" fill="{C["sun"]}" fill-opacity="0.16" '
             f'stroke="{C["sun"]}" stroke-width="5"/>'
             f'<rect x="0.5" y="0.5" width="303" height="47" rx="17" fill="none" stroke="{C["coralDeep"]}" stroke-width="1.5"/>' +
             star(292, 8, 8, "#ffffff", C["sunDeep"], 1.5) + star(14, 42, 6, "#ffffff", C["sunDeep"], 1.5))
     return [step1, step2, shape("ans_mc", 8, 270, 304, 48, svg("ans_mc.svg", 304, 48, glow))]
+
+
+# Where step 2 stands relative to the highlighted option's button.
+STEP2_DX, STEP2_DY = 226, 4
 
 
 def loading():
@@ -106,10 +144,10 @@ def game():
     els = [on(g, shape("bg_game", 0, 0, 320, 480, top_bar()))]
     els.append(on(g, text("questionNo_text", 4, 1, 60, 26, "1 / 10", 15, bold=True)))
     # The score and best carry a star and a cup instead of words.
-    els.append(on(g, shape("score_icon", 70, 4, 24, 24, svg("score_icon.svg", 24, 24, icon_star(0, 0)))))
-    els.append(on(g, text("score1_text", 90, 1, 54, 26, "0", 15, bold=True)))
-    els.append(on(g, shape("best_icon", 151, 5, 24, 24, svg("best_icon.svg", 24, 24, icon_trophy(0, 0)))))
-    els.append(on(g, text("highscore_text", 170, 1, 54, 26, "0", 15, bold=True)))
+    els.append(on(g, shape("score_icon", 73, 6, 20, 20, svg("score_icon.svg", 24, 24, icon_star(0, 0)))))
+    els.append(on(g, text("score1_text", 92, 1, 52, 26, "0", 15, bold=True)))
+    els.append(on(g, shape("best_icon", 153, 6, 20, 20, svg("best_icon.svg", 24, 24, icon_trophy(0, 0)))))
+    els.append(on(g, text("highscore_text", 172, 1, 52, 26, "0", 15, bold=True)))
     els.append(on(g, text("time_text", 234, 3, 32, 24, "15", 14, colour=C["clockRed"], bold=True)))
     els += [on(g, e) for e in options()]
     els.append(on(g, looks_figure("chara_1_mc", 250, 200, 66, 66)))

@@ -2,8 +2,8 @@
 import math
 import random
 
-from palette import COLOURS as C
-from svgkit import INK, svg, rounded, label, button_art, star, board, cloud, arrow, plate
+from palette import COLOURS as C, OPTION_FILLS, OPTION_EDGES
+from svgkit import INK, svg, rounded, label, button_art, star, board, cloud, arrow, plate, option_shape
 from characters import NAMES, looks_figure, king_figure
 from common import text, shape, button, on, backdrop, dim, icon_home, icon_play, icon_hat, title_plate
 
@@ -35,37 +35,68 @@ def rain_cloud():
     return svg("rain_cloud.svg", 150, 84, drops + cloud(72, 46, 1.1, "#ffffff", C["teal"]) + face)
 
 
+def right_answer():
+    """After a wrong answer or none in time: the right option as it looked, letter, shape and text.
+
+    One look per option (A to D); the game picks the look and writes the text, and shows it.
+    """
+    from screens_game import SHAPES, LETTERS
+    frames, labels = {}, {}
+    for n in range(1, 5):
+        fill, edge = OPTION_FILLS[n - 1], OPTION_EDGES[n - 1]
+        letter_y = 29 + 40 if SHAPES[n - 1] != "triangle" else 32 + 40
+        body = (board(288, 96) + label(284, 96, "The right answer is", 15, bold=False, y=26) +
+                f'<g transform="translate(10 38)">{plate(264, 48, fill, edge, r=16, sw=2.5)}</g>' +
+                option_shape(SHAPES[n - 1], 34, 61, 17, edge) + label(68, 96, LETTERS[n - 1], 17, fill="#ffffff", x=34, y=letter_y - 2))
+        frames[str(n)] = svg(f"right_answer_{LETTERS[n - 1]}.svg", 288, 96, body)
+        labels[LETTERS[n - 1]] = n
+    return {"name": "rightAnswer_mc", "kind": "figure", "x": 16, "y": 214, "w": 288, "h": 96, "steps": 4, "play": False,
+            "labels": labels, "stepArt": frames, "solid": False, "visible": False,
+            "children": [text("rightAnswer_text", 58, 41, 206, 42, "", 14, align="left", multiline=True)]}
+
+
+# Result screens and the end keep their buttons in the upper half, above the band where the
+# game's options lie (from y 270) and clear of the tutorial's OK (x 262, y 218): a second tap on
+# Next or Again lands on no answer of the next question. The friend reacts in the lower half.
+RESULT_BUTTONS_Y = 156
+
+
 def result_screens():
     both = ["success", "failure"]
     rays = ""
     for k in range(11):
         a, b = k * 0.6, k * 0.6 + 0.25
-        rays += (f'<path d="M160 170 L{160 + 400 * math.cos(a):.0f} {170 + 400 * math.sin(a):.0f} '
-                 f'L{160 + 400 * math.cos(b):.0f} {170 + 400 * math.sin(b):.0f} Z" fill="#ffffff" opacity="0.35"/>')
+        rays += (f'<path d="M160 330 L{160 + 400 * math.cos(a):.0f} {330 + 400 * math.sin(a):.0f} '
+                 f'L{160 + 400 * math.cos(b):.0f} {330 + 400 * math.sin(b):.0f} Z" fill="#ffffff" opacity="0.35"/>')
     els = [on(["success"], shape("bg_success", 0, 0, 320, 480, backdrop("bg_success.svg", "#ffe9a8", C["cream"], C["grassDeep"],
                                                                        C["grass"], clouds=False, extra=rays)))]
     els.append(on(["failure"], shape("bg_failure", 0, 0, 320, 480, backdrop("bg_failure.svg", "#d9e2f3", C["mist"], "#b9c7e0",
                                                                            "#d3dcee"))))
-    els.append(on(["success"], shape("success_title", 40, 16, 228, 58, title_plate("success_title.svg", 228, 58, "Well done!", 28,
+    els.append(on(["success"], shape("confetti", 20, 214, 280, 180, confetti(), solid=False)))
+    els.append(on(["success"], shape("success_title", 40, 8, 228, 50, title_plate("success_title.svg", 228, 50, "Well done!", 28,
                                                                                edge=C["leafDeep"]))))
-    els.append(on(["failure"], shape("failure_title", 40, 16, 228, 58, title_plate("failure_title.svg", 228, 58, "Not quite!", 28,
+    els.append(on(["failure"], shape("failure_title", 40, 8, 228, 50, title_plate("failure_title.svg", 228, 50, "Not quite!", 28,
                                                                                edge=C["teal"]))))
-    els.append(on(["success"], shape("confetti", 20, 74, 280, 180, confetti())))
-    els.append(on(["success"], looks_figure("chara_2_mc", 90, 96, 140, 140)))
-    els.append(on(["failure"], looks_figure("chara_3_mc", 90, 104, 132, 132)))
-    els.append(on(["failure"], shape("rain_cloud", 150, 78, 150, 84, rain_cloud())))
-    els.append(on(both, shape("result_board", 16, 242, 288, 128, svg("result_board.svg", 288, 128, board(288, 128)))))
-    els.append(on(["success"], text("time2_label", 36, 250, 140, 26, "Time left", 17, align="left")))
-    els.append(on(["success"], text("time2_text", 176, 247, 108, 30, "", 22, bold=True, align="right")))
-    els.append(on(both, text("score2_label", 36, 280, 140, 26, "Score", 17, align="left")))
-    els.append(on(both, text("score2_text", 176, 276, 108, 32, "", 24, bold=True, align="right")))
-    els.append(on(both, text("msgTxt", 22, 312, 276, 26, "", 16, bold=True)))
-    els.append(on(both, text("msgTxt2", 22, 338, 276, 24, "", 14)))
-    els.append(on(both, button("next_btn", 170, 400, 130, 56, button_art("next_btn.svg", 130, 56, "Next", C["leaf"], C["leafDeep"], 22,
-                                                                          icon=f'<g transform="translate(14 16)">{icon_play(0, 0)}</g>'))))
+    els.append(on(["success"], looks_figure("chara_2_mc", 80, 240, 160, 160)))
+    # els.append(on(["failure"], right_answer()))  # shown by the game once it fills it
+    els.append(on(["failure"], looks_figure("chara_3_mc", 84, 322, 124, 124)))
+    els.append(on(["failure"], shape("rain_cloud", 178, 312, 130, 73, rain_cloud(), solid=False)))
+    divider = f'<rect x="18" y="52" width="252" height="2" rx="1" fill="{INK}" opacity="0.15"/>'
+    els.append(on(["success"], shape("result_board", 16, 60, 288, 92, svg("result_board.svg", 288, 92, board(288, 92)))))
+    els.append(on(["failure"], shape("failure_board", 16, 60, 288, 92, svg("failure_board.svg", 288, 92, board(288, 92) + divider))))
+    els.append(on(both, text("score2_label", 36, 67, 140, 28, "Score", 17, align="left")))
+    els.append(on(both, text("score2_text", 176, 64, 108, 32, "", 24, bold=True, align="right")))
+    els.append(on(["success"], text("time2_label", 36, 94, 140, 24, "Time left", 15, align="left")))
+    els.append(on(["success"], text("time2_text", 176, 92, 108, 26, "", 18, bold=True, align="right")))
+    els.append(on(both, text("msgTxt", 22, 118, 276, 24, "", 15, bold=True)))
+    # Always emptied by the game; kept under the board's last line.
+    els.append(on(both, text("msgTxt2", 22, 118, 276, 24, "", 14)))
+    y = RESULT_BUTTONS_Y
+    els.append(on(both, button("next_btn", 170, y, 130, 52, button_art("next_btn.svg", 130, 52, "Next", C["leaf"], C["leafDeep"], 22,
+                                                                        icon=f'<g transform="translate(14 14)">{icon_play(0, 0)}</g>'))))
     els.append(on(["success", "failure", "end"],
-                  button("home_btn", 20, 400, 130, 56, button_art("home_btn.svg", 130, 56, "Home", "#ffffff", "#d7dde8", 22,
-                                                                  icon=f'<g transform="translate(12 14)">{icon_home(0, 0)}</g>'))))
+                  button("home_btn", 20, y, 130, 52, button_art("home_btn.svg", 130, 52, "Home", "#ffffff", "#d7dde8", 22,
+                                                                icon=f'<g transform="translate(12 12)">{icon_home(0, 0)}</g>'))))
     return els
 
 
@@ -73,29 +104,36 @@ def end_screen():
     e = ["end"]
     els = [on(e, shape("bg_end", 0, 0, 320, 480, backdrop("bg_end.svg", "#ffe3c2", C["cream"], C["grassDeep"], C["grass"],
                                                          clouds=False)))]
-    ribbon = (f'<path d="M6 8 H226 L214 22 L226 36 H6 L18 22 Z" fill="{C["coralDeep"]}" stroke="{INK}" stroke-width="2.5" '
-              f'stroke-linejoin="round"/>' + label(232, 44, "Your points", 19, fill="#ffffff", y=29))
-    els.append(on(e, shape("end_banner", 40, 2, 232, 44, svg("end_banner.svg", 232, 44, ribbon))))
-    rows = "".join(f'<rect x="14" y="{12 + r * 26}" width="272" height="24" rx="8" fill="{C["cream"]}"/>' for r in range(0, 5, 2))
-    rows += f'<rect x="14" y="148" width="272" height="2" fill="{INK}" opacity="0.3"/>'
-    els.append(on(e, shape("end_board", 10, 48, 300, 224, svg("end_board.svg", 300, 224, board(300, 224) + rows))))
+    ribbon = (f'<path d="M6 6 H226 L214 20 L226 34 H6 L18 20 Z" fill="{C["coralDeep"]}" stroke="{INK}" stroke-width="2.5" '
+              f'stroke-linejoin="round"/>' + label(232, 40, "Your points", 19, fill="#ffffff", y=27))
+    els.append(on(e, shape("end_banner", 40, 4, 232, 40, svg("end_banner.svg", 232, 40, ribbon))))
+    # The game's score and the total first, then what to do, then each question's points.
+    score_board = board(300, 104) + f'<rect x="16" y="60" width="264" height="2" fill="{INK}" opacity="0.2"/>'
+    els.append(on(e, shape("end_score_board", 10, 46, 300, 104, svg("end_score_board.svg", 300, 104, score_board))))
+    els.append(on(e, text("end_score_label", 28, 58, 130, 30, "This game", 18, align="left")))
+    els.append(on(e, text("no1_10Score_text", 144, 52, 146, 40, "0", 30, align="right", bold=True)))
+    els.append(on(e, text("end_total_label", 28, 112, 130, 26, "All games", 15, align="left")))
+    els.append(on(e, text("totalScore_text", 144, 109, 146, 30, "0", 19, align="right", bold=True)))
+    rows = "".join(f'<rect x="14" y="{10 + r * 24}" width="268" height="22" rx="8" fill="{C["cream"]}"/>' for r in range(0, 5, 2))
+    els.append(on(e, shape("end_board", 10, 214, 300, 138, svg("end_board.svg", 300, 138, board(300, 138) + rows))))
     for k in range(1, 11):
         col, row = (k - 1) // 5, (k - 1) % 5
-        x, y = 26 + col * 140, 59 + row * 26
-        els.append(on(e, text(f"no{k}_label", x, y, 56, 24, f"Q{k}", 15, align="left")))
-        els.append(on(e, text(f"No{k}score_text", x + 46, y - 1, 74, 26, "0", 16, align="right", bold=True)))
-    els.append(on(e, text("end_score_label", 26, 204, 130, 28, "This game", 17, align="left")))
-    els.append(on(e, text("no1_10Score_text", 150, 198, 146, 34, "0", 26, align="right", bold=True)))
-    els.append(on(e, text("end_total_label", 26, 236, 130, 26, "All games", 15, align="left")))
-    els.append(on(e, text("totalScore_text", 150, 233, 146, 30, "0", 19, align="right", bold=True)))
+        x, y = 28 + col * 140, 223 + row * 24
+        els.append(on(e, text(f"no{k}_label", x, y, 56, 22, f"Q{k}", 14, align="left")))
+        els.append(on(e, text(f"No{k}score_text", x + 46, y - 1, 74, 24, "0", 15, align="right", bold=True)))
+    # A kind word for every end; the best-score banner covers it exactly when the game set a best.
+    kind = (rounded(240, 38, "#ffffff", INK, 19, 2.5) + star(22, 19, 9, C["leaf"], INK, 1.8) +
+            star(218, 19, 9, C["leaf"], INK, 1.8) + label(240, 38, "Good try!", 18))
+    els.append(on(e, shape("goodTry", 40, 356, 240, 38, svg("goodTry.svg", 240, 38, kind), solid=False)))
     best = (rounded(240, 38, C["sun"], INK, 19, 2.5) + star(22, 19, 10, "#ffffff", INK, 1.8) + star(218, 19, 10, "#ffffff", INK, 1.8) +
             label(240, 38, "New best score!", 18))
-    els.append(on(e, {"name": "highScore_mc", "kind": "figure", "x": 40, "y": 276, "w": 240, "h": 38,
+    els.append(on(e, {"name": "highScore_mc", "kind": "figure", "x": 40, "y": 356, "w": 240, "h": 38,
                       "art": svg("highScore.svg", 240, 38, best), "solid": False}))
-    els.append(on(e, looks_figure("chara_4normal_mc", 116, 314, 88, 88)))
-    els.append(on(e, looks_figure("chara_4highScore_mc", 116, 314, 88, 88)))
-    els.append(on(e, button("restart_btn", 170, 400, 130, 56, button_art("restart_btn.svg", 130, 56, "Again", C["leaf"], C["leafDeep"], 22,
-                                                                          icon=f'<g transform="translate(12 16)">{icon_play(0, 0)}</g>'))))
+    els.append(on(e, looks_figure("chara_4normal_mc", 120, 396, 80, 80)))
+    els.append(on(e, looks_figure("chara_4highScore_mc", 120, 396, 80, 80)))
+    y = RESULT_BUTTONS_Y
+    els.append(on(e, button("restart_btn", 170, y, 130, 52, button_art("restart_btn.svg", 130, 52, "Again", C["leaf"], C["leafDeep"], 22,
+                                                                        icon=f'<g transform="translate(12 14)">{icon_play(0, 0)}</g>'))))
     return els
 
 

@@ -4,12 +4,11 @@
 
 namespace pq {
 
-namespace {
-std::uint64_t structureVersion = 0;
-void structureChanged() { ++structureVersion; }
-}  // namespace
-
-std::uint64_t displayStructureVersion() { return structureVersion; }
+void Container::structureChanged() {
+  Container* top = this;
+  while (top->parent_) top = top->parent_;
+  ++top->treeVersion_;
+}
 
 void notifyRemovedFromStage(Element& element) {
   // Hold the element alive while its listeners run; they may drop the last other reference.
@@ -22,7 +21,6 @@ void notifyRemovedFromStage(Element& element) {
 }
 
 Container::~Container() {
-  structureChanged();
   for (auto& c : children_) c->parent_ = nullptr;
 }
 

@@ -36,19 +36,21 @@ class Container : public Element {
   ElementPtr findPath(std::string_view path) const;
   /// Replaces the whole child list (screen entry); children leaving are told they left.
   void setChildren(std::vector<ElementPtr> next);
+  /// Counts every change to a parent-child link (add, remove, reorder, replace) anywhere in the
+  /// tree this container tops, while it tops it. Equal values mean the tree did not change shape
+  /// in between, so a list of elements gathered from it is still exact.
+  std::uint64_t treeVersion() const { return treeVersion_; }
 
  protected:
   explicit Container(ElementKind kind) : Element(kind) {}
 
  private:
   void detach(Element& child, bool notify);
+  /// Tells the top of this container's tree that the tree changed shape.
+  void structureChanged();
   std::vector<ElementPtr> children_;
+  std::uint64_t treeVersion_ = 0;
 };
-
-/// Counts every change to any parent-child link (add, remove, reorder, replace, a container
-/// destroyed). Equal values mean no tree changed shape in between, so a list of elements gathered
-/// from a tree is still exact. The display list is used from one thread.
-std::uint64_t displayStructureVersion();
 
 /// Tells element and all its parts that they left the stage.
 void notifyRemovedFromStage(Element& element);

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/display/ListenerList.h"
+#include "platform/ListenerList.h"
 
 namespace pq {
 

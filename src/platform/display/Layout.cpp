@@ -5,10 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Button.h"
@@ -203,9 +201,7 @@ const ElementSpec* findIn(const std::vector<ElementSpec>& list, std::string_view
 
 }  // namespace
 
-namespace {
-
-std::optional<std::string> readText(const std::string& file, std::string* error) {
+std::optional<std::string> Layout::readText(const std::string& file, std::string* error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot read " + file;
@@ -216,8 +212,6 @@ std::optional<std::string> readText(const std::string& file, std::string* error)
   return std::move(text).str();
 }
 
-}  // namespace
-
 std::optional<Layout> Layout::load(const std::string& file, std::string* error) {
   auto text = readText(file, error);
   if (!text) return std::nullopt;
@@ -225,63 +219,6 @@ std::optional<Layout> Layout::load(const std::string& file, std::string* error) 
   auto layout = parse(*text, &why);
   if (!layout && error) *error = file + ": " + why;
   return layout;
-}
-
-namespace {
-
-/// What the file system says about a file: equal stamps mean the same, unchanged file (a write
-/// moves its change time, which no program can set back).
-struct FileStamp {
-  bool known = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{}, changed{};
-  bool operator==(const FileStamp& o) const {
-    return known && o.known && device == o.device && inode == o.inode && size == o.size &&
-           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-  }
-};
-
-FileStamp stampOf(const std::string& file) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  return FileStamp{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-}
-
-}  // namespace
-
-std::shared_ptr<const Layout> Layout::loadShared(const std::string& file, std::string* error) {
-  struct Cached {
-    std::string file, text;
-    FileStamp stamp;
-    std::shared_ptr<const Layout> layout;
-  };
-  static std::mutex mutex;
-  static Cached last;
-  // An unchanged file (same stamp as at the last read) is not read again; a changed one is read
-  // and parsed only when its text differs.
-  FileStamp stamp = stampOf(file);
-  {
-    std::lock_guard lock(mutex);
-    if (last.layout && last.file == file && stamp == last.stamp) return last.layout;
-  }
-  auto text = readText(file, error);
-  if (!text) return nullptr;
-  std::lock_guard lock(mutex);
-  if (last.layout && last.file == file && last.text == *text) {
-    last.stamp = stamp;
-    return last.layout;
-  }
-  std::string why;
-  auto layout = parse(*text, &why);
-  if (!layout) {
-    if (error) *error = file + ": " + why;
-    return nullptr;
-  }
-  last = Cached{file, std::move(*text), stamp, std::make_shared<const Layout>(std::move(*layout))};
-  return last.layout;
 }
 
 std::optional<Layout> Layout::parse(std::string_view text, std::string* error) {

@@ -52,9 +52,8 @@ class Layout {
   /// Reads a layout file; on failure gives nothing and says why in *error.
   static std::optional<Layout> load(const std::string& file, std::string* error);
   static std::optional<Layout> parse(std::string_view json, std::string* error);
-  /// Reads a layout file into a shared, read-only layout. A file whose text is the same as at the
-  /// last call is not parsed again: every game of a process (tests, fuzzers) shares one parse.
-  static std::shared_ptr<const Layout> loadShared(const std::string& file, std::string* error);
+  /// The whole text of a file; on failure nothing, and why in *error.
+  static std::optional<std::string> readText(const std::string& file, std::string* error);
 
   int width = 320;
   int height = 480;

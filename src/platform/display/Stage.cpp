@@ -181,13 +181,13 @@ void Stage::tap(double x, double y) {
 void Stage::stepFigures() {
   // The list's storage is kept from frame to frame; taken out while in use, in case a step
   // script steps the figures again.
-  // The figures on the display, in tree order, are gathered again only when some tree changed
-  // shape since the last frame; until then every pointer in the list is to a live figure under
-  // the root.
-  if (!figuresValid_ || figuresVersion_ != displayStructureVersion()) {
+  // The figures on the display, in tree order, are gathered again only when the root's tree
+  // changed shape since the last frame; until then every pointer in the list is to a live figure
+  // under the root (a figure leaves the tree, a change, before it can be destroyed).
+  if (!figuresValid_ || figuresVersion_ != root_->treeVersion()) {
     figures_.clear();
     collectFigures(*root_, figures_);
-    figuresVersion_ = displayStructureVersion();
+    figuresVersion_ = root_->treeVersion();
     figuresValid_ = true;
   }
   std::vector<std::shared_ptr<Figure>> playing = std::move(playing_);

@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include "platform/ImageInfo.h"
+#include "platform/display/Bitmap.h"
 
 namespace pq {
 
@@ -30,7 +31,7 @@ class HeadlessLoader final : public ImageLoader {
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate)
-    : Platform(std::move(dataRoot), std::move(stores), frameRate) {}
+    : BasicPlatform(std::move(dataRoot), std::move(stores), frameRate) {}
 
 std::unique_ptr<ImageLoader> HeadlessPlatform::createImageLoader() { return std::make_unique<HeadlessLoader>(*this); }
 

@@ -2,11 +2,11 @@
 /// HeadlessPlatform: the deterministic backend. Virtual time moved by the caller, no pixels;
 /// pictures "load" after a fixed virtual delay when their file is a readable JPEG or PNG.
 
-#include "platform/Platform.h"
+#include "platform/BasicPlatform.h"
 
 namespace pq {
 
-class HeadlessPlatform final : public Platform {
+class HeadlessPlatform final : public BasicPlatform {
  public:
   HeadlessPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate = 30);
   std::unique_ptr<ImageLoader> createImageLoader() override;

@@ -126,19 +126,24 @@ TTF_Font* FontChain::font(const std::string& file, int px) {
   auto key = std::make_pair(file, px);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  if (fonts_.size() > 64) {  // sizes change with the window; keep only recent ones
-    for (auto& [k, f] : fonts_)
-      if (f) TTF_CloseFont(f);
-    fonts_.clear();
-  }
   TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
   fonts_[key] = f;
   return f;
 }
 
+void FontChain::trim() {
+  // Sizes change with the window; keep only recent ones. Only here, before a call takes any font:
+  // a font closed in the middle of drawing a line would leave that line's runs pointing at nothing.
+  if (fonts_.size() <= 64) return;
+  for (auto& [k, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  fonts_.clear();
+}
+
 TTF_Font* FontChain::primary(const TextStyle& s) { return font(s.bold ? boldFile_ : mainFile_, s.pixelSize); }
 
 int FontChain::lineSkip(const TextStyle& s) {
+  trim();
   TTF_Font* f = primary(s);
   return f ? TTF_FontLineSkip(f) : s.pixelSize;
 }
@@ -170,11 +175,13 @@ const std::string& FontChain::lastResort(char32_t c) {
 }
 
 int FontChain::ascent(const TextStyle& s) {
+  trim();
   TTF_Font* f = primary(s);
   return f ? TTF_FontAscent(f) : s.pixelSize;
 }
 
 std::vector<char32_t> FontChain::missing(std::string_view utf8) {
+  trim();
   std::vector<char32_t> out;
   TextStyle s;
   TTF_Font* a = primary(s);
@@ -300,6 +307,7 @@ SDL_Surface* FontChain::renderLine(const std::string& line, const TextStyle& s) 
 }
 
 SDL_Surface* FontChain::render(std::string_view utf8, const TextStyle& s, int maxWidth, bool multiline, TextAlign align) {
+  trim();
   if (utf8.empty() || !primary(s)) return nullptr;
   auto lines = wrap(utf8, s, maxWidth, multiline);
   std::vector<SDL_Surface*> rendered;

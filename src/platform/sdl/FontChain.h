@@ -55,7 +55,10 @@ class FontChain {
     TTF_Font* font;
     std::string text;
   };
+  /// Opens (or finds) a font; never closes one, so every pointer taken during a call stays good.
   TTF_Font* font(const std::string& file, int px);
+  /// Closes every open font once there are many; run at the start of each public call only.
+  void trim();
   TTF_Font* primary(const TextStyle& s);
   /// A last-resort font file for a character both fonts lack (any installed font that has it).
   const std::string& lastResort(char32_t c);

@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlInput.h"
 
-#include "platform/Platform.h"
+#include "platform/BasicPlatform.h"
 #include "platform/display/Stage.h"
 
 namespace pq {

@@ -10,12 +10,12 @@
 
 namespace pq {
 
-class Platform;
+class BasicPlatform;
 class Stage;
 
 class SdlInput {
  public:
-  SdlInput(Stage& stage, Platform& platform, bool phone) : stage_(stage), platform_(platform), phone_(phone) {}
+  SdlInput(Stage& stage, BasicPlatform& platform, bool phone) : stage_(stage), platform_(platform), phone_(phone) {}
 
   /// Handles one event; pointScale is output pixels per window point (high-DPI screens).
   void handle(const SDL_Event& event, const Viewport& viewport, double pointScale);
@@ -30,7 +30,7 @@ class SdlInput {
   void key(SDL_Keycode code);
 
   Stage& stage_;
-  Platform& platform_;
+  BasicPlatform& platform_;
   bool phone_;
   bool active_ = false;
   bool quit_ = false;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/Bitmap.h"
+
 namespace pq {
 
 namespace {
@@ -22,7 +24,7 @@ class SdlLoader final : public ImageLoader {
     bmp->source = rel;
     bmp->naturalWidth = bmp->width = s->w;
     bmp->naturalHeight = bmp->height = s->h;
-    p_.keepDecoded(rel, s);  // the renderer draws from this decode
+    p_.decodedPictures().keep(rel, s);  // the renderer draws from this decode
     // Completion is an event of its own, between handlers, never inside the caller.
     p_.clock().delay(0, [bmp, done = std::move(done)] { done(bmp); });
   }
@@ -34,26 +36,9 @@ class SdlLoader final : public ImageLoader {
 }  // namespace
 
 SdlPlatform::SdlPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate)
-    : Platform(std::move(dataRoot), std::move(stores), frameRate) {}
-
-void SdlPlatform::keepDecoded(const std::string& relativePath, SDL_Surface* picture) {
-  // Only the latest picture is kept: one that was never drawn (answered before it arrived) must not
-  // pile up over a game.
-  for (auto& [path, kept] : decoded_) SDL_FreeSurface(kept);
-  decoded_.clear();
-  decoded_[relativePath] = picture;
-}
-
-SDL_Surface* SdlPlatform::takeDecoded(const std::string& relativePath) {
-  auto it = decoded_.find(relativePath);
-  if (it == decoded_.end()) return nullptr;
-  SDL_Surface* picture = it->second;
-  decoded_.erase(it);
-  return picture;
-}
+    : BasicPlatform(std::move(dataRoot), std::move(stores), frameRate) {}
 
 SdlPlatform::~SdlPlatform() {
-  for (auto& [path, picture] : decoded_) SDL_FreeSurface(picture);
   for (auto& [name, c] : chunks_)
     if (c) Mix_FreeChunk(c);
   if (audio_) Mix_CloseAudio();
@@ -72,7 +57,7 @@ bool SdlPlatform::openAudio() {
 std::unique_ptr<ImageLoader> SdlPlatform::createImageLoader() { return std::make_unique<SdlLoader>(*this); }
 
 void SdlPlatform::setVolume(double v) {
-  Platform::setVolume(v);
+  BasicPlatform::setVolume(v);
   if (!audio_) return;
   int level = int(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME));
   Mix_MasterVolume(level);
@@ -80,13 +65,13 @@ void SdlPlatform::setVolume(double v) {
 }
 
 void SdlPlatform::setKeepAwake(bool on) {
-  Platform::setKeepAwake(on);
+  BasicPlatform::setKeepAwake(on);
   if (on) SDL_DisableScreenSaver();
   else SDL_EnableScreenSaver();
 }
 
 void SdlPlatform::playSound(const std::string& name) {
-  Platform::playSound(name);
+  BasicPlatform::playSound(name);
   if (!audio_ || volume() <= 0) return;
   auto it = chunks_.find(name);
   if (it == chunks_.end()) {

@@ -10,11 +10,12 @@
 #include <map>
 #include <string>
 
-#include "platform/Platform.h"
+#include "platform/BasicPlatform.h"
+#include "platform/sdl/DecodedPictures.h"
 
 namespace pq {
 
-class SdlPlatform final : public Platform {
+class SdlPlatform final : public BasicPlatform {
  public:
   SdlPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate = 30);
   ~SdlPlatform() override;
@@ -39,14 +40,11 @@ class SdlPlatform final : public Platform {
   };
   const Played& played() const { return played_; }
 
-  /// Keeps the picture the loader decoded last (dropping any earlier one), for the renderer to take
-  /// instead of decoding it again.
-  void keepDecoded(const std::string& relativePath, SDL_Surface* picture);
-  /// The decoded picture of a path, handed over (the caller frees it); null when none is kept.
-  SDL_Surface* takeDecoded(const std::string& relativePath);
+  /// The picture the loader decoded last, for the renderer to take instead of decoding it again.
+  DecodedPictures& decodedPictures() { return decoded_; }
 
  private:
-  std::map<std::string, SDL_Surface*> decoded_;
+  DecodedPictures decoded_;
   Played played_;
   std::map<std::string, std::string> soundFiles_;
   std::map<std::string, Mix_Chunk*> chunks_;

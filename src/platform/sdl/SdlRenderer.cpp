@@ -273,7 +273,7 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
       Texture* t = cached(key);
       if (!t) {
         // The loader has decoded it already; decode here only a picture that came another way.
-        SDL_Surface* s = platform_.takeDecoded(b.source);
+        SDL_Surface* s = platform_.decodedPictures().take(b.source);
         if (!s) {
           std::string file = platform_.resolve(b.source);
           if (!file.empty()) s = IMG_Load(file.c_str());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Clock.h"
+#include "platform/display/LayoutCache.h"
 #include "platform/display/Stage.h"
 #include "support/TempDir.h"
 
@@ -85,7 +86,7 @@ TEST(LayoutParse, AcceptsWholeNumbersWrittenAsDecimalsAndNestingWithinTheLimit) 
   EXPECT_EQ(poses[3].dx, 10);
 }
 
-// Games share the parse of an unchanged file; a file written again, even to the same size, is read
+// Games made with one cache share the parse of an unchanged file; a file written again, even to the same size, is read
 // and parsed again, and writing the same text back gives the same layout again.
 TEST(LayoutLoadShared, SharesAnUnchangedFileAndRereadsARewrittenOne) {
   test::TempDir dir;
@@ -95,18 +96,19 @@ TEST(LayoutLoadShared, SharesAnUnchangedFileAndRereadsARewrittenOne) {
                                          << R"(, "height": 480}, "screens": ["s"], "elements": []})";
   };
   std::string error;
+  LayoutCache cache;
   write(320);
-  auto first = Layout::loadShared(file.string(), &error);
+  auto first = cache.load(file.string(), &error);
   ASSERT_TRUE(first) << error;
-  EXPECT_EQ(Layout::loadShared(file.string(), &error), first);
+  EXPECT_EQ(cache.load(file.string(), &error), first);
   write(640);
-  auto second = Layout::loadShared(file.string(), &error);
+  auto second = cache.load(file.string(), &error);
   ASSERT_TRUE(second) << error;
   EXPECT_EQ(second->width, 640);
   write(640);
-  EXPECT_EQ(Layout::loadShared(file.string(), &error), second) << "same text, same parse";
+  EXPECT_EQ(cache.load(file.string(), &error), second) << "same text, same parse";
   std::filesystem::remove(file);
-  EXPECT_FALSE(Layout::loadShared(file.string(), &error));
+  EXPECT_FALSE(cache.load(file.string(), &error));
 }
 
 }  // namespace

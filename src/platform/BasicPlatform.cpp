@@ -1,6 +1,8 @@
-#include "platform/Platform.h"
+#include "platform/BasicPlatform.h"
 
 #include <sys/utsname.h>
+
+#include "platform/display/Element.h"
 
 namespace pq {
 
@@ -22,32 +24,32 @@ std::string deviceArchitecture() {
   return m;
 }
 
-Platform::Platform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate)
+BasicPlatform::BasicPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate)
     : dataRoot_(std::move(dataRoot)),
       stores_(std::move(stores)),
       ads_(std::make_unique<OfflineAdExtension>()),
       clock_(frameRate),
       architecture_(deviceArchitecture()) {}
 
-Platform::~Platform() = default;
+BasicPlatform::~BasicPlatform() = default;
 
-std::string Platform::resolve(const std::string& rel) const {
+std::string BasicPlatform::resolve(const std::string& rel) const {
   // Paths come from the game's own data, but never let one climb out of the data folder.
   if (rel.empty() || rel.front() == '/' || rel.find("..") != std::string::npos || rel.find('\0') != std::string::npos)
     return {};
   return dataRoot_ + "/" + rel;
 }
 
-void Platform::startReveal(Element& target, int durationMs, int startPoint) {
+void BasicPlatform::startReveal(Element& target, int durationMs, int startPoint) {
   target.reveal = Reveal{clock_.now(), durationMs, startPoint};
 }
 
-double Platform::random() {
+double BasicPlatform::random() {
   // 53 random bits scaled into [0, 1): never 1, unlike some generate_canonical implementations.
   return static_cast<double>(rng_() >> 11) * 0x1.0p-53;
 }
 
-bool Platform::deliverKey(Key key) {
+bool BasicPlatform::deliverKey(Key key) {
   KeyEvent ev{key, false};
   keyDown_.dispatch(ev);
   return ev.defaultPrevented;

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlApp.h"
+#include "app/SdlApp.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,7 +10,6 @@
 
 #include "app/ScriptDriver.h"
 #include "platform/SqliteStore.h"
-#include "platform/display/Button.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -190,12 +189,6 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
   }
   platform.setSounds(game->stage().layout().sounds);
   platform.openAudio();
-  Stage& stage = game->stage();
-  if (!stage.onButtonPress)
-    stage.onButtonPress = [&platform](Element& e) {
-      const auto& b = static_cast<Button&>(e);
-      if (!b.sound.empty()) platform.playSound(b.sound);
-    };
   Window window(*game, platform, phone, options.windowW, options.windowH);
   if (!window.ok()) {
     std::cerr << "picquiz: cannot open the window: " << SDL_GetError() << "\n";

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Builds bench/run's table from the figures its programs left in WORK_DIR.
+
+Every figure is a row: its value (the median where there are several samples) with the smallest
+and largest sample, the floor taken in the same run (also median, min and max), their ratio, the
+goal and whether it is met. Rows can also come from other benchmark programs as JSON lines (the
+web build's figures): one object per line with these keys, the floor ones null when there is none:
+
+  {"figure": "...", "unit": "ms", "value": 1.0, "min": 1.0, "max": 1.0,
+   "floor": 1.0, "floor_min": 1.0, "floor_max": 1.0, "goal": "<= 1.3x floor", "met": true}
+
+"met" is true, false, or null for a figure that is only reported. Prints the table, and with
+--rows FILE also writes every row as JSON lines to FILE.
+
+usage: table.py WORK_DIR INSTALLED_KB [--rows FILE] [EXTRA_ROWS.jsonl...]
+"""
+import csv
+import glob
+import json
+import os
+import re
+import statistics
+import sys
+
+FRAME_BUDGET_MS = 1000 / 60
+
+
+def spread(samples):
+    s = sorted(samples)
+    return statistics.median(s), s[0], s[-1]
+
+
+def quantile(samples, q):
+    s = sorted(samples)
+    return s[min(len(s) - 1, int(q * len(s)))]
+
+
+rows = []
+
+
+def row(figure, unit, value, goal="report", met=None, lo=None, hi=None, floor=None, floor_lo=None, floor_hi=None):
+    rows.append({"figure": figure, "unit": unit, "value": value, "min": lo, "max": hi, "floor": floor,
+                 "floor_min": floor_lo, "floor_max": floor_hi, "goal": goal, "met": met})
+
+
+def sampled(figure, unit, samples, floor_samples=None, goal="report", met=None):
+    v, lo, hi = spread(samples)
+    f = spread(floor_samples) if floor_samples else (None, None, None)
+    row(figure, unit, v, goal, met(v, f[0]) if callable(met) else met, lo, hi, *f)
+
+
+def in_process(work):
+    """Google Benchmark runs: every repetition's time, by benchmark name, in ns."""
+    scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
+    out = {}
+    for b in json.load(open(f"{work}/bench.json"))["benchmarks"]:
+        if b.get("run_type") != "iteration":
+            continue
+        out.setdefault(b["name"], []).append(b["real_time"] * scale[b["time_unit"]])
+    return out
+
+
+def callgrind_games(folder):
+    """Instructions of each dumped game: {k: Ir}."""
+    out = {}
+    for f in glob.glob(f"{folder}/cg.out.*"):
+        text = open(f).read()
+        m, t = re.search(r"^desc: Trigger: Client Request: game (\d+)", text, re.M), re.search(r"^totals: (\d+)", text, re.M)
+        if m and t:
+            out[int(m.group(1))] = int(t.group(1))
+    return out
+
+
+def main():
+    work, installed_kb = sys.argv[1], int(sys.argv[2])
+    args = sys.argv[3:]
+    rows_out = None
+    if args[:1] == ["--rows"]:
+        rows_out, args = args[1], args[2:]
+
+    b = in_process(work)
+    for bank in ("QA_food", "QA_Tavimo", "QA_life"):
+        sampled(f"1. build bank {bank} (floor: copy its text)", "ns", b[f"BM_BuildBank<pq::{bank}>"],
+                b[f"BM_CopyBankText<pq::{bank}>"], "<= 1x floor", lambda v, f: v <= f)
+    sampled("2. question draw + presentation (floor: decode record)", "us", [x / 1e3 for x in b["BM_QuestionDraw"]],
+            [x / 1e3 for x in b["BM_QuestionDrawFloor_DecodeRecord"]])
+    game = [x / 1e3 for x in b["BM_WholeGame"]]
+    sampled("3. whole headless game (floor: bare clock, same time)", "us", game,
+            [x / 1e3 for x in b["BM_WholeGameFloor_BareClock"]], "<= 100 us", lambda v, f: v <= 100)
+    sampled("3. = games per second", "/s", [1e6 / x for x in game], None, ">= 10000", lambda v, f: v >= 1e4)
+
+    series = {}
+    for line in open(f"{work}/series.txt"):
+        _, k, ns = line.split()
+        series[int(k)] = int(ns) / 1e3
+    last = max(series)
+    early, late = [series[k] for k in range(2, 12)], [series[k] for k in range(last - 9, last + 1)]
+    sampled(f"3. game {last - 9}-{last} of one process (floor: games 2-11)", "us", late, early, "<= 1.1x floor",
+            lambda v, f: v <= 1.1 * f)
+    ir = callgrind_games(f"{work}/callgrind")
+    if ir:
+        e, l = [ir[k] for k in sorted(ir) if k <= 11], [ir[k] for k in sorted(ir) if k > 11]
+        sampled("3. instructions per game, games 2-11 (callgrind)", "M", [x / 1e6 for x in e])
+        sampled(f"3. instructions, games {last - 9}-{last} (floor: games 2-11)", "M", [x / 1e6 for x in l],
+                [x / 1e6 for x in e], "<= 1.01x floor", lambda v, f: v <= 1.01 * f)
+
+    frames = list(csv.DictReader(open(f"{work}/frames.tsv"), delimiter="\t"))
+    own = lambda r: float(r["update_ms"]) + float(r["draw_ms"])
+    floor = [float(r["draw_ms"]) + float(r["present_ms"]) for r in frames if r["phase"] == "floor"]
+    floor_present = [float(r["present_ms"]) for r in frames if r["phase"] == "floor"]
+    game_frames = [r for r in frames if r["phase"] not in ("floor", "resize")]
+    by_phase = {}
+    for r in game_frames:
+        by_phase.setdefault(r["phase"], []).append(r)
+    for phase, label in (("question", "game screen, iris reveal"), ("award-drag", "award screen, list dragged"),
+                         ("menu", "menu opening and closing")):
+        s = [own(r) for r in by_phase[phase]]
+        row(f"4. frame {label}, own p50 (floor: clear+present p50)", "ms", quantile(s, 0.5), floor=quantile(floor, 0.5))
+        row(f"4. frame {label}, own p99 (floor: p99)", "ms", quantile(s, 0.99), floor=quantile(floor, 0.99))
+        row(f"4. frame {label}, own max", "ms", max(s), f"< {FRAME_BUDGET_MS:.1f} ms", max(s) < FRAME_BUDGET_MS)
+    whole = [own(r) for r in game_frames]
+    over = [r for r in game_frames if own(r) >= FRAME_BUDGET_MS]
+    row(f"4. frames of the whole log ({len(whole)}), own max", "ms", max(whole), f"< {FRAME_BUDGET_MS:.1f} ms",
+        max(whole) < FRAME_BUDGET_MS)
+    row("4. = frames over 16.7 ms of own update + draw", "frames", len(over), "0", len(over) == 0)
+    entries = [own(r) for i, r in enumerate(game_frames) if i == 0 or r["screen"] != game_frames[i - 1]["screen"]]
+    row("4. frame entering a screen, own max", "ms", max(entries), f"< {FRAME_BUDGET_MS:.1f} ms",
+        max(entries) < FRAME_BUDGET_MS)
+    present = [float(r["present_ms"]) for r in game_frames]
+    row("4. present p50 (floor: present of clear+present)", "ms", quantile(present, 0.5), floor=quantile(floor_present, 0.5))
+    resize = [own(r) for r in frames if r["phase"] == "resize"]
+    row("4. frame while the window is resized, own max", "ms", max(resize), f"< {FRAME_BUDGET_MS:.1f} ms",
+        max(resize) < FRAME_BUDGET_MS)
+
+    start = json.load(open(f"{work}/startup.json"))
+    for renderer, s in start.items():
+        sampled(f"5. start-up to first present, {renderer} renderer (floor: minimal SDL2)", "ms", s["game"], s["floor"],
+                "<= 1.3x floor", lambda v, f: v <= 1.3 * f)
+        sampled(f"5. first launch ever ({renderer}, no art cache)", "ms", s["game_cold"])
+
+    games = [line.split() for line in open(f"{work}/games.txt") if line.startswith("game ")]
+    peaks = {int(k): int(p) / 1024 for _, k, p, _ in games}
+    n = max(peaks)
+    row(f"6. peak memory after {n} games in one window (floor: after 1)", "MiB", peaks[n], f"<= 1.05x floor",
+        peaks[n] <= 1.05 * peaks[1], floor=peaks[1])
+    v, f = (int(open(f"{work}/{x}").read().split()[-1]) / 1024 for x in ("rss_game.txt", "rss_floor.txt"))
+    row("6. peak memory, a scripted game in the window (floor: minimal SDL2)", "MiB", v, "<= 1.5x floor", v <= 1.5 * f,
+        floor=f)
+    row("6. installed size with all pictures", "MiB", installed_kb / 1024, "< 25 MiB", installed_kb / 1024 < 25)
+
+    pictures = {}
+    for line in open(f"{work}/pictures.txt"):
+        name, *samples = line.split()
+        pictures[name] = [float(x) for x in samples]
+    sampled("7. picture load to texture (floor: libjpeg-turbo decode alone)", "ms", pictures["picture_to_texture"],
+            pictures["picture_floor_decode"], "<= 1.5x floor", lambda v, f: v <= 1.5 * f)
+
+    for extra in args:
+        if os.path.exists(extra):
+            rows.extend(json.loads(line) for line in open(extra) if line.strip())
+
+    if rows_out:
+        with open(rows_out, "w") as f:
+            for r in rows:
+                f.write(json.dumps(r) + "\n")
+    print_table()
+
+
+def fmt(x):
+    return "-" if x is None else f"{x:.4g}"
+
+
+def print_table():
+    head = ("figure", "value", "min..max", "floor", "floor min..max", "ratio", "goal", "met?")
+    lines = []
+    for r in rows:
+        ratio = r["value"] / r["floor"] if r["floor"] else None
+        rng = lambda lo, hi: "-" if lo is None else f"{lo:.4g}..{hi:.4g}"
+        lines.append((r["figure"], f"{fmt(r['value'])} {r['unit']}", rng(r["min"], r["max"]),
+                      "-" if r["floor"] is None else f"{fmt(r['floor'])} {r['unit']}", rng(r["floor_min"], r["floor_max"]),
+                      "-" if ratio is None else f"{ratio:.3g}x", r["goal"],
+                      "report" if r["met"] is None else ("yes" if r["met"] else "NO")))
+    widths = [max(len(str(x[i])) for x in lines + [head]) for i in range(len(head))]
+    f = " | ".join(f"{{:{'<' if i == 0 else '>'}{w}}}" for i, w in enumerate(widths))
+    print(f.format(*head))
+    print("-+-".join("-" * w for w in widths))
+    for x in lines:
+        print(f.format(*x))
+
+
+if __name__ == "__main__":
+    main()

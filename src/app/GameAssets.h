@@ -1,0 +1,26 @@
+#pragma once
+/// GameAssets: what the games one owner creates may share: the parsed layout, and the knowledge
+/// that every art file it names was found in a data folder. The owner (the program, a test
+/// fixture, a benchmark, a fuzzer) keeps it and passes it to each Game::create; a fresh one
+/// shares nothing.
+
+#include <memory>
+#include <string>
+
+#include "platform/display/LayoutCache.h"
+
+namespace pq {
+
+class GameAssets {
+ public:
+  /// The layout of the installed files under dataRoot, every art file it names checked present
+  /// (once per parse and data folder); on failure nothing, and why, naming the file, in *error.
+  std::shared_ptr<const Layout> layout(const std::string& dataRoot, std::string* error);
+
+ private:
+  LayoutCache layouts_;
+  std::weak_ptr<const Layout> checkedLayout_;
+  std::string checkedRoot_;
+};
+
+}  // namespace pq

@@ -1,0 +1,36 @@
+#pragma once
+/// GameRooms: the rooms of the game wired together for the controller: every screen of the shell,
+/// the quiz and the progress rooms, the behaviour of the layout's figures (panels, dialogs, the
+/// tutorial, the hat notice, the award list, the king figures) and the question banks.
+
+#include "shell/Rooms.h"
+
+namespace pq {
+
+class AwardScreen;
+class CharactorScreen;
+class EndScreen;
+class FailureScreen;
+class GameScreen;
+class SplashScreen;
+class StartScreen;
+class SuccessScreen;
+
+class GameRooms final : public Rooms {
+ public:
+  void addScreens(TagCloud& tc) override;
+  void elementCreated(Element& e, TagCloud& tc) override;
+  std::unique_ptr<QuestionBank> makeBank(std::string_view key) override;
+
+  // The screens, owned by the controller once addScreens has run.
+  SplashScreen* splash = nullptr;
+  StartScreen* start = nullptr;
+  CharactorScreen* charactor = nullptr;
+  GameScreen* game = nullptr;
+  SuccessScreen* success = nullptr;
+  FailureScreen* failure = nullptr;
+  EndScreen* end = nullptr;
+  AwardScreen* award = nullptr;
+};
+
+}  // namespace pq

@@ -1,0 +1,94 @@
+#pragma once
+/// BasicPlatform: what the headless and the SDL backends share: the clock, the stores, the
+/// offline advertising extension, seedable randomness, the state the game sets (readable by the
+/// script driver and tests), and the delivery of device events. A backend adds pictures and,
+/// in a window, sound and keep-awake.
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace pq {
+
+/// Ours serves no network ads; it records what it was asked.
+class OfflineAdExtension final : public AdExtension {
+ public:
+  struct Call {
+    std::string what;
+    std::string text;
+    int number = 0;
+  };
+  std::string start(const std::string& publisherId, int adTime) override;
+  bool showBanner(int alignment) override;
+  std::vector<Call> calls;
+};
+
+/// Processor architecture as the device reports it: "ARM" on ARM processors, else the machine name.
+std::string deviceArchitecture();
+
+class BasicPlatform : public Platform {
+ public:
+  BasicPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate);
+  ~BasicPlatform() override;
+  BasicPlatform(const BasicPlatform&) = delete;
+  BasicPlatform& operator=(const BasicPlatform&) = delete;
+
+  // ---- The game's side --------------------------------------------------------------------
+  Clock& clock() override { return clock_; }
+  StoreService& stores() override { return *stores_; }
+  AdExtension& ads() override { return *ads_; }
+  void startReveal(Element& target, int durationMs, int startPoint) override;
+  double random() override;
+  void setVolume(double v) override { volume_ = v; }
+  void playSound(const std::string& name) override { lastSound_ = name; }
+  void setKeepAwake(bool on) override { keepAwake_ = on; }
+  void exit() override { exited_ = true; }
+  const std::string& architecture() const override { return architecture_; }
+  void hideBuiltInContextMenu() override { contextMenuHidden_ = true; }
+  void setShowAllTopScaling() override { showAllTop_ = true; }
+  ListenerList<>& activated() override { return activated_; }
+  ListenerList<>& deactivated() override { return deactivated_; }
+  ListenerList<KeyEvent&>& keyDown() override { return keyDown_; }
+
+  // ---- The backend's, the driver's and the tests' side ------------------------------------
+  void setAds(std::unique_ptr<AdExtension> ads) { ads_ = std::move(ads); }
+  /// Folder of the installed files (assets/, examBase/).
+  const std::string& dataRoot() const { return dataRoot_; }
+  /// Full path of an installed file; empty when the relative path would leave the data folder.
+  std::string resolve(const std::string& relativePath) const;
+  void seed(std::uint64_t s) { rng_.seed(s); }
+  void setArchitecture(std::string arch) { architecture_ = std::move(arch); }
+  double volume() const { return volume_; }
+  bool keepAwake() const { return keepAwake_; }
+  bool exited() const { return exited_; }
+  bool contextMenuHidden() const { return contextMenuHidden_; }
+  bool showAllTop() const { return showAllTop_; }
+  const std::string& lastSound() const { return lastSound_; }
+  // Backends deliver device events through these.
+  void deliverActivate() { activated_.dispatch(); }
+  void deliverDeactivate() { deactivated_.dispatch(); }
+  /// Returns whether the default action was suppressed.
+  bool deliverKey(Key key);
+
+ private:
+  std::string dataRoot_;
+  std::unique_ptr<StoreService> stores_;
+  std::unique_ptr<AdExtension> ads_;
+  Clock clock_;
+  std::mt19937_64 rng_{0x5eed};
+  double volume_ = 1;
+  bool keepAwake_ = false;
+  bool exited_ = false;
+  bool contextMenuHidden_ = false;
+  bool showAllTop_ = false;
+  std::string architecture_;
+  std::string lastSound_;
+  ListenerList<> activated_;
+  ListenerList<> deactivated_;
+  ListenerList<KeyEvent&> keyDown_;
+};
+
+}  // namespace pq

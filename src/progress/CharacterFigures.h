@@ -1,0 +1,12 @@
+#pragma once
+/// Character figures that keep their look rules by themselves: the king figures of the award list.
+
+namespace pq {
+
+class Figure;
+class TagCloud;
+
+/// King figures ("king01_mc".."king04_mc"): the cup rule at every first step.
+void attachKingFigure(Figure& king, TagCloud& tc, int character);
+
+}  // namespace pq

@@ -1,0 +1,48 @@
+#pragma once
+/// The "game" screen: drawing a question, its picture and its four options, the countdown, and
+/// taking the chosen option to judgement. The first-game tutorial is a part of it.
+
+#include <memory>
+
+#include "quiz/Countdown.h"
+#include "quiz/Tutorial.h"
+#include "shell/Screen.h"
+
+namespace pq {
+
+class Bitmap;
+class ImageLoader;
+class LastRecord;
+class TagCloud;
+
+class GameScreen final : public Screen {
+ public:
+  explicit GameScreen(TagCloud& tc);
+  ~GameScreen() override;
+  /// Options hidden, best and game score shown, the character's look, then getJSON; wires the options.
+  void enter() override;
+
+  /// Uniform whole number from minNum to maxNum.
+  int randRangeInt(int minNum, int maxNum);
+  /// Draws the next question, starts its picture load, shows its options unless in the tutorial.
+  void getJSON();
+  /// Load completion: places the current question's picture and starts its reveal.
+  void funDo(const std::shared_ptr<Bitmap>& picture, const ImageLoader* from);
+  /// Fills the four options and starts the countdown.
+  void showAnsOption();
+  void hideAnsBtn(int n);
+  void showAnsBtn(int n);
+  /// ans1Click .. ans4Click: takes the chosen option's text and judges it.
+  void ansClick(int n);
+  /// Judges userAns against the record's answer, enters "success" or "failure", records the points.
+  void getAnsJSON();
+
+  Countdown countdown;
+  Tutorial tutorial;
+
+ private:
+  TagCloud& tc_;
+  std::unique_ptr<LastRecord> record_;  ///< the current question's record, decoded once
+};
+
+}  // namespace pq

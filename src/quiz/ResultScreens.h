@@ -1,0 +1,49 @@
+#pragma once
+/// The two result screens after an answer: "success" (points added, score counted up, best score
+/// stored) and "failure". Both show how many questions remain and lead to the next question, or
+/// after the tenth to the end screen 2000 ms later.
+
+#include <memory>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "shell/Screen.h"
+
+namespace pq {
+
+class TagCloud;
+
+/// What both result screens share: the next-question message and the next button.
+class ResultScreen : public Screen {
+ public:
+  explicit ResultScreen(TagCloud& tc) : tc_(tc) {}
+  /// Clears scoreRunning, empties msgTxt, enters "game".
+  void nextClick();
+
+ protected:
+  /// After an answer (questionNo already advanced): the next-question message, or after the last
+  /// question no next button and the end delay.
+  void nextQuestionMessage();
+  /// The next and home buttons.
+  void wireButtons();
+  TagCloud& tc_;
+};
+
+class SuccessScreen final : public ResultScreen {
+ public:
+  using ResultScreen::ResultScreen;
+  void enter() override;
+  /// The score counter: from scoreTemp to score in steps of 10 every 20 ms; stops itself.
+  void runScore();
+
+  /// Live score counter timers (each stops itself when it meets its target).
+  std::vector<std::unique_ptr<Timer>> scoreTimers;
+};
+
+class FailureScreen final : public ResultScreen {
+ public:
+  using ResultScreen::ResultScreen;
+  void enter() override;
+};
+
+}  // namespace pq

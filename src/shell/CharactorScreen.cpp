@@ -1,0 +1,50 @@
+#include "shell/CharactorScreen.h"
+
+#include "platform/Store.h"
+#include "shell/StoreKeys.h"
+#include "shell/TagCloud.h"
+
+namespace pq {
+
+void CharactorScreen::enter() {
+  TagCloud& tc = tc_;
+  tc.charactor = 1;
+  tc.atStart = false;
+  Store& s = tc.store();
+  if (presenceTest(s.read(keys::kPlayed))) tc.firstGame = false;
+  if (!presenceTest(s.read(keys::kTotalScore))) {
+    tc.totalScore = 0;
+    s.write(keys::kTotalScore, 0);
+    s.flush();
+  } else {
+    tc.totalScore = wholeValue(s.read(keys::kTotalScore));
+  }
+  tc.characterLook("chara_mc", 1);
+  tc.wire("back_btn", "backStart", [this] { backStart(); });
+  tc.wire("nextPG_btn", "nextPage", [this] { nextPage(); });
+  for (int n = 1; n <= 4; ++n)
+    tc.wire("chara" + keys::twoDigits(n) + "_btn", "chara" + keys::twoDigits(n) + "Click", [this, n] { charaClick(n); });
+}
+
+void CharactorScreen::backStart() { tc_.enter("start"); }
+
+void CharactorScreen::charaClick(int n) {
+  tc_.charactor = n;
+  tc_.setVisible("nextPG_btn", true);
+  tc_.characterLook("chara_mc", n);
+  auto button = tc_.el("chara" + keys::twoDigits(n) + "_btn");
+  auto marker = tc_.el("charactor_selector");
+  if (button && marker) {
+    marker->x = button->x;
+    marker->y = button->y;
+  }
+}
+
+void CharactorScreen::nextPage() {
+  tc_.score = 0;
+  tc_.scoreTemp = 0;
+  tc_.questionNo = 1;
+  tc_.enter("game");
+}
+
+}  // namespace pq

@@ -1,0 +1,3 @@
+#pragma once
+// Allowed on its own: the quiz room may include the shell.
+#include "shell/Upward.h"

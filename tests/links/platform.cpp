@@ -1,0 +1,13 @@
+// Links against picquiz_platform alone: a stage on a layout, on the headless platform.
+#include "platform/display/Layout.h"
+#include "platform/display/Stage.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+int main() {
+  pq::HeadlessPlatform platform(".", std::make_unique<pq::MemoryStoreService>());
+  auto layout = pq::Layout::parse(R"({"design": {"width": 320, "height": 480}, "screens": [], "elements": []})", nullptr);
+  if (!layout) return 1;
+  pq::Stage stage(std::move(*layout), platform.clock());
+  platform.clock().advance(100);
+  return 0;
+}

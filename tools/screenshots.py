@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Plays through every screen in the window and saves a PNG of each, at one or more window sizes.
+
+  tools/screenshots.py OUT_DIR [WxH ...]        (default sizes: 412x915 and 915x412)
+
+Runs build/bin/picquiz under xvfb-run with a fresh data folder, drives it line by line through
+the script language (it reads the answers from content/Tavimo.jsonl, so it can win a hat), and
+writes OUT_DIR/<size>/<screen>.png. A developer tool for the README's pictures and for looking at
+every screen after a visual change; not part of the build or the tests.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+EXE = os.path.join(ROOT, "build", "bin", "picquiz")
+REVEAL_MS = 2300  # the picture's iris takes 2 s
+
+
+class Game:
+    def __init__(self, size, data_dir):
+        w, h = size.split("x")
+        screen = f"{max(int(w), 1280) + 64}x{max(int(h), 1280) + 64}x24"
+        self.p = subprocess.Popen(["xvfb-run", "-a", "-s", f"-screen 0 {screen}", EXE, "--script", "-",
+                                   "--window-size", size, "--data-dir", data_dir, "--seed", "7", "--arch", "ARM"],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        with open(os.path.join(ROOT, "content", "Tavimo.jsonl"), encoding="utf-8") as f:
+            self.bank = [json.loads(line) for line in f]
+
+    def do(self, *lines):
+        for line in lines:
+            self.p.stdin.write(line + "\n")
+        self.p.stdin.flush()
+
+    def ask(self, line):
+        self.do(line)
+        out = self.p.stdout.readline()
+        if not out:
+            raise SystemExit(f"the game stopped at '{line}'")
+        return json.loads(out)
+
+    def right_option(self):
+        """The option (1-4) whose text is the current question's answer."""
+        answer = self.bank[self.ask("state")["getQu"]]["answer"]
+        for n in range(1, 5):
+            if self.ask(f"element ans{n}_text").get("text") == answer:
+                return n
+        return 1
+
+    def wrong_option(self):
+        return 1 if self.right_option() != 1 else 2
+
+    def close(self):
+        self.p.stdin.close()
+        self.p.wait(timeout=60)
+
+
+def shoot(size, out):
+    os.makedirs(out, exist_ok=True)
+    data = tempfile.mkdtemp(prefix="picquiz-shots-")
+    g = Game(size, data)
+    snap = lambda name: g.do(f"screenshot {os.path.join(out, name + '.png')}")
+    try:
+        g.do("wait 400"); snap("splash")
+        g.do("wait 900"); snap("start")
+        g.do("tap play_btn", "wait 300", "tap chara02_btn", "wait 300"); snap("charactor")
+        # The first question teaches: step 1, then the highlight; a wrong answer first.
+        g.do("tap nextPG_btn", f"wait {REVEAL_MS}"); snap("tutorial_step1")
+        g.do("tap gameStep1_mc.OK_btn", "wait 1200"); snap("tutorial_step2")
+        g.do(f"tap ans{g.wrong_option()}_btn", "wait 700"); snap("failure")
+        g.do("tap next_btn", "wait 600", "tap gameStep1_mc.OK_btn", "wait 600", "tap ans_btn", "wait 900"); snap("success")
+        g.do("tap next_btn", f"wait {REVEAL_MS}"); snap("game")
+        g.do("tap menu_btn", "wait 900"); snap("menu")
+        g.do("tap menu_mc.menu_ranking_btn", "wait 400"); snap("ranking")
+        g.do("tap ranking_mc.close_btn", "tap menu_mc.backPlay_btn", "wait 900")
+        # Eight right answers make the hat.
+        for q in range(3, 11):
+            g.do(f"tap ans{g.right_option()}_btn", "wait 300")
+            if q < 10:
+                g.do("tap next_btn", "wait 200")
+        g.do("wait 2600"); snap("end_hat_notice")
+        g.do("tap award_hat_notice_mc.award_notice_OK_btn", "wait 400"); snap("end")
+        # A second game, all wrong: an end with no new best.
+        g.do("tap restart_btn", "wait 300")
+        for q in range(1, 11):
+            g.do(f"tap ans{g.wrong_option()}_btn", "wait 200")
+            if q < 10:
+                g.do("tap next_btn", "wait 200")
+        g.do("wait 2600"); snap("end_no_best")
+        g.do("tap home_btn", "wait 300"); snap("dialog_back_to_start")
+        g.do("tap endHint_mc.replay_yes_btn", "wait 300", "tap award_btn", "wait 1200"); snap("award")
+        g.do("tap close_btn", "wait 300", "key back", "wait 300"); snap("dialog_quit")
+        g.do("tap exit_mc.exit_no_btn")
+        g.close()
+    finally:
+        if g.p.poll() is None:
+            g.p.kill()
+        shutil.rmtree(data, ignore_errors=True)
+
+
+def main():
+    if len(sys.argv) < 2:
+        raise SystemExit(__doc__)
+    sizes = sys.argv[2:] or ["412x915", "915x412"]
+    for size in sizes:
+        shoot(size, os.path.join(sys.argv[1], size))
+        print("wrote", os.path.join(sys.argv[1], size))
+
+
+if __name__ == "__main__":
+    main()
