@@ -1,6 +1,7 @@
 #include "panels/MenuPanel.h"
 
 #include "platform/display/Figure.h"
+#include "shell/ReadAloud.h"
 #include "shell/TagCloud.h"
 
 namespace pq {
@@ -39,6 +40,8 @@ void MenuPanel::opened() {
   wireClick("menu_ranking_btn", "menu_rankingClick", &MenuPanel::menu_rankingClick);
   wireClick("menu_sound_On_btn", "menu_soundClick", &MenuPanel::menu_soundClick);
   wireClick("menu_sound_Off_btn", "menu_soundClick", &MenuPanel::menu_soundClick);
+  wireClick("menu_voice_On_btn", "menu_voiceClick", &MenuPanel::menu_voiceClick);
+  wireClick("menu_voice_Off_btn", "menu_voiceClick", &MenuPanel::menu_voiceClick);
 }
 
 void MenuPanel::closed() {
@@ -54,6 +57,8 @@ void MenuPanel::refresh() {
   if (myParent->soundOn)
     if (auto off = part("menu_sound_Off_btn")) off->visible = false;
   if (auto home = part("menu_home_btn")) home->visible = !(myParent->atStart || myParent->gaming);
+  // The read-aloud pair shows the stored switch both ways; it is ours, beside the sound switch.
+  if (auto off = part("menu_voice_Off_btn")) off->visible = !myParent->voice().on();
 }
 
 void MenuPanel::backPlayClick() {
@@ -83,6 +88,13 @@ void MenuPanel::menu_soundClick() {
   p.soundOn = on;
   if (auto off = part("menu_sound_Off_btn")) off->visible = !on;
   if (p.atStart) p.setVisible("sound_Off_btn", !on);
+}
+
+void MenuPanel::menu_voiceClick() {
+  if (!myParent) return;
+  ReadAloud& voice = myParent->voice();
+  voice.setOn(!voice.on());
+  if (auto off = part("menu_voice_Off_btn")) off->visible = !voice.on();
 }
 
 void attachMenuPanel(Figure& panel, TagCloud& parent) {

@@ -1,5 +1,6 @@
 #pragma once
-/// The menu panel (menu_mc): resume, home, ranking and the sound switch over the current screen.
+/// The menu panel (menu_mc): resume, home, ranking, the sound switch and the read-aloud switch over
+/// the current screen.
 /// It opens along steps 1 to 16, waits there with its controls wired, and closes along 17 to 31.
 
 #include <memory>
@@ -20,18 +21,20 @@ class MenuPanel : public std::enable_shared_from_this<MenuPanel> {
 
   /// Step 2: take the controller, refresh, play on.
   void takeParent(TagCloud& parent);
-  /// Step 16: stop, refresh, wire the five controls (wiring again adds nothing).
+  /// Step 16: stop, refresh, wire the five controls and the read-aloud pair (wiring again adds nothing).
   void opened();
   /// Step 31: stop, refresh, hide the panel.
   void closed();
   /// Hides the sound-off control while sound is on (never shows it); hides the home control while
-  /// at the start or in a game, else shows it.
+  /// at the start or in a game, else shows it; shows the read-aloud-off control while it is off.
   void refresh();
 
   void backPlayClick();
   void menu_homeClick();
   void menu_rankingClick();
   void menu_soundClick();
+  /// The read-aloud switch (menu_voice_On_btn / menu_voice_Off_btn): flips and stores it.
+  void menu_voiceClick();
 
  private:
   ElementPtr part(const char* name) const;

@@ -8,8 +8,11 @@
 #include "platform/display/Utf16.h"
 #include "quiz/Answering.h"
 #include "quiz/ExcludedIndices.h"
+#include "quiz/QuestionCaptions.h"
+#include "quiz/TutorialWords.h"
 #include "quiz/RecordText.h"
 #include "shell/QuestionBank.h"
+#include "shell/ReadAloud.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 
@@ -22,9 +25,11 @@ std::string option(int n, const char* part) { return "ans" + std::to_string(n) +
 }  // namespace
 
 GameScreen::GameScreen(TagCloud& tc)
-    : countdown(tc), tutorial(tc, *this), tc_(tc), record_(std::make_unique<LastRecord>()) {}
+    : countdown(tc), tutorial(tc, *this), tc_(tc), record_(std::make_unique<LastRecord>()) {
+  tc_.voice().changed().add({this, "refreshSpeakers"}, [this] { refreshSpeakers(); });
+}
 
-GameScreen::~GameScreen() = default;
+GameScreen::~GameScreen() { tc_.voice().changed().remove({this, "refreshSpeakers"}); }
 
 void GameScreen::enter() {
   TagCloud& tc = tc_;
@@ -41,12 +46,18 @@ void GameScreen::enter() {
   tc.setVisible("ans_btn", false);
   tc.setVisible("ans_mc", false);
   for (int n = 1; n <= 4; ++n) hideAnsBtn(n);
+  optionsShown_ = false;
+  refreshSpeakers();
   tc.characterLook("chara_1_mc", tc.charactor);
   tc.setText("score1_text", std::to_string(tc.score));
   getJSON();
   for (int n = 1; n <= 4; ++n)
     tc.wire(option(n, "_btn"), "ans" + std::to_string(n) + "Click", [this, n] { ansClick(n); });
   tc.wire("ans_btn", "firstAnsClick", [this] { tutorial.firstAnsClick(); });
+  for (int n = 1; n <= 4; ++n)
+    tc.wire(option(n, "_say_btn"), "ans" + std::to_string(n) + "SayClick", [this, n] { sayOption(n); });
+  tc.wire("question_say_btn", "questionSayClick", [this] { sayQuestion(); });
+  if (tc.firstGame) tc.voice().say({std::string(kTutorialStep1Words)});
 }
 
 int GameScreen::randRangeInt(int minNum, int maxNum) {
@@ -72,6 +83,12 @@ void GameScreen::getJSON() {
   }
   auto shared = record_->decode(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt);
   const nlohmann::json& record = *shared;
+  {
+    // What this question may say, so that the platform can have it ready when it is asked for.
+    std::vector<std::string> spoken{question()};
+    for (std::size_t i = 0; i < 4; ++i) spoken.push_back(recordOption(record, i).value_or(""));
+    tc.voice().prepare(spoken);
+  }
   tc.setText("questionNo_text", std::to_string(tc.questionNo) + " / " + std::to_string(tc.questionNum));
   tc.setText("score1_text", std::to_string(tc.score));
 
@@ -137,6 +154,29 @@ void GameScreen::showAnsOption() {
   }
   tc.setVisible("unclickable_mc", false);
   countdown.startCountdown(0, 14);
+  // The options are there: the question is said once, and in the tutorial what to do next.
+  optionsShown_ = true;
+  refreshSpeakers();
+  if (tc.firstGame) tc.voice().say({question(), std::string(kTutorialStep2Words)});
+  else tc.voice().say({question()});
+}
+
+std::string GameScreen::question() const { return std::string(questionCaption(tc_.category, tc_.getQu)); }
+
+void GameScreen::sayQuestion() { tc_.voice().say({question()}); }
+
+void GameScreen::sayOption(int n) {
+  const TextField* field = tc_.text(option(n, "_text"));
+  if (field && field->visible) tc_.voice().say({field->text});
+}
+
+void GameScreen::refreshSpeakers() {
+  const bool on = tc_.voice().on();
+  for (int n = 1; n <= 4; ++n) {
+    const TextField* field = tc_.text(option(n, "_text"));
+    tc_.setVisible(option(n, "_say_btn"), on && optionsShown_ && field && field->visible && !field->text.empty());
+  }
+  tc_.setVisible("question_say_btn", on && optionsShown_);
 }
 
 void GameScreen::hideAnsBtn(int n) {

@@ -15,6 +15,8 @@ inline constexpr const char* kTennisScore = "tennisScore";
 inline constexpr const char* kNBAScore = "NBAScore";
 inline constexpr const char* kPGAScore = "PGAScore";
 inline constexpr const char* kMLBScore = "MLBScore";
+/// Reading aloud switched on or off (1 or 0; absent: on). Not one of the progress keys above.
+inline constexpr const char* kReadAloud = "readAloud";
 
 /// "chara01_clear" .. "chara04_clear": the hat flag of character n (1..4).
 std::string charaClear(int n);

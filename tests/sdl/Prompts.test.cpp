@@ -15,6 +15,8 @@
 
 #include "platform/PromptPath.h"
 #include "quiz/QA_Tavimo.h"
+#include "quiz/QuestionCaptions.h"
+#include "quiz/TutorialWords.h"
 
 namespace pq::test {
 namespace {
@@ -34,16 +36,20 @@ std::map<std::string, std::string> captionsOf(const std::string& bank) {
   return out;
 }
 
-/// Every distinct caption and option of the played bank, as the game holds them.
+/// Every distinct caption and option of the played bank, as the game holds them, and the
+/// tutorial's words.
 std::set<std::string> textsOfThePlayedBank() {
   QA_Tavimo bank;
   const auto captions = captionsOf(std::string(bank.category));
-  std::set<std::string> texts;
+  std::set<std::string> texts{std::string(kTutorialStep1Words), std::string(kTutorialStep2Words)};
   for (int i = 0; i < bank.getTotalNum(); ++i) {
     const auto record = nlohmann::json::parse(*bank.getQuestion(i));
     const auto caption = captions.find(record.at("pic").get<std::string>());
     EXPECT_NE(caption, captions.end()) << "record " << i << " has no caption";
-    if (caption != captions.end()) texts.insert(caption->second);
+    if (caption != captions.end()) {
+      texts.insert(caption->second);
+      EXPECT_EQ(questionCaption(bank.category, i), caption->second) << "the game would say another question";
+    }
     for (const auto& o : record.at("options"))
       if (!o.get<std::string>().empty()) texts.insert(o.get<std::string>());
   }

@@ -27,7 +27,8 @@ std::vector<Use> uses() {
   add("menu_mc", play, K::Figure);
   add("ranking_mc", play, K::Figure);
   add("menu_btn", play, K::Button);
-  for (auto b : {"backPlay_btn", "menu_home_btn", "menu_ranking_btn", "menu_sound_On_btn", "menu_sound_Off_btn"})
+  for (auto b : {"backPlay_btn", "menu_home_btn", "menu_ranking_btn", "menu_sound_On_btn", "menu_sound_Off_btn",
+                 "menu_voice_On_btn", "menu_voice_Off_btn"})
     add(std::string("menu_mc.") + b, play, K::Button);
   for (auto t : {"tennisScore_txt", "NBAScore_txt", "PGAScore_txt", "MLBScore_txt"})
     add(std::string("ranking_mc.") + t, play, K::Text);
@@ -47,7 +48,9 @@ std::vector<Use> uses() {
     add(a + "_btn", {"game"}, K::Button);
     add(a + "_btn2", {"game"}, K::Button);
     add(a + "_text", {"game"}, K::Text);
+    add(a + "_say_btn", {"game"}, K::Button);
   }
+  add("question_say_btn", {"game"}, K::Button);
   for (auto b : {"close_btn"}) add(b, {"award"}, K::Button);
   add("award_totalScore_text", {"award"}, K::Text);
   add("award_mc", {"award"}, K::Figure);

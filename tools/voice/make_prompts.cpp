@@ -1,5 +1,5 @@
 // Speaks every text of the given question banks into one small Ogg file per distinct text: each
-// record's question caption (from the picture list) and its options.
+// record's question caption (from the picture list) and its options, and the tutorial's words.
 //
 //   make_prompts --voice awb|kal16|rms|slt [--codec opus|vorbis] [--cache DIR] DATA_DIR PICTURES.tsv BANK.jsonl...
 //
@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "platform/PromptPath.h"
+#include "quiz/TutorialWords.h"
 
 extern "C" {
 cst_voice* register_cmu_us_awb(const char* voxdir);
@@ -347,8 +348,9 @@ int run(int argc, char** argv) {
   const fs::path dataDir = args[0];
   std::map<std::string, std::map<std::string, std::string>> captions;
   if (!readCaptions(args[1], captions)) return fail("cannot read " + args[1]);
-  std::vector<std::string> texts;
-  std::set<std::string> seen;
+  // The game's own words first (the tutorial's steps), then every bank's.
+  std::vector<std::string> texts{std::string(pq::kTutorialStep1Words), std::string(pq::kTutorialStep2Words)};
+  std::set<std::string> seen(texts.begin(), texts.end());
   for (std::size_t i = 2; i < args.size(); ++i) {
     const fs::path bank = args[i];
     if (!readBankTexts(bank, captions[bank.stem().string()], texts, seen)) return fail("cannot read " + args[i]);
