@@ -11,6 +11,7 @@
 #include "quiz/GameScreen.h"
 #include "quiz/ResultScreens.h"
 #include "shell/CharactorScreen.h"
+#include "shell/ElementNames.h"
 #include "shell/SplashScreen.h"
 #include "shell/StartScreen.h"
 #include "shell/TagCloud.h"
@@ -41,21 +42,20 @@ void GameRooms::addScreens(TagCloud& tc) {
 }
 
 void GameRooms::elementCreated(Element& e, TagCloud& tc) {
-  if (e.layoutPath == "menu_btn") attachMenuOpener(e, tc);
+  if (e.layoutPath == names::menu_btn) attachMenuOpener(e, tc);
   if (e.kind() != ElementKind::Figure) return;
   auto& f = static_cast<Figure&>(e);
   const std::string& p = e.layoutPath;
-  if (p == "menu_mc") attachMenuPanel(f, tc);
-  else if (p == "ranking_mc") attachRankingPanel(f, tc);
-  else if (p == "exit_mc") attachExitDialog(f, tc);
-  else if (p == "endHint_mc") attachReplayDialog(f, tc);
-  else if (p == "gameStep1_mc") attachTutorialStep1(f, tc, game->tutorial);
-  else if (p == "award_hat_notice_mc") attachHatNotice(f, tc, *end);
-  else if (p == "award_mc") attachAwardList(f, tc, *award);
-  else if (e.name.size() == 9 && e.name.rfind("king0", 0) == 0 && e.name.substr(6) == "_mc") {
-    int n = e.name[5] - '0';
-    if (n >= 1 && n <= 4) attachKingFigure(f, tc, n);
-  }
+  if (p == names::menu_mc) attachMenuPanel(f, tc);
+  else if (p == names::ranking_mc) attachRankingPanel(f, tc);
+  else if (p == names::exit_mc) attachExitDialog(f, tc);
+  else if (p == names::endHint_mc) attachReplayDialog(f, tc);
+  else if (p == names::gameStep1_mc) attachTutorialStep1(f, tc, game->tutorial);
+  else if (p == names::award_hat_notice_mc) attachHatNotice(f, tc, *end);
+  else if (p == names::award_mc) attachAwardList(f, tc, *award);
+  else
+    for (int n = 1; n <= 4; ++n)
+      if (p == names::king_mcs[n - 1]) attachKingFigure(f, tc, n);
 }
 
 std::unique_ptr<QuestionBank> GameRooms::makeBank(std::string_view key) { return pq::makeBank(key); }

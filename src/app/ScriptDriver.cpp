@@ -1,9 +1,9 @@
 #include "app/ScriptDriver.h"
 
-#include <charconv>
 #include <sstream>
 #include <vector>
 
+#include "platform/DecimalParse.h"
 #include "platform/display/Figure.h"
 #include "platform/display/TextField.h"
 #include "app/StateJson.h"
@@ -19,10 +19,7 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
-bool number(const std::string& s, double& v) {
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() && v == v;
-}
+bool number(const std::string& s, double& v) { return parseDecimal(s, &v); }
 
 }  // namespace
 

@@ -68,6 +68,21 @@ class Window {
   }
 
   bool ok() const { return renderer_ != nullptr; }
+  /// Foreground or background from outside SDL's events, once time has caught up with now.
+  void setActive(bool active) {
+    platform_.clock().advanceTo(elapsed());
+    input_.setActive(active);
+  }
+  /// An element's centre in window points; false when it is not on the display.
+  bool locate(const std::string& path, double* x, double* y) const {
+    ElementPtr e = game_.stage().find(path);
+    if (!e || !e->onDisplay()) return false;
+    Viewport vp = viewport();
+    double points = pointScale();
+    *x = vp.toPixelX(e->stageX() + e->width / 2) / points;
+    *y = vp.toPixelY(e->stageY() + e->height / 2) / points;
+    return true;
+  }
   bool fontsReady() const { return fonts_.ready(); }
   bool finished() const { return input_.quitRequested() || platform_.exited(); }
   void launch() { input_.setActive(true); }
@@ -218,5 +233,43 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
   }
   return status;
 }
+
+struct WindowGame::Parts {
+  SdlLibraries sdl;
+  std::unique_ptr<Game> game;
+  std::unique_ptr<Window> window;
+};
+
+WindowGame::WindowGame(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+WindowGame::~WindowGame() = default;
+
+std::unique_ptr<WindowGame> WindowGame::open(std::unique_ptr<SdlPlatform> owned, const GameOptions& options,
+                                             bool active, std::string* error) {
+  auto parts = std::make_unique<Parts>();
+  if (!parts->sdl.ok) {
+    *error = std::string("cannot start SDL: ") + SDL_GetError();
+    return nullptr;
+  }
+  SdlPlatform& platform = *owned;
+  parts->game = Game::create(std::move(owned), options, error);
+  if (!parts->game) return nullptr;
+  platform.setSounds(parts->game->stage().layout().sounds);
+  platform.openAudio();
+  parts->window = std::make_unique<Window>(*parts->game, platform, false, options.windowW, options.windowH);
+  if (!parts->window->ok()) {
+    *error = std::string("cannot open the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (!parts->window->fontsReady()) std::cerr << "picquiz: the Andika or the fallback font is missing; texts will not show\n";
+  if (active) parts->window->launch();
+  return std::unique_ptr<WindowGame>(new WindowGame(std::move(parts)));
+}
+
+void WindowGame::turn() { parts_->window->turn(); }
+bool WindowGame::finished() const { return parts_->window->finished(); }
+void WindowGame::setActive(bool active) { parts_->window->setActive(active); }
+bool WindowGame::locate(const std::string& path, double* x, double* y) const { return parts_->window->locate(path, x, y); }
+Game& WindowGame::game() { return *parts_->game; }
 
 }  // namespace pq

@@ -1,6 +1,7 @@
 #include "panels/Dialogs.h"
 
 #include "platform/display/Figure.h"
+#include "shell/ElementNames.h"
 #include "shell/TagCloud.h"
 
 namespace pq {
@@ -10,7 +11,7 @@ constexpr int kWireStep = 2;
 
 /// Wires one of the dialog's controls to action under the dialog's identity (again: nothing added).
 template <class Self>
-void wireControl(Figure& dialog, const char* name, const char* op, const std::shared_ptr<Self>& self,
+void wireControl(Figure& dialog, std::string_view name, const char* op, const std::shared_ptr<Self>& self,
                  void (Self::*action)()) {
   if (auto control = dialog.findPath(name))
     control->addListener(PointerKind::Click, {self.get(), op}, [self, action](const PointerEvent&) { ((*self).*action)(); });
@@ -28,8 +29,8 @@ void ExitDialog::takeParent(TagCloud& parent) {
   if (!d) return;
   d->stop();
   myParent = &parent;
-  wireControl(*d, "exit_yes_btn", "exit_yes_Click", shared_from_this(), &ExitDialog::exit_yes_Click);
-  wireControl(*d, "exit_no_btn", "exit_no_Click", shared_from_this(), &ExitDialog::exit_no_Click);
+  wireControl(*d, names::part(names::exit_mc, names::exit_mc_exit_yes_btn), "exit_yes_Click", shared_from_this(), &ExitDialog::exit_yes_Click);
+  wireControl(*d, names::part(names::exit_mc, names::exit_mc_exit_no_btn), "exit_no_Click", shared_from_this(), &ExitDialog::exit_no_Click);
 }
 
 void ExitDialog::exit_yes_Click() {
@@ -41,8 +42,8 @@ void ReplayDialog::takeParent(TagCloud& parent) {
   if (!d) return;
   d->stop();
   myParent = &parent;
-  wireControl(*d, "replay_yes_btn", "replay_yes_Click", shared_from_this(), &ReplayDialog::replay_yes_Click);
-  wireControl(*d, "replay_no_btn", "replay_no_Click", shared_from_this(), &ReplayDialog::replay_no_Click);
+  wireControl(*d, names::part(names::endHint_mc, names::endHint_mc_replay_yes_btn), "replay_yes_Click", shared_from_this(), &ReplayDialog::replay_yes_Click);
+  wireControl(*d, names::part(names::endHint_mc, names::endHint_mc_replay_no_btn), "replay_no_Click", shared_from_this(), &ReplayDialog::replay_no_Click);
 }
 
 void ReplayDialog::replay_yes_Click() {

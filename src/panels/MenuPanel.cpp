@@ -1,6 +1,7 @@
 #include "panels/MenuPanel.h"
 
 #include "platform/display/Figure.h"
+#include "shell/ElementNames.h"
 #include "shell/ReadAloud.h"
 #include "shell/TagCloud.h"
 
@@ -14,9 +15,9 @@ constexpr int kClosedStep = 31;
 
 MenuPanel::MenuPanel(Figure& panel) : panel_(std::static_pointer_cast<Figure>(panel.shared_from_this())) {}
 
-ElementPtr MenuPanel::part(const char* name) const {
+ElementPtr MenuPanel::part(std::string_view path) const {
   auto panel = panel_.lock();
-  return panel ? panel->findPath(name) : nullptr;
+  return panel ? panel->findPath(names::part(names::menu_mc, path)) : nullptr;
 }
 
 void MenuPanel::takeParent(TagCloud& parent) {
@@ -29,19 +30,19 @@ void MenuPanel::opened() {
   if (!panel) return;
   panel->stop();
   refresh();
-  auto wireClick = [this](const char* name, const char* op, void (MenuPanel::*action)()) {
-    auto control = part(name);
+  auto wireClick = [this](const char* path, const char* op, void (MenuPanel::*action)()) {
+    auto control = part(path);
     if (!control) return;
     control->addListener(PointerKind::Click, {this, op},
                          [self = shared_from_this(), action](const PointerEvent&) { ((*self).*action)(); });
   };
-  wireClick("backPlay_btn", "backPlayClick", &MenuPanel::backPlayClick);
-  wireClick("menu_home_btn", "menu_homeClick", &MenuPanel::menu_homeClick);
-  wireClick("menu_ranking_btn", "menu_rankingClick", &MenuPanel::menu_rankingClick);
-  wireClick("menu_sound_On_btn", "menu_soundClick", &MenuPanel::menu_soundClick);
-  wireClick("menu_sound_Off_btn", "menu_soundClick", &MenuPanel::menu_soundClick);
-  wireClick("menu_voice_On_btn", "menu_voiceClick", &MenuPanel::menu_voiceClick);
-  wireClick("menu_voice_Off_btn", "menu_voiceClick", &MenuPanel::menu_voiceClick);
+  wireClick(names::menu_mc_backPlay_btn, "backPlayClick", &MenuPanel::backPlayClick);
+  wireClick(names::menu_mc_menu_home_btn, "menu_homeClick", &MenuPanel::menu_homeClick);
+  wireClick(names::menu_mc_menu_ranking_btn, "menu_rankingClick", &MenuPanel::menu_rankingClick);
+  wireClick(names::menu_mc_menu_sound_On_btn, "menu_soundClick", &MenuPanel::menu_soundClick);
+  wireClick(names::menu_mc_menu_sound_Off_btn, "menu_soundClick", &MenuPanel::menu_soundClick);
+  wireClick(names::menu_mc_menu_voice_On_btn, "menu_voiceClick", &MenuPanel::menu_voiceClick);
+  wireClick(names::menu_mc_menu_voice_Off_btn, "menu_voiceClick", &MenuPanel::menu_voiceClick);
 }
 
 void MenuPanel::closed() {
@@ -55,10 +56,10 @@ void MenuPanel::closed() {
 void MenuPanel::refresh() {
   if (!myParent) return;
   if (myParent->soundOn)
-    if (auto off = part("menu_sound_Off_btn")) off->visible = false;
-  if (auto home = part("menu_home_btn")) home->visible = !(myParent->atStart || myParent->gaming);
+    if (auto off = part(names::menu_mc_menu_sound_Off_btn)) off->visible = false;
+  if (auto home = part(names::menu_mc_menu_home_btn)) home->visible = !(myParent->atStart || myParent->gaming);
   // The read-aloud pair shows the stored switch both ways; it is ours, beside the sound switch.
-  if (auto off = part("menu_voice_Off_btn")) off->visible = !myParent->voice().on();
+  if (auto off = part(names::menu_mc_menu_voice_Off_btn)) off->visible = !myParent->voice().on();
 }
 
 void MenuPanel::backPlayClick() {
@@ -77,7 +78,7 @@ void MenuPanel::menu_homeClick() {
 }
 
 void MenuPanel::menu_rankingClick() {
-  if (myParent) myParent->setVisible("ranking_mc", true);
+  if (myParent) myParent->setVisible(names::ranking_mc, true);
 }
 
 void MenuPanel::menu_soundClick() {
@@ -86,15 +87,15 @@ void MenuPanel::menu_soundClick() {
   const bool on = !p.soundOn;
   p.platform().setVolume(on ? 1 : 0);
   p.soundOn = on;
-  if (auto off = part("menu_sound_Off_btn")) off->visible = !on;
-  if (p.atStart) p.setVisible("sound_Off_btn", !on);
+  if (auto off = part(names::menu_mc_menu_sound_Off_btn)) off->visible = !on;
+  if (p.atStart) p.setVisible(names::sound_Off_btn, !on);
 }
 
 void MenuPanel::menu_voiceClick() {
   if (!myParent) return;
   ReadAloud& voice = myParent->voice();
   voice.setOn(!voice.on());
-  if (auto off = part("menu_voice_Off_btn")) off->visible = !voice.on();
+  if (auto off = part(names::menu_mc_menu_voice_Off_btn)) off->visible = !voice.on();
 }
 
 void attachMenuPanel(Figure& panel, TagCloud& parent) {
@@ -108,7 +109,7 @@ void attachMenuPanel(Figure& panel, TagCloud& parent) {
 
 void attachMenuOpener(Element& button, TagCloud& parent) {
   button.addListener(PointerKind::Click, {&parent, "menuOpen"}, [&parent](const PointerEvent&) {
-    Figure* menu = parent.figure("menu_mc");
+    Figure* menu = parent.figure(names::menu_mc);
     if (!menu) return;
     menu->visible = true;
     menu->gotoAndPlay(1);

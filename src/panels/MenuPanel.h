@@ -4,6 +4,7 @@
 /// It opens along steps 1 to 16, waits there with its controls wired, and closes along 17 to 31.
 
 #include <memory>
+#include <string_view>
 
 #include "platform/display/Element.h"
 
@@ -37,7 +38,8 @@ class MenuPanel : public std::enable_shared_from_this<MenuPanel> {
   void menu_voiceClick();
 
  private:
-  ElementPtr part(const char* name) const;
+  /// A part of the panel by its path from the stage.
+  ElementPtr part(std::string_view path) const;
   std::weak_ptr<Figure> panel_;
 };
 

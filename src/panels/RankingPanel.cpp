@@ -6,6 +6,7 @@
 #include "platform/Store.h"
 #include "platform/display/Figure.h"
 #include "platform/display/TextField.h"
+#include "shell/ElementNames.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 
@@ -19,10 +20,10 @@ struct Field {
   const char* key;
   const char* text;
 };
-constexpr Field kFields[] = {{keys::kTennisScore, "tennisScore_txt"},
-                             {keys::kNBAScore, "NBAScore_txt"},
-                             {keys::kPGAScore, "PGAScore_txt"},
-                             {keys::kMLBScore, "MLBScore_txt"}};
+constexpr Field kFields[] = {{keys::kTennisScore, names::ranking_mc_tennisScore_txt},
+                             {keys::kNBAScore, names::ranking_mc_NBAScore_txt},
+                             {keys::kPGAScore, names::ranking_mc_PGAScore_txt},
+                             {keys::kMLBScore, names::ranking_mc_MLBScore_txt}};
 }  // namespace
 
 std::string decimalText(double value) {
@@ -44,10 +45,10 @@ void RankingPanel::fill(TagCloud& parent) {
   for (const Field& f : kFields) {
     auto value = store.read(f.key);
     if (!presenceTest(value)) continue;  // the field keeps the text it was drawn with
-    auto e = panel->findPath(f.text);
+    auto e = panel->findPath(names::part(names::ranking_mc, f.text));
     if (e && e->kind() == ElementKind::Text) static_cast<TextField&>(*e).text = decimalText(*value);
   }
-  if (auto close = panel->findPath("close_btn"))
+  if (auto close = panel->findPath(names::part(names::ranking_mc, names::ranking_mc_close_btn)))
     close->addListener(PointerKind::Click, {this, "ranking2Close"},
                        [self = shared_from_this()](const PointerEvent&) { self->ranking2Close(); });
 }
@@ -55,7 +56,7 @@ void RankingPanel::fill(TagCloud& parent) {
 void RankingPanel::ranking2Close() {
   // The controller's backdrop, a direct child of the stage, not the panel's own alpha_bg.
   if (myParent)
-    if (auto backdrop = myParent->el("alpha_bg")) backdrop->alpha = kBackdropAlpha;
+    if (auto backdrop = myParent->el(names::alpha_bg)) backdrop->alpha = kBackdropAlpha;
   if (auto panel = panel_.lock()) panel->visible = false;
 }
 

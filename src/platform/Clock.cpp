@@ -25,7 +25,7 @@ void Clock::advanceTo(std::int64_t target) {
       case Kind::Delay: {
         auto it = delays_.find(d.id);
         if (it == delays_.end()) break;
-        auto fn = std::move(it->second);
+        auto fn = std::move(it->second.fn);
         delays_.erase(it);
         if (fn) fn();
         break;
@@ -56,14 +56,19 @@ void Clock::runFrame() {
   refresh_.dispatch();
 }
 
-DelayId Clock::delay(std::int64_t ms, std::function<void()> fn) {
+DelayId Clock::delay(std::int64_t ms, std::function<void()> fn, const void* owner) {
   DelayId id = nextId_++;
-  delays_[id] = std::move(fn);
+  delays_[id] = Pending{std::move(fn), owner};
   schedule({now_ + std::max<std::int64_t>(1, ms), 0, nextSeq_++, Kind::Delay, id, 0});
   return id;
 }
 
 bool Clock::cancel(DelayId id) { return delays_.erase(id) != 0; }
+
+std::size_t Clock::removeAllOf(const void* owner) {
+  std::size_t n = std::erase_if(delays_, [owner](const auto& d) { return d.second.owner == owner; });
+  return n + refresh_.removeAll(owner);
+}
 
 Timer::Timer(Clock& clock, std::int64_t periodMs)
     : clock_(clock), id_(clock.nextId_++), period_(std::max<std::int64_t>(1, periodMs)) {

@@ -37,8 +37,9 @@ class Clock {
   /// Time of the next due event, for a backend that sleeps until then.
   std::int64_t nextDue() const;
 
-  /// Runs fn once, ms from now (at least 1 ms). Returns an id for cancel().
-  DelayId delay(std::int64_t ms, std::function<void()> fn);
+  /// Runs fn once, ms from now (at least 1 ms). Returns an id for cancel(). A delay given an owner
+  /// also goes with removeAllOf(owner).
+  DelayId delay(std::int64_t ms, std::function<void()> fn, const void* owner = nullptr);
   /// Drops a pending delay; false when it already ran or was dropped.
   bool cancel(DelayId id);
   bool pending(DelayId id) const { return delays_.count(id) != 0; }
@@ -46,6 +47,10 @@ class Clock {
 
   /// Per-refresh callbacks: run once per frame, at the frame rate, in the order added.
   ListenerList<>& refresh() { return refresh_; }
+
+  /// Everything of owner on the clock: its pending delays are dropped and its per-refresh callbacks
+  /// removed (a timer's listeners belong to the timer). Returns how many there were.
+  std::size_t removeAllOf(const void* owner);
 
   /// Live timers (created and not destroyed), for bounds checks.
   std::size_t liveTimers() const { return timers_.size(); }
@@ -76,7 +81,11 @@ class Clock {
   std::uint64_t nextSeq_ = 1;
   std::uint64_t nextId_ = 1;
   std::priority_queue<Due, std::vector<Due>, std::greater<Due>> queue_;
-  std::map<DelayId, std::function<void()>> delays_;
+  struct Pending {
+    std::function<void()> fn;
+    const void* owner;
+  };
+  std::map<DelayId, Pending> delays_;
   std::map<std::uint64_t, Timer*> timers_;
   ListenerList<> refresh_;
 };

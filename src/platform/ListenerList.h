@@ -3,8 +3,8 @@
 ///
 /// Rules: adding an identity that is already present adds nothing, so a handler wired on every
 /// screen entry still runs once per event. A listener removed during a dispatch stops at once: if
-/// it has not run yet in that dispatch, it does not run. Listeners added during a dispatch first
-/// run at the next one.
+/// it has not run yet in that dispatch, it does not run (also when removed with all of its
+/// owner's). Listeners added during a dispatch first run at the next one.
 
 #include <algorithm>
 #include <array>
@@ -45,6 +45,18 @@ class ListenerList {
       }
     }
     return false;
+  }
+
+  /// Removes every listener of owner, whatever its operation; returns how many there were.
+  std::size_t removeAll(const void* owner) {
+    std::size_t n = 0;
+    std::erase_if(entries_, [&](const std::shared_ptr<Entry>& e) {
+      if (e->id.owner != owner) return false;
+      e->live = false;
+      ++n;
+      return true;
+    });
+    return n;
   }
 
   bool contains(const ListenerId& id) const {

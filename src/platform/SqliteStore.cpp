@@ -1,17 +1,15 @@
 #include "platform/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <functional>
-#include <limits>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "platform/SqliteStoreAside.h"
 #include "platform/SqliteStoreFile.h"
 
 namespace pq {
@@ -19,13 +17,39 @@ namespace {
 
 using namespace storefile;
 
-/// One store: the whole contents in memory, written whole to its file by flush().
+// Readings of a file before it counts as unreadable for now: at start, three outwait another
+// process holding the file locked for four seconds (the busy timeout is two); a flush tries twice,
+// a screen's opening once, so that a lock held for long does not stop the game at every screen.
+constexpr int kReadingsAtStart = 3;
+constexpr int kReadingsAtFlush = 2;
+constexpr int kReadingsAtOpening = 1;
+
+/// The file a path names now, to tell whether an open connection still reaches it.
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> fileIdOf(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino};
+}
+
+/// One store: the whole contents in memory; flush() writes them, merged with the file's.
 class SqliteStore final : public Store {
  public:
-  /// A store kept in file (empty: in memory only). Reads the file at once.
-  SqliteStore(fs::path dir, fs::path file, std::string vfs)
-      : dir_(std::move(dir)), file_(std::move(file)), vfs_(std::move(vfs)) {
-    if (!file_.empty()) load();
+  /// A store kept in file (empty: in memory only), through vfs. Reads the file at once.
+  SqliteStore(fs::path dir, fs::path file, KeepingVfs* vfs, std::string fallbackVfs,
+              const StoreRules& rules)
+      : dir_(std::move(dir)),
+        file_(std::move(file)),
+        names_(file_),
+        keeping_(vfs),
+        vfsName_(vfs && vfs->ok() ? vfs->name() : std::move(fallbackVfs)),
+        rules_(rules) {
+    if (!file_.empty()) connect(/*create=*/false, kReadingsAtStart);
   }
 
   std::optional<double> read(std::string_view key) const override {
@@ -41,19 +65,27 @@ class SqliteStore final : public Store {
     } else {
       values_.emplace(std::string(key), value);
     }
+    if (!written_.count(key)) written_.emplace(key);
   }
 
   bool flush() override {
     if (file_.empty()) return false;
-    if (!connection_) {
-      if (!load()) return false;
-      if (!connection_ && !attach(/*create=*/true)) return false;
-      if (!connection_) return false;
+    // A second round when the file turned out damaged or moved under the first.
+    for (int round = 0; round < 2; ++round) {
+      if (!connected() && !connect(/*create=*/true, kReadingsAtFlush)) return false;
+      switch (transact()) {
+        case Outcome::kDone:
+          return true;
+        case Outcome::kFailed:
+          // A failed transaction may leave the connection in any state: drop it (closing rolls
+          // back what it can; a journal left behind is rolled back by the next opening).
+          db_.reset();
+          return false;
+        case Outcome::kAgain:
+          db_.reset();
+          break;
+      }
     }
-    if (writeAll()) return true;
-    // A failed transaction may leave the connection in any state: drop it (closing rolls back
-    // what it can; a journal left behind is rolled back by the next opening) and start afresh.
-    connection_.reset();
     return false;
   }
 
@@ -61,188 +93,222 @@ class SqliteStore final : public Store {
     return {values_.begin(), values_.end()};
   }
 
+  /// Brings in what another instance flushed since this one last read or wrote the file, or
+  /// tries again to read a file that could not be read so far. Judges nothing damaged by itself.
+  void refresh() {
+    if (file_.empty()) return;
+    if (!connected()) {
+      if (!base_ || presence(file_).value_or(false)) connect(/*create=*/false, kReadingsAtOpening);
+      return;
+    }
+    Keeping keeping(*this);
+    int rc = SQLITE_OK;
+    const auto version = pragmaInt(db_.get(), "PRAGMA data_version", rc);
+    if (!version || *version == dataVersion_) return;
+    if (sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    Reading reading;
+    readContents(db_.get(), file_, reading);
+    sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+    if (reading.health != Health::kGood) return;
+    names_.dropKept();
+    dataVersion_ = *version;
+    adopt(reading.values);
+  }
+
  private:
-  /// Brings what the file holds into memory, under the values already written (those are newer).
-  /// False when the file could not be read now, or is damaged and still in the way.
-  bool load() {
+  enum class Outcome { kDone, kFailed, kAgain };
+
+  /// While alive, a journal SQLite deletes for this store keeps a second name.
+  class Keeping {
+   public:
+    explicit Keeping(SqliteStore& store) : vfs_(store.keeping_) {
+      if (vfs_) vfs_->beforeDelete = [&names = store.names_](const char* path) { names.keep(path); };
+    }
+    ~Keeping() {
+      if (vfs_) vfs_->beforeDelete = nullptr;
+    }
+    Keeping(const Keeping&) = delete;
+    Keeping& operator=(const Keeping&) = delete;
+
+   private:
+    KeepingVfs* vfs_;
+  };
+
+  /// Whether the open connection still reaches the file at file_ (another instance may have set
+  /// it aside, or a fresh one may have taken its name).
+  bool connected() const { return db_ && fileIdOf(file_) == fileId_; }
+
+  /// Takes a reading's values: merged with the ones written here since the last flush, which
+  /// stay to be written.
+  void adopt(const StoreValues& fileValues) {
+    values_ = mergeValues(fileValues, values_, base_, written_, rules_);
+    base_ = fileValues;
+  }
+
+  /// Judges the file by up to `readings` readings and, when it is sound, keeps a connection on
+  /// it. Damage counts only when two readings in a row find it (the one before may be a call
+  /// before); the damaged file is then set aside and the store keeps the values it could trust.
+  /// With create, a missing file is made. False when there is no connection afterwards.
+  bool connect(bool create, int readings) {
+    db_.reset();
     if (damagedInPlace_) {
-      if (!setAside()) return false;
+      if (!names_.setAside()) return false;
       damagedInPlace_ = false;
     }
-    const std::optional<bool> present = presence(file_);
-    if (!present) return false;
-    if (*present) return attach(/*create=*/false);
-    // Journals without their database belong to nothing; keep them out of a fresh one's way.
-    for (const char* companion : kCompanions) {
-      if (presence(withSuffix(file_, companion)).value_or(true)) {
-        damagedInPlace_ = !setAside();
-        return !damagedInPlace_;
+    // One reading more: after a set-aside, the fresh file is made in the next.
+    for (int reading = 0; reading <= readings; ++reading) {
+      const Entry entry = entryAt(file_);
+      if (entry == Entry::kUnknown) return false;
+      if (entry == Entry::kAbsent) {
+        // Companions and kept names without their file belong to nothing now; keep them out of a
+        // fresh file's way (a kill between the renames of a set-aside leaves such).
+        const std::optional<bool> orphans = names_.anyCompanion();
+        if (!orphans) return false;
+        if (*orphans && !names_.setAside()) return false;
+        if (!base_) base_.emplace();  // no file: known to hold nothing
+        if (!create) return false;
+        std::error_code ec;
+        fs::create_directories(dir_, ec);
+      } else if (reading == readings) {
+        return false;
       }
+      Reading found;
+      {
+        Keeping keeping(*this);
+        found = readStore(file_, vfsName_, create && entry == Entry::kAbsent);
+      }
+      if (!found.badCompanions.empty()) {
+        // Something that is not a file under a journal's name: SQLite can neither use it nor
+        // write its own there. Seen twice, it is set aside alone; the file itself is intact.
+        if (badCompanionsBefore_) {
+          for (const char* companion : found.badCompanions) {
+            if (!names_.setAsideAlone(withSuffix(file_, companion), companion)) return false;
+          }
+        }
+        badCompanionsBefore_ = !badCompanionsBefore_;
+        damagedBefore_ = false;
+        continue;
+      }
+      badCompanionsBefore_ = false;
+      if (found.health == Health::kGood) {
+        damagedBefore_ = false;
+        names_.dropKept();
+        db_ = std::move(found.db);
+        fileId_ = fileIdOf(file_);
+        int rc = SQLITE_OK;
+        dataVersion_ = pragmaInt(db_.get(), "PRAGMA data_version", rc).value_or(-1);
+        adopt(found.values);
+        return true;
+      }
+      if (found.health == Health::kUnavailable) {
+        damagedBefore_ = false;
+        continue;
+      }
+      if (!damagedBefore_) {
+        damagedBefore_ = true;  // a fault of the moment can look like damage: read again
+        continue;
+      }
+      // Damaged by two readings. Its trusted values are kept; the fresh file will hold nothing.
+      values_ = mergeValues(found.values, values_, base_, written_, rules_);
+      base_.emplace();
+      if (!names_.setAside()) {
+        damagedInPlace_ = true;
+        return false;
+      }
+      damagedBefore_ = false;
+      if (!create) return false;
     }
-    return true;
+    return false;
   }
 
-  /// Opens the file and takes its values; sets a damaged file aside.
-  bool attach(bool create) {
-    if (create) {
-      std::error_code ec;
-      fs::create_directories(dir_, ec);
+  /// One flush: re-reads the file inside the write transaction, merges and writes everything.
+  Outcome transact() {
+    sqlite3* db = db_.get();
+    Reading found;
+    {
+      Keeping keeping(*this);
+      if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return Outcome::kFailed;
+      }
+      readContents(db, file_, found);
     }
-    // Opening consumes a journal: SQLite rolls a valid one back into the file and deletes one
-    // that is not a journal. A hard link keeps its bytes until the file is judged.
-    keepCompanions();
-    Reading reading = readStore(file_, vfs_, create);
-    if (reading.health == Health::kDamaged) {
-      for (auto& [key, value] : reading.values) values_.try_emplace(key, value);
-      damagedInPlace_ = !setAside();
-      return !damagedInPlace_;
+    if (found.health != Health::kGood || !connected()) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      // Damage, or the file moved while this waited for the lock: judge the file afresh.
+      return found.health == Health::kUnavailable ? Outcome::kFailed : Outcome::kAgain;
     }
-    releaseCompanions(/*restore=*/reading.health == Health::kUnavailable);
-    if (reading.health == Health::kUnavailable) return false;
-    for (auto& [key, value] : reading.values) values_.try_emplace(key, value);
-    auto connection = std::make_unique<Connection>();
-    int rc = SQLITE_OK;
-    connection->begin = prepare(reading.db.get(), "BEGIN IMMEDIATE", rc);
-    if (rc == SQLITE_OK) connection->commit = prepare(reading.db.get(), "COMMIT", rc);
-    // A fresh file has no table yet; its upsert is prepared once the flush has made the table.
-    if (rc == SQLITE_OK && !reading.fresh) connection->upsert = prepare(reading.db.get(), kUpsert, rc);
-    if (rc == SQLITE_OK && !reading.fresh) connection->seal = prepare(reading.db.get(), kSetSeal, rc);
-    if (rc != SQLITE_OK) return false;
-    connection->db = std::move(reading.db);
-    needsSchema_ = reading.fresh;
-    connection_ = std::move(connection);
-    return true;
+    names_.dropKept();
+    StoreValues merged = mergeValues(found.values, values_, base_, written_, rules_);
+    if (!writeAll(db, merged, found.fresh)) {
+      const int rc = sqlite3_extended_errcode(db);
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return rc == SQLITE_READONLY_DBMOVED ? Outcome::kAgain : Outcome::kFailed;
+    }
+    values_ = merged;
+    base_ = std::move(merged);
+    written_.clear();
+    return Outcome::kDone;
   }
 
-  /// Writes every value in one transaction.
-  bool writeAll() {
-    Connection& c = *connection_;
-    sqlite3* db = c.db.get();
-    if (sqlite3_step(c.begin.get()) != SQLITE_DONE) return false;
-    sqlite3_reset(c.begin.get());
-    if (needsSchema_) {
+  /// Writes every value and the seal inside the open transaction, and commits.
+  static bool writeAll(sqlite3* db, const StoreValues& values, bool fresh) {
+    if (fresh) {
       const std::string schema = std::string(kCreateProgress) + ";" + std::string(kCreateSeal) + ";" +
                                  "PRAGMA application_id=" + std::to_string(kApplicationId) + ";" +
                                  "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
       if (sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     }
-    if (!c.upsert) {
-      int rc = SQLITE_OK;
-      c.upsert = prepare(db, kUpsert, rc);
-      if (rc == SQLITE_OK) c.seal = prepare(db, kSetSeal, rc);
-      if (rc != SQLITE_OK) return false;
-    }
-    sqlite3_stmt* upsert = c.upsert.get();
-    for (const auto& [key, value] : values_) {
-      sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    int rc = SQLITE_OK;
+    const Stmt upsert = prepare(db, kUpsert, rc);
+    if (rc != SQLITE_OK) return false;
+    for (const auto& [key, value] : values) {
+      sqlite3_bind_text(upsert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
       if (std::isnan(value)) {
-        sqlite3_bind_null(upsert, 2);
+        sqlite3_bind_null(upsert.get(), 2);
       } else {
-        sqlite3_bind_double(upsert, 2, value);
+        sqlite3_bind_double(upsert.get(), 2, value);
       }
-      const int rc = sqlite3_step(upsert);
-      sqlite3_reset(upsert);
-      sqlite3_clear_bindings(upsert);
+      rc = sqlite3_step(upsert.get());
+      sqlite3_reset(upsert.get());
+      sqlite3_clear_bindings(upsert.get());
       if (rc != SQLITE_DONE) return false;
     }
-    sqlite3_bind_int64(c.seal.get(), 1, digestOf(values_));
-    int rc = sqlite3_step(c.seal.get());
-    sqlite3_reset(c.seal.get());
-    if (rc != SQLITE_DONE) return false;
-    rc = sqlite3_step(c.commit.get());
-    sqlite3_reset(c.commit.get());
-    if (rc != SQLITE_DONE) return false;
-    needsSchema_ = false;
-    return true;
-  }
-
-  /// The first "<file>.damaged-<N>" whose names, with every companion suffix, are all free, so
-  /// setting aside never overwrites anything.
-  std::optional<fs::path> freeAsideName() const {
-    for (int n = 1; n < 100000; ++n) {
-      const fs::path target = withSuffix(file_, ".damaged-" + std::to_string(n));
-      bool taken = false;
-      for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-        const std::optional<bool> present = presence(withSuffix(target, suffix));
-        if (!present) return std::nullopt;
-        taken = taken || *present;
-      }
-      if (!taken) return target;
+    if (sqlite3_exec(db, std::string(kClearSeal).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+      return false;
     }
-    return std::nullopt;
-  }
-
-  /// Where keepCompanions() links a companion while the file is being judged.
-  fs::path keptName(const char* companion) const {
-    return withSuffix(file_, std::string(".kept") + companion);
-  }
-
-  /// Links each companion to its kept name. A kept link left by an opening that was cut short is
-  /// kept when its original is gone (it may be the journal of a file still to be judged) and
-  /// dropped when the original is there (that one is current).
-  void keepCompanions() const {
-    for (const char* companion : kCompanions) {
-      const fs::path original = withSuffix(file_, companion);
-      const fs::path kept = keptName(companion);
-      if (!presence(original).value_or(false)) continue;
-      std::error_code ec;
-      fs::remove(kept, ec);
-      fs::create_hard_link(original, kept, ec);  // best effort: some file systems have no links
-    }
-  }
-
-  /// Drops the kept links once the file proved sound (its journal was rightly consumed), or puts
-  /// a consumed journal back when the file could not be judged yet.
-  void releaseCompanions(bool restore) const {
-    for (const char* companion : kCompanions) {
-      const fs::path kept = keptName(companion);
-      if (!presence(kept).value_or(false)) continue;
-      const fs::path original = withSuffix(file_, companion);
-      std::error_code ec;
-      if (restore && !presence(original).value_or(true)) {
-        fs::rename(kept, original, ec);
-      } else {
-        fs::remove(kept, ec);
-      }
-    }
-  }
-
-  /// Renames the file and its companions (or, for a companion SQLite consumed, its kept link) to
-  /// the first free set-aside name.
-  bool setAside() {
-    const std::optional<fs::path> target = freeAsideName();
-    if (!target) return false;
-    bool moved = true;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-      fs::path from = withSuffix(file_, suffix);
-      const bool isCompanion = *suffix != '\0';
-      std::error_code ec;
-      if (!presence(from).value_or(true)) {
-        if (!isCompanion) continue;
-        from = keptName(suffix);
-        if (!presence(from).value_or(false)) continue;
-      } else if (isCompanion) {
-        fs::remove(keptName(suffix), ec);  // the same file under its kept name
-      }
-      fs::rename(from, withSuffix(*target, suffix), ec);
-      moved = moved && !ec;
-    }
-    return moved;
+    const Stmt seal = prepare(db, kSetSeal, rc);
+    if (rc != SQLITE_OK) return false;
+    sqlite3_bind_int64(seal.get(), 1, digestOf(values));
+    if (sqlite3_step(seal.get()) != SQLITE_DONE) return false;
+    return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   }
 
   fs::path dir_;
   fs::path file_;
-  std::string vfs_;
-  std::map<std::string, double, std::less<>> values_;
-  std::unique_ptr<Connection> connection_;
+  AsideNames names_;
+  KeepingVfs* keeping_;
+  std::string vfsName_;
+  const StoreRules& rules_;
+  StoreValues values_;
+  /// The file's contents when this store last read or wrote it; nothing while it never could.
+  std::optional<StoreValues> base_;
+  StoreKeySet written_;  // keys written since the last flush that reached the file
+  Db db_;
+  std::optional<FileId> fileId_;
+  long long dataVersion_ = -1;
   bool damagedInPlace_ = false;  // a damaged file could not be renamed; writing waits for that
-  bool needsSchema_ = false;
+  bool damagedBefore_ = false;   // the last reading found damage
+  bool badCompanionsBefore_ = false;  // the last reading found a journal's name taken
 };
 
 }  // namespace
 
-SqliteStoreService::SqliteStoreService(std::filesystem::path dataDir, std::string vfsName)
-    : dataDir_(std::move(dataDir)), vfsName_(std::move(vfsName)) {
+SqliteStoreService::SqliteStoreService(std::filesystem::path dataDir, std::string vfsName,
+                                       StoreRules rules)
+    : dataDir_(std::move(dataDir)),
+      vfsName_(std::move(vfsName)),
+      rules_(std::move(rules)),
+      keeping_(vfsName_) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir_, ec);  // retried by the first flush when it fails
 }
@@ -261,8 +327,11 @@ std::filesystem::path SqliteStoreService::pathOf(const std::string& name) const 
 Store& SqliteStoreService::open(const std::string& name) {
   auto& slot = stores_[name];
   if (!slot) {
-    slot = isValidName(name) ? std::make_unique<SqliteStore>(dataDir_, pathOf(name), vfsName_)
-                             : std::make_unique<SqliteStore>(fs::path(), fs::path(), std::string());
+    slot = isValidName(name)
+               ? std::make_unique<SqliteStore>(dataDir_, pathOf(name), &keeping_, vfsName_, rules_)
+               : std::make_unique<SqliteStore>(fs::path(), fs::path(), nullptr, std::string(), rules_);
+  } else {
+    static_cast<SqliteStore&>(*slot).refresh();
   }
   return *slot;
 }

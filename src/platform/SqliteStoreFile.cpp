@@ -85,6 +85,12 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
 
 namespace {
 
+/// Marks reading as failed: no values are kept, the connection is not handed on.
+void fail(Reading& reading, Health health) {
+  reading.health = health;
+  reading.values.clear();
+}
+
 Reading failed(Health health) {
   Reading reading;
   reading.health = health;
@@ -93,13 +99,132 @@ Reading failed(Health health) {
 
 }  // namespace
 
+Entry entryAt(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_type type = fs::symlink_status(path, ec).type();
+  if (type == fs::file_type::not_found) return Entry::kAbsent;
+  if (ec) return Entry::kUnknown;
+  return type == fs::file_type::regular ? Entry::kRegularFile : Entry::kOther;
+}
+
+void readContents(sqlite3* db, const fs::path& path, Reading& reading) {
+  reading.health = Health::kGood;
+  reading.values.clear();
+  reading.fresh = false;
+  int rc = SQLITE_OK;
+  // The first read also rolls back a journal left by a flush that was cut short.
+  {
+    Stmt check = prepare(db, "PRAGMA quick_check", rc);
+    if (rc != SQLITE_OK) return fail(reading, healthOf(rc, db));
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return fail(reading, healthOf(rc, db));
+    if (columnText(check.get(), 0) != "ok") return fail(reading, Health::kDamaged);
+    rc = sqlite3_step(check.get());
+    if (rc != SQLITE_DONE) return fail(reading, rc == SQLITE_ROW ? Health::kDamaged : healthOf(rc, db));
+  }
+
+  const auto pages = pragmaInt(db, "PRAGMA page_count", rc);
+  if (!pages) return fail(reading, healthOf(rc, db));
+  const auto pageSize = pragmaInt(db, "PRAGMA page_size", rc);
+  if (!pageSize) return fail(reading, healthOf(rc, db));
+  std::error_code sizeError;
+  const auto bytes = fs::file_size(path, sizeError);
+  // SQLite writes whole pages; a file that ends inside a page was cut.
+  if (!sizeError && *pageSize > 0 && bytes % static_cast<std::uintmax_t>(*pageSize) != 0) {
+    return fail(reading, Health::kDamaged);
+  }
+  // Inside a write transaction SQLite counts the first page of an empty file as made already.
+  if (*pages == 0 || (!sizeError && bytes == 0)) {
+    // A zero-byte file is an empty database: a first flush that was cut short leaves one.
+    reading.fresh = true;
+    return;
+  }
+  const auto appId = pragmaInt(db, "PRAGMA application_id", rc);
+  if (!appId) return fail(reading, healthOf(rc, db));
+  const auto version = pragmaInt(db, "PRAGMA user_version", rc);
+  if (!version) return fail(reading, healthOf(rc, db));
+  if (*appId != kApplicationId || *version != kSchemaVersion) return fail(reading, Health::kDamaged);
+
+  Stmt schema = prepare(db, "SELECT type, name, sql FROM sqlite_schema", rc);
+  if (rc != SQLITE_OK) return fail(reading, healthOf(rc, db));
+  std::map<std::string, std::string> tables;
+  bool onlyTables = true;
+  while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+    onlyTables = onlyTables && columnText(schema.get(), 0) == "table";
+    tables[columnText(schema.get(), 1)] = columnText(schema.get(), 2);
+  }
+  if (rc != SQLITE_DONE) return fail(reading, healthOf(rc, db));
+  const std::map<std::string, std::string> ourTables = {
+      {"progress", std::string(kCreateProgress)}, {"seal", std::string(kCreateSeal)}};
+  if (!onlyTables || tables != ourTables) return fail(reading, Health::kDamaged);
+
+  Stmt rows = prepare(db, "SELECT key, value FROM progress", rc);
+  if (rc != SQLITE_OK) return fail(reading, healthOf(rc, db));
+  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) {
+      reading.health = Health::kDamaged;
+      continue;
+    }
+    std::string key = columnText(rows.get(), 0);
+    switch (sqlite3_column_type(rows.get(), 1)) {
+      case SQLITE_FLOAT:
+        reading.values[std::move(key)] = sqlite3_column_double(rows.get(), 1);
+        break;
+      case SQLITE_INTEGER:
+        reading.values[std::move(key)] = static_cast<double>(sqlite3_column_int64(rows.get(), 1));
+        break;
+      case SQLITE_NULL:
+        reading.values[std::move(key)] = std::numeric_limits<double>::quiet_NaN();
+        break;
+      default:  // text or blob: not a number
+        reading.health = Health::kDamaged;
+    }
+  }
+  if (rc != SQLITE_DONE) {
+    const Health health = healthOf(rc, db);
+    if (health == Health::kUnavailable) return fail(reading, health);
+    // The file passed its structure check, so the rows read before the fault are kept.
+    reading.health = Health::kDamaged;
+  }
+  // Contents that do not match their seal are not trusted at all: which value changed is
+  // unknown. Rows of the wrong type were already found out, so the seal is checked only then.
+  if (reading.health == Health::kGood) {
+    Stmt seal = prepare(db, "SELECT digest FROM seal", rc);
+    if (rc != SQLITE_OK) return fail(reading, healthOf(rc, db));
+    std::optional<std::int64_t> digest;
+    int count = 0;
+    while ((rc = sqlite3_step(seal.get())) == SQLITE_ROW) {
+      ++count;
+      digest = sqlite3_column_int64(seal.get(), 0);
+    }
+    if (rc != SQLITE_DONE) return fail(reading, healthOf(rc, db));
+    if (count != 1 || *digest != digestOf(reading.values)) return fail(reading, Health::kDamaged);
+  }
+}
+
 Reading readStore(const fs::path& path, const std::string& vfs, bool create) {
   const char* vfsName = vfs.empty() ? nullptr : vfs.c_str();
   // An unknown VFS is a fault of the caller, not of the file.
   if (vfsName && !sqlite3_vfs_find(vfsName)) return failed(Health::kUnavailable);
 
+  // SQLite would follow a link and would block on or misread a pipe or a device; none of them
+  // can hold a store, so each is damage to set aside like any file that is not a store.
+  const Entry entry = entryAt(path);
+  if (entry == Entry::kOther) return failed(Health::kDamaged);
+  if (entry == Entry::kUnknown) return failed(Health::kUnavailable);
+  Reading companions;
+  for (const char* companion : kCompanions) {
+    const Entry at = entryAt(withSuffix(path, companion));
+    if (at == Entry::kUnknown) return failed(Health::kUnavailable);
+    if (at == Entry::kOther) companions.badCompanions.push_back(companion);
+  }
+  if (!companions.badCompanions.empty()) {
+    companions.health = Health::kUnavailable;
+    return companions;
+  }
+
   sqlite3* raw = nullptr;
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE;
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW;
   if (create) flags |= SQLITE_OPEN_CREATE;
   int rc = sqlite3_open_v2(path.c_str(), &raw, flags, vfsName);
   Db db(raw);
@@ -110,97 +235,22 @@ Reading readStore(const fs::path& path, const std::string& vfs, bool create) {
   rc = sqlite3_exec(db.get(), "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return failed(healthOf(rc, db.get()));
 
-  // The first read also rolls back a journal left by a flush that was cut short.
-  {
-    Stmt check = prepare(db.get(), "PRAGMA quick_check", rc);
-    if (rc != SQLITE_OK) return failed(healthOf(rc, db.get()));
-    rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) return failed(healthOf(rc, db.get()));
-    if (columnText(check.get(), 0) != "ok") return failed(Health::kDamaged);
-    rc = sqlite3_step(check.get());
-    if (rc != SQLITE_DONE) return failed(rc == SQLITE_ROW ? Health::kDamaged : healthOf(rc, db.get()));
-  }
-
+  // One read transaction: another instance's flush between two statements would otherwise pair
+  // one flush's rows with the next one's seal, and sound contents would look damaged.
+  rc = sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failed(healthOf(rc, db.get()));
   Reading reading;
-  const auto pages = pragmaInt(db.get(), "PRAGMA page_count", rc);
-  if (!pages) return failed(healthOf(rc, db.get()));
-  const auto pageSize = pragmaInt(db.get(), "PRAGMA page_size", rc);
-  if (!pageSize) return failed(healthOf(rc, db.get()));
-  std::error_code sizeError;
-  const auto bytes = fs::file_size(path, sizeError);
-  // SQLite writes whole pages; a file that ends inside a page was cut.
-  if (!sizeError && *pageSize > 0 && bytes % static_cast<std::uintmax_t>(*pageSize) != 0) {
-    return failed(Health::kDamaged);
-  }
-  if (*pages == 0) {
-    // A zero-byte file is an empty database: a first flush that was cut short leaves one.
-    reading.fresh = true;
-  } else {
-    const auto appId = pragmaInt(db.get(), "PRAGMA application_id", rc);
-    if (!appId) return failed(healthOf(rc, db.get()));
-    const auto version = pragmaInt(db.get(), "PRAGMA user_version", rc);
-    if (!version) return failed(healthOf(rc, db.get()));
-    if (*appId != kApplicationId || *version != kSchemaVersion) return failed(Health::kDamaged);
-
-    Stmt schema = prepare(db.get(), "SELECT type, name, sql FROM sqlite_schema", rc);
-    if (rc != SQLITE_OK) return failed(healthOf(rc, db.get()));
-    std::map<std::string, std::string> tables;
-    bool onlyTables = true;
-    while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
-      onlyTables = onlyTables && columnText(schema.get(), 0) == "table";
-      tables[columnText(schema.get(), 1)] = columnText(schema.get(), 2);
-    }
-    if (rc != SQLITE_DONE) return failed(healthOf(rc, db.get()));
-    const std::map<std::string, std::string> ourTables = {
-        {"progress", std::string(kCreateProgress)}, {"seal", std::string(kCreateSeal)}};
-    if (!onlyTables || tables != ourTables) return failed(Health::kDamaged);
-
-    Stmt rows = prepare(db.get(), "SELECT key, value FROM progress", rc);
-    if (rc != SQLITE_OK) return failed(healthOf(rc, db.get()));
-    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-      if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) {
-        reading.health = Health::kDamaged;
-        continue;
-      }
-      std::string key = columnText(rows.get(), 0);
-      switch (sqlite3_column_type(rows.get(), 1)) {
-        case SQLITE_FLOAT:
-          reading.values[std::move(key)] = sqlite3_column_double(rows.get(), 1);
-          break;
-        case SQLITE_INTEGER:
-          reading.values[std::move(key)] = static_cast<double>(sqlite3_column_int64(rows.get(), 1));
-          break;
-        case SQLITE_NULL:
-          reading.values[std::move(key)] = std::numeric_limits<double>::quiet_NaN();
-          break;
-        default:  // text or blob: not a number
-          reading.health = Health::kDamaged;
-      }
-    }
-    if (rc != SQLITE_DONE) {
-      const Health health = healthOf(rc, db.get());
-      if (health == Health::kUnavailable) return failed(health);
-      // The file passed its structure check, so the rows read before the fault are kept.
-      reading.health = Health::kDamaged;
-    }
-    // Contents that do not match their seal are not trusted at all: which value changed is
-    // unknown. Rows of the wrong type were already found out, so the seal is checked only then.
-    if (reading.health == Health::kGood) {
-      Stmt seal = prepare(db.get(), "SELECT digest FROM seal", rc);
-      if (rc != SQLITE_OK) return failed(healthOf(rc, db.get()));
-      std::optional<std::int64_t> digest;
-      int count = 0;
-      while ((rc = sqlite3_step(seal.get())) == SQLITE_ROW) {
-        ++count;
-        digest = sqlite3_column_int64(seal.get(), 0);
-      }
-      if (rc != SQLITE_DONE) return failed(healthOf(rc, db.get()));
-      if (count != 1 || *digest != digestOf(reading.values)) return failed(Health::kDamaged);
-    }
+  readContents(db.get(), path, reading);
+  rc = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (reading.health == Health::kGood) return failed(healthOf(rc, db.get()));
   }
 
   // A file we may not write is read, then set aside so the next flush can write a fresh one.
-  if (sqlite3_db_readonly(db.get(), "main") != 0) reading.health = Health::kDamaged;
+  if (reading.health == Health::kGood && sqlite3_db_readonly(db.get(), "main") != 0) {
+    reading.health = Health::kDamaged;
+  }
   if (reading.health != Health::kGood) return reading;
 
   rc = sqlite3_exec(db.get(), kPragmas, nullptr, nullptr, nullptr);

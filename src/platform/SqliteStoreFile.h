@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pq::storefile {
 
@@ -36,7 +37,10 @@ inline constexpr std::string_view kCreateProgress =
 // page can still read as valid numbers. The seal's one row holds a digest of all the contents,
 // written in the same transaction, so such a file is found out.
 inline constexpr std::string_view kCreateSeal = "CREATE TABLE seal(digest INTEGER NOT NULL) STRICT";
-inline constexpr std::string_view kSetSeal = "INSERT OR REPLACE INTO seal(rowid, digest) VALUES(1, ?1)";
+// The seal is replaced, not updated by rowid: a file whose seal row has another rowid (a flipped
+// bit there changes no value) is still written with exactly one seal.
+inline constexpr std::string_view kClearSeal = "DELETE FROM seal";
+inline constexpr std::string_view kSetSeal = "INSERT INTO seal(rowid, digest) VALUES(1, ?1)";
 // Keys are never deleted, so a flush only inserts or updates.
 inline constexpr std::string_view kUpsert =
     "INSERT INTO progress(key, value) VALUES(?1, ?2) "
@@ -55,16 +59,6 @@ struct StmtFinalizer {
 using Db = std::unique_ptr<sqlite3, DbCloser>;
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
-/// An open store database with the statements a flush runs. Members are destroyed in reverse
-/// order, so the statements are finalized before the database closes.
-struct Connection {
-  Db db;
-  Stmt begin;
-  Stmt commit;
-  Stmt upsert;
-  Stmt seal;
-};
-
 enum class Health {
   kGood,         // a store of ours; its values are all trusted
   kDamaged,      // not a usable store: set it aside, keep the values that were trusted
@@ -76,7 +70,15 @@ struct Reading {
   std::map<std::string, double, std::less<>> values;
   Db db;
   bool fresh = false;  // no pages yet: the schema is still to be written
+  /// Companion names ("-journal", ...) taken by something that is not a regular file: SQLite
+  /// cannot use them, so the store cannot be read or written until they are set aside. The
+  /// database itself is then not judged (health is kUnavailable).
+  std::vector<const char*> badCompanions;
 };
+
+/// What is at a path, without following a symbolic link.
+enum class Entry { kAbsent, kRegularFile, kOther, kUnknown };
+Entry entryAt(const fs::path& path);
 
 /// FNV-1a over every key and value; a value counts as SQLite reads it back.
 std::int64_t digestOf(const std::map<std::string, double, std::less<>>& values);
@@ -86,9 +88,13 @@ Stmt prepare(sqlite3* db, std::string_view sql, int& rc);
 /// The single integer a pragma such as page_count answers, or nothing (rc says why).
 std::optional<long long> pragmaInt(sqlite3* db, std::string_view sql, int& rc);
 std::string columnText(sqlite3_stmt* stmt, int column);
-/// Opens the file at path (creating it when asked) and reads it whole, judging whether it is a
-/// sound store of ours. Damage is never an error here, only a finding.
+/// Opens the file at path (creating it when asked) and reads it whole in one read transaction,
+/// judging whether it is a sound store of ours. Damage is never an error here, only a finding.
+/// Only a regular file is opened: a link, a pipe, a device or a folder at path is damage.
 Reading readStore(const fs::path& path, const std::string& vfs, bool create);
+/// Reads and judges the contents of db, open on path, inside a transaction the caller holds (a
+/// flush re-reads inside its write transaction). Fills health, values and fresh.
+void readContents(sqlite3* db, const fs::path& path, Reading& reading);
 fs::path withSuffix(const fs::path& path, std::string_view suffix);
 /// Whether anything is at path; nothing when that cannot be told (a name too long, no access).
 std::optional<bool> presence(const fs::path& path);

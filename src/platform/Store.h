@@ -21,6 +21,8 @@ class Store {
   virtual void write(std::string_view key, double value) = 0;
   /// Writes all in-memory contents to persistent storage as one atomic step; false when that failed
   /// (the in-memory contents stay as they are and the previous durable contents stay intact).
+  /// A store shared with another instance of the game may bring in, at a flush, the values that
+  /// instance stored meanwhile, as its rules combine them.
   virtual bool flush() = 0;
   /// Every key-value pair in memory, in key order (for `state` and tests).
   virtual std::map<std::string, double> contents() const = 0;

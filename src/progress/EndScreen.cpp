@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Store.h"
+#include "shell/ElementNames.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 
@@ -10,7 +11,7 @@ namespace pq {
 
 namespace {
 
-constexpr const char* kEndFigures[] = {"chara_4normal_mc", "chara_4highScore_mc"};
+constexpr const char* kEndFigures[] = {names::chara_4normal_mc, names::chara_4highScore_mc};
 constexpr int kHatNoticeDelayMs = 250;
 
 /// Both end figures to character n's hat look or plain look, without reading the store.
@@ -31,10 +32,10 @@ void EndScreen::dropHatNotice() {
 void EndScreen::enter() {
   TagCloud& tc = tc_;
   // 1. Notice, background, banner and dialog hidden.
-  tc.setVisible("award_hat_notice_mc", false);
-  tc.setVisible("notice_bg", false);
-  tc.setVisible("highScore_mc", false);
-  tc.setVisible("endHint_mc", false);
+  tc.setVisible(names::award_hat_notice_mc, false);
+  tc.setVisible(names::notice_bg, false);
+  tc.setVisible(names::highScore_mc, false);
+  tc.setVisible(names::endHint_mc, false);
   // 2. The store.
   Store& s = tc.store();
   // 3. Looks and the hat award, for characters 1 to 4 only.
@@ -48,47 +49,47 @@ void EndScreen::enter() {
         s.write(keys::charaClear(n), 1);
         s.flush();
         dropHatNotice();
-        tc.hatNoticeDelay = tc.platform().clock().delay(kHatNoticeDelayMs, [this] { award_hat_noticeShow(); });
+        tc.hatNoticeDelay = tc.platform().clock().delay(kHatNoticeDelayMs, [this] { award_hat_noticeShow(); }, &tc);
         // Leaving "end" by any way (restart, the return-to-start dialog) drops the notice element
         // and with it the pending delay.
-        if (auto notice = tc.el("award_hat_notice_mc"))
+        if (auto notice = tc.el(names::award_hat_notice_mc))
           notice->removedFromStage().add({&tc, "dropHatNotice"}, [this] { dropHatNotice(); });
       }
     }
   }
   // 4. Banner and end figure.
-  tc.setVisible("highScore_mc", tc.highScore);
-  tc.setVisible("chara_4highScore_mc", tc.highScore);
-  tc.setVisible("chara_4normal_mc", !tc.highScore);
+  tc.setVisible(names::highScore_mc, tc.highScore);
+  tc.setVisible(names::chara_4highScore_mc, tc.highScore);
+  tc.setVisible(names::chara_4normal_mc, !tc.highScore);
   // 5. The points of questions 1 to 10, in order.
   for (int k = 1; k <= 10; ++k) {
     const auto& points = tc.addScoreList[static_cast<std::size_t>(k - 1)];
-    tc.setText("No" + std::to_string(k) + "score_text", std::to_string(points.value_or(0)));
+    tc.setText(names::No_score_texts[k - 1], std::to_string(points.value_or(0)));
   }
   // 6. The game score.
-  tc.setText("no1_10Score_text", std::to_string(tc.score));
+  tc.setText(names::no1_10Score_text, std::to_string(tc.score));
   // 7. The running total, stored and flushed even for a score of 0.
   s.write(keys::kTotalScore, s.read(keys::kTotalScore).value_or(0) + tc.score);
   s.flush();
   tc.totalScore = wholeValue(s.read(keys::kTotalScore));
-  tc.setText("totalScore_text", std::to_string(tc.totalScore));
+  tc.setText(names::totalScore_text, std::to_string(tc.totalScore));
   // 8. The two buttons.
-  tc.wire("home_btn", "homeClick", [&tc] { tc.homeClick(); });
-  tc.wire("restart_btn", "restartClick", [this] { restartClick(); });
+  tc.wire(names::home_btn, "homeClick", [&tc] { tc.homeClick(); });
+  tc.wire(names::restart_btn, "restartClick", [this] { restartClick(); });
 }
 
 void EndScreen::award_hat_noticeShow() {
   TagCloud& tc = tc_;
   tc.hatNoticeDelay = 0;
   if (tc.screen() != "end") return;  // the screen it belongs to is gone
-  tc.setVisible("award_hat_notice_mc", true);
-  tc.setVisible("notice_bg", true);
+  tc.setVisible(names::award_hat_notice_mc, true);
+  tc.setVisible(names::notice_bg, true);
   tc.platform().playSound("fanfare");
 }
 
 void EndScreen::notice_bgHide() {
-  auto notice = tc_.el("award_hat_notice_mc");
-  if (!notice || !notice->visible) tc_.setVisible("notice_bg", false);
+  auto notice = tc_.el(names::award_hat_notice_mc);
+  if (!notice || !notice->visible) tc_.setVisible(names::notice_bg, false);
 }
 
 void EndScreen::okClick() {
@@ -100,7 +101,7 @@ void EndScreen::okClick() {
   s.write(keys::charaClear(n), 1);
   s.flush();
   // 2.-3. Notice and its background hidden.
-  tc.setVisible("award_hat_notice_mc", false);
+  tc.setVisible(names::award_hat_notice_mc, false);
   notice_bgHide();
 }
 
@@ -120,7 +121,7 @@ void attachHatNotice(Figure& notice, TagCloud& tc, EndScreen& end) {
   Figure* self = &notice;
   notice.setScript(2, [self, &tc, &end] {
     self->stop();
-    if (auto ok = self->childByName("award_notice_OK_btn"))
+    if (auto ok = self->childByName(names::part(names::award_hat_notice_mc, names::award_hat_notice_mc_award_notice_OK_btn)))
       ok->addListener(PointerKind::Click, {&tc, "okClick"}, [&end](const PointerEvent&) { end.okClick(); });
   });
 }

@@ -43,13 +43,8 @@ LtouchScroll::LtouchScroll(Stage& stage, Clock& clock, const ElementPtr& content
 
 LtouchScroll::~LtouchScroll() {
   detach();
-  if (auto content = v_targetMC.lock()) {
-    content->removeListener(PointerKind::Down, {this, "mouseDown"});
-    for (PointerKind k : kEndKinds) content->removeListener(k, {this, "mouseUp"});
-    content->removedFromStage().remove({this, "detach"});
-  }
-  if (auto b = v_Lbnt.lock()) b->removeListener(PointerKind::Click, {this, "LEFT"});
-  if (auto b = v_Rbnt.lock()) b->removeListener(PointerKind::Click, {this, "RIGHT"});
+  for (const auto& weak : {v_targetMC, v_Lbnt, v_Rbnt})
+    if (auto e = weak.lock()) e->removeListenersOf(this);
 }
 
 void LtouchScroll::LEFT(const ElementPtr& button) {
@@ -114,9 +109,6 @@ void LtouchScroll::dragUpdate() {
 
 void LtouchScroll::endDrag() { clock_.refresh().remove({this, "dragUpdate"}); }
 
-void LtouchScroll::detach() {
-  clock_.refresh().remove({this, "update"});
-  clock_.refresh().remove({this, "dragUpdate"});
-}
+void LtouchScroll::detach() { clock_.removeAllOf(this); }
 
 }  // namespace pq

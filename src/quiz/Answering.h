@@ -5,13 +5,14 @@
 #include <charconv>
 #include <string>
 
+#include "shell/ElementNames.h"
 #include "shell/TagCloud.h"
 
 namespace pq {
 
 /// The whole number time_text shows, read as a decimal; 0 when it shows none.
 inline int answerTime(const TagCloud& tc) {
-  const TextField* t = tc.text("time_text");
+  const TextField* t = tc.text(names::time_text);
   if (!t) return 0;
   int value = 0;
   const char* end = t->text.data() + t->text.size();

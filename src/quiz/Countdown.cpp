@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "shell/ElementNames.h"
 #include "shell/TagCloud.h"
 
 namespace pq {
@@ -39,7 +40,7 @@ void Countdown::startCountdown(int minutes, int seconds) {
     }
     int mins = state->q_total / 60;
     int secs = state->q_total - 60 * mins;
-    tc.setText("time_text", std::to_string(secs));
+    tc.setText(names::time_text, std::to_string(secs));
     if (!tc.countOn) {
       state->q_total = 0;
       tc.q_timer.listeners().remove(id);

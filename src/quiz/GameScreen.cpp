@@ -11,6 +11,7 @@
 #include "quiz/QuestionCaptions.h"
 #include "quiz/TutorialWords.h"
 #include "quiz/RecordText.h"
+#include "shell/ElementNames.h"
 #include "shell/QuestionBank.h"
 #include "shell/ReadAloud.h"
 #include "shell/StoreKeys.h"
@@ -20,7 +21,11 @@ namespace pq {
 
 namespace {
 
-std::string option(int n, const char* part) { return "ans" + std::to_string(n) + part; }
+/// Option n's button, its badge and its text; for n outside 1 to 4 a name nothing has.
+const char* optionButton(int n) { return n >= 1 && n <= 4 ? names::ans_btns[n - 1] : ""; }
+const char* optionBadge(int n) { return n >= 1 && n <= 4 ? names::ans_btn2s[n - 1] : ""; }
+const char* optionText(int n) { return n >= 1 && n <= 4 ? names::ans_texts[n - 1] : ""; }
+const char* optionSpeaker(int n) { return n >= 1 && n <= 4 ? names::ans_say_btns[n - 1] : ""; }
 
 }  // namespace
 
@@ -33,30 +38,30 @@ GameScreen::~GameScreen() { tc_.voice().changed().remove({this, "refreshSpeakers
 
 void GameScreen::enter() {
   TagCloud& tc = tc_;
-  tc.setVisible("loading_mc", true);
-  tc.setVisible("gameStep2_mc", false);
-  tc.setVisible("ranking_mc", false);
+  tc.setVisible(names::loading_mc, true);
+  tc.setVisible(names::gameStep2_mc, false);
+  tc.setVisible(names::ranking_mc, false);
   tc.gaming = true;
-  tc.setText("time_text", "15");
+  tc.setText(names::time_text, "15");
   Store& s = tc.store();
   std::optional<double> best = s.read(keys::kHighscore);
-  tc.setText("highscore_text", std::to_string(presenceTest(best) ? wholeValue(best) : 0));
-  if (best && tc.score > *best) tc.setText("highscore_text", std::to_string(tc.score));
-  tc.setVisible("gameStep1_mc", tc.firstGame);
-  tc.setVisible("ans_btn", false);
-  tc.setVisible("ans_mc", false);
+  tc.setText(names::highscore_text, std::to_string(presenceTest(best) ? wholeValue(best) : 0));
+  if (best && tc.score > *best) tc.setText(names::highscore_text, std::to_string(tc.score));
+  tc.setVisible(names::gameStep1_mc, tc.firstGame);
+  tc.setVisible(names::ans_btn, false);
+  tc.setVisible(names::ans_mc, false);
   for (int n = 1; n <= 4; ++n) hideAnsBtn(n);
   optionsShown_ = false;
   refreshSpeakers();
-  tc.characterLook("chara_1_mc", tc.charactor);
-  tc.setText("score1_text", std::to_string(tc.score));
+  tc.characterLook(names::chara_1_mc, tc.charactor);
+  tc.setText(names::score1_text, std::to_string(tc.score));
   getJSON();
   for (int n = 1; n <= 4; ++n)
-    tc.wire(option(n, "_btn"), "ans" + std::to_string(n) + "Click", [this, n] { ansClick(n); });
-  tc.wire("ans_btn", "firstAnsClick", [this] { tutorial.firstAnsClick(); });
+    tc.wire(optionButton(n), "ans" + std::to_string(n) + "Click", [this, n] { ansClick(n); });
+  tc.wire(names::ans_btn, "firstAnsClick", [this] { tutorial.firstAnsClick(); });
   for (int n = 1; n <= 4; ++n)
-    tc.wire(option(n, "_say_btn"), "ans" + std::to_string(n) + "SayClick", [this, n] { sayOption(n); });
-  tc.wire("question_say_btn", "questionSayClick", [this] { sayQuestion(); });
+    tc.wire(optionSpeaker(n), "ans" + std::to_string(n) + "SayClick", [this, n] { sayOption(n); });
+  tc.wire(names::question_say_btn, "questionSayClick", [this] { sayQuestion(); });
   if (tc.firstGame) tc.voice().say({std::string(kTutorialStep1Words)});
 }
 
@@ -89,8 +94,8 @@ void GameScreen::getJSON() {
     for (std::size_t i = 0; i < 4; ++i) spoken.push_back(recordOption(record, i).value_or(""));
     tc.voice().prepare(spoken);
   }
-  tc.setText("questionNo_text", std::to_string(tc.questionNo) + " / " + std::to_string(tc.questionNum));
-  tc.setText("score1_text", std::to_string(tc.score));
+  tc.setText(names::questionNo_text, std::to_string(tc.questionNo) + " / " + std::to_string(tc.questionNum));
+  tc.setText(names::score1_text, std::to_string(tc.score));
 
   tc.holder = std::make_shared<Container>();
   tc.holder->name = "holder";
@@ -109,7 +114,7 @@ void GameScreen::getJSON() {
   }
   tc.cloud = true;
   tc.countOn = true;
-  tc.setVisible("loading_mc", false);
+  tc.setVisible(names::loading_mc, false);
   if (!tc.firstGame) showAnsOption();
 }
 
@@ -123,7 +128,7 @@ void GameScreen::funDo(const std::shared_ptr<Bitmap>& picture, const ImageLoader
   picture->height = 232;
   tc.holder->addChild(picture);
   Container& root = tc.stage().root();
-  if (auto chara = tc.el("chara_1_mc"); chara && chara->parent() == &root && tc.holder->parent() == &root)
+  if (auto chara = tc.el(names::chara_1_mc); chara && chara->parent() == &root && tc.holder->parent() == &root)
     root.setChildIndex(*tc.holder, root.childIndex(*chara) - 1);
   tc.platform().startReveal(*tc.holder, 2000, 2);
 }
@@ -136,13 +141,13 @@ void GameScreen::showAnsOption() {
   for (int n = 1; n <= 4; ++n) {
     std::optional<std::string> text = recordOption(record, static_cast<std::size_t>(n - 1));
     if (!text || text->empty()) continue;
-    TextField* field = tc.text(option(n, "_text"));
+    TextField* field = tc.text(optionText(n));
     if (field) field->fontSize = static_cast<int>(utf16Length(*text)) > tc.textMax ? 12 : 14;
     showAnsBtn(n);
     if (field) field->text = *text;
     if (tc.firstGame && field && answer && *answer == field->text) {
-      auto button = tc.el(option(n, "_btn"));
-      for (const char* mark : {"ans_btn", "ans_mc"}) {
+      auto button = tc.el(optionButton(n));
+      for (const char* mark : {names::ans_btn, names::ans_mc}) {
         auto e = tc.el(mark);
         if (!e || !button) continue;
         e->x = button->x;
@@ -152,7 +157,7 @@ void GameScreen::showAnsOption() {
       if (button) button->visible = false;
     }
   }
-  tc.setVisible("unclickable_mc", false);
+  tc.setVisible(names::unclickable_mc, false);
   countdown.startCountdown(0, 14);
   // The options are there: the question is said once, and in the tutorial what to do next.
   optionsShown_ = true;
@@ -166,31 +171,31 @@ std::string GameScreen::question() const { return std::string(questionCaption(tc
 void GameScreen::sayQuestion() { tc_.voice().say({question()}); }
 
 void GameScreen::sayOption(int n) {
-  const TextField* field = tc_.text(option(n, "_text"));
+  const TextField* field = tc_.text(optionText(n));
   if (field && field->visible) tc_.voice().say({field->text});
 }
 
 void GameScreen::refreshSpeakers() {
   const bool on = tc_.voice().on();
   for (int n = 1; n <= 4; ++n) {
-    const TextField* field = tc_.text(option(n, "_text"));
-    tc_.setVisible(option(n, "_say_btn"), on && optionsShown_ && field && field->visible && !field->text.empty());
+    const TextField* field = tc_.text(optionText(n));
+    tc_.setVisible(optionSpeaker(n), on && optionsShown_ && field && field->visible && !field->text.empty());
   }
-  tc_.setVisible("question_say_btn", on && optionsShown_);
+  tc_.setVisible(names::question_say_btn, on && optionsShown_);
 }
 
 void GameScreen::hideAnsBtn(int n) {
-  for (const char* part : {"_btn", "_btn2", "_text"}) tc_.setVisible(option(n, part), false);
+  for (const char* part : {optionButton(n), optionBadge(n), optionText(n)}) tc_.setVisible(part, false);
 }
 
 void GameScreen::showAnsBtn(int n) {
-  for (const char* part : {"_btn", "_btn2", "_text"}) tc_.setVisible(option(n, part), true);
+  for (const char* part : {optionButton(n), optionBadge(n), optionText(n)}) tc_.setVisible(part, true);
 }
 
 void GameScreen::ansClick(int n) {
-  tc_.setVisible("unclickable_mc", true);
+  tc_.setVisible(names::unclickable_mc, true);
   tc_.ansTime = answerTime(tc_);
-  const TextField* chosen = tc_.text(option(n, "_text"));
+  const TextField* chosen = tc_.text(optionText(n));
   tc_.userAns = chosen ? std::optional<std::string>(chosen->text) : std::nullopt;
   getAnsJSON();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/Store.h"
 #include "quiz/Answering.h"
+#include "shell/ElementNames.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 
@@ -13,41 +14,41 @@ namespace pq {
 void ResultScreen::nextQuestionMessage() {
   TagCloud& tc = tc_;
   if (tc.questionNo > tc.questionNum) {
-    tc.setVisible("next_btn", false);
-    tc.endDelay = tc.platform().clock().delay(2000, [&tc] { tc.ending(); });
+    tc.setVisible(names::next_btn, false);
+    tc.endDelay = tc.platform().clock().delay(2000, [&tc] { tc.ending(); }, &tc);
     return;
   }
   int remaining = tc.questionNum - (tc.questionNo - 1);
   const char* ending = tc.questionNo == tc.questionNum ? " Quiz) \u2193" : " Quizs) \u2193";
-  tc.setText("msgTxt", "Next Quiz (Remaining " + std::to_string(remaining) + ending);
+  tc.setText(names::msgTxt, "Next Quiz (Remaining " + std::to_string(remaining) + ending);
 }
 
 void ResultScreen::wireButtons() {
   TagCloud& tc = tc_;
-  tc.wire("next_btn", "nextClick", [this] { nextClick(); });
-  tc.wire("home_btn", "homeClick", [&tc] { tc.homeClick(); });
+  tc.wire(names::next_btn, "nextClick", [this] { nextClick(); });
+  tc.wire(names::home_btn, "homeClick", [&tc] { tc.homeClick(); });
 }
 
 void ResultScreen::nextClick() {
   tc_.scoreRunning = false;
-  tc_.setText("msgTxt", "");
+  tc_.setText(names::msgTxt, "");
   tc_.enter("game");
 }
 
 void SuccessScreen::enter() {
   TagCloud& tc = tc_;
   tc.scoreRunning = true;
-  tc.setVisible("next_btn", true);
+  tc.setVisible(names::next_btn, true);
   tc.hideReplayText();
-  tc.setText("time2_text", std::to_string(tc.ansTime));
-  tc.setText("msgTxt2", "");
+  tc.setText(names::time2_text, std::to_string(tc.ansTime));
+  tc.setText(names::msgTxt2, "");
   ++tc.questionNo;
   nextQuestionMessage();
   Store& s = tc.store();
   s.write(keys::kPlayed, 1);
   s.flush();
-  tc.characterLook("chara_2_mc", tc.charactor);
-  tc.setText("score2_text", std::to_string(tc.score));
+  tc.characterLook(names::chara_2_mc, tc.charactor);
+  tc.setText(names::score2_text, std::to_string(tc.score));
   tc.score += rightAnswerPoints(tc.ansTime);
   runScore();
   std::optional<double> best = s.read(keys::kHighscore);
@@ -62,15 +63,15 @@ void SuccessScreen::enter() {
 
 void FailureScreen::enter() {
   TagCloud& tc = tc_;
-  tc.setVisible("next_btn", true);
+  tc.setVisible(names::next_btn, true);
   tc.hideReplayText();
   tc.countOn = false;
-  tc.setText("msgTxt2", "");
+  tc.setText(names::msgTxt2, "");
   ++tc.questionNo;
   nextQuestionMessage();
   tc.store();
-  tc.characterLook("chara_3_mc", tc.charactor);
-  tc.setText("score2_text", std::to_string(tc.score));
+  tc.characterLook(names::chara_3_mc, tc.charactor);
+  tc.setText(names::score2_text, std::to_string(tc.score));
   wireButtons();
 }
 
@@ -94,11 +95,11 @@ void SuccessScreen::runScore() {
   self->listeners().add({c.get(), "scoreTick"}, [&tc, c, self, writes] {
     if (c->newNum < c->num) {
       c->num -= 10;
-      if (writes()) tc.setText("score2_text", std::to_string(c->num));
+      if (writes()) tc.setText(names::score2_text, std::to_string(c->num));
     } else if (c->newNum > c->num) {
       c->num += 10;
       if (writes()) {
-        tc.setText("score2_text", std::to_string(c->num));
+        tc.setText(names::score2_text, std::to_string(c->num));
         if ((c->num / 10) % 3 == 0) tc.platform().playSound("count");  // a soft tick every third step
       }
     } else {

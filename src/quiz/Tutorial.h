@@ -12,12 +12,15 @@ class Tutorial {
  public:
   Tutorial(TagCloud& tc, GameScreen& game) : tc_(tc), game_(game) {}
 
-  /// The step-1 panel's OK: step 1 hidden, step 2 shown, options filled, countdown started.
+  /// The step-1 panel's OK: step 1 hidden, step 2 shown, options filled, countdown started; step 2
+  /// then points at the highlighted option.
   void gameStep2_on();
   /// The highlight's press: the tutorial question answered right; the tutorial is over.
   void firstAnsClick();
 
  private:
+  /// Moves step 2 to the highlight's row, as far from it as the layout draws them.
+  void pointAtHighlight();
   TagCloud& tc_;
   GameScreen& game_;
 };

@@ -1,6 +1,7 @@
 #include "shell/CharactorScreen.h"
 
 #include "platform/Store.h"
+#include "shell/ElementNames.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 
@@ -19,21 +20,21 @@ void CharactorScreen::enter() {
   } else {
     tc.totalScore = wholeValue(s.read(keys::kTotalScore));
   }
-  tc.characterLook("chara_mc", 1);
-  tc.wire("back_btn", "backStart", [this] { backStart(); });
-  tc.wire("nextPG_btn", "nextPage", [this] { nextPage(); });
+  tc.characterLook(names::chara_mc, 1);
+  tc.wire(names::back_btn, "backStart", [this] { backStart(); });
+  tc.wire(names::nextPG_btn, "nextPage", [this] { nextPage(); });
   for (int n = 1; n <= 4; ++n)
-    tc.wire("chara" + keys::twoDigits(n) + "_btn", "chara" + keys::twoDigits(n) + "Click", [this, n] { charaClick(n); });
+    tc.wire(names::chara_btns[n - 1], "chara" + keys::twoDigits(n) + "Click", [this, n] { charaClick(n); });
 }
 
 void CharactorScreen::backStart() { tc_.enter("start"); }
 
 void CharactorScreen::charaClick(int n) {
   tc_.charactor = n;
-  tc_.setVisible("nextPG_btn", true);
-  tc_.characterLook("chara_mc", n);
-  auto button = tc_.el("chara" + keys::twoDigits(n) + "_btn");
-  auto marker = tc_.el("charactor_selector");
+  tc_.setVisible(names::nextPG_btn, true);
+  tc_.characterLook(names::chara_mc, n);
+  auto button = n >= 1 && n <= 4 ? tc_.el(names::chara_btns[n - 1]) : nullptr;
+  auto marker = tc_.el(names::charactor_selector);
   if (button && marker) {
     marker->x = button->x;
     marker->y = button->y;

@@ -1,5 +1,6 @@
 #include "shell/DeviceHooks.h"
 
+#include "shell/ElementNames.h"
 #include "shell/TagCloud.h"
 
 namespace pq {
@@ -13,9 +14,9 @@ DeviceHooks::DeviceHooks(TagCloud& tc) : tc_(tc) {
 
 DeviceHooks::~DeviceHooks() {
   Platform& p = tc_.platform();
-  p.activated().remove({this, "handleActivate"});
-  p.deactivated().remove({this, "handleDeactivate"});
-  p.keyDown().remove({this, "handleKeys"});
+  p.activated().removeAll(this);
+  p.deactivated().removeAll(this);
+  p.keyDown().removeAll(this);
 }
 
 void DeviceHooks::handleActivate() {
@@ -37,7 +38,7 @@ void DeviceHooks::handleKeys(KeyEvent& event) {
       break;
     case Key::Back:
       event.preventDefault();
-      tc_.setVisible(tc_.atStart ? "exit_mc" : "endHint_mc", true);
+      tc_.setVisible(tc_.atStart ? names::exit_mc : names::endHint_mc, true);
       break;
     case Key::Other:
       break;

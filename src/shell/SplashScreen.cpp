@@ -1,5 +1,6 @@
 #include "shell/SplashScreen.h"
 
+#include "shell/ElementNames.h"
 #include "shell/TagCloud.h"
 
 namespace pq {
@@ -7,10 +8,10 @@ namespace pq {
 void SplashScreen::enter() {
   tc_.platform().setShowAllTopScaling();
   tc_.atStart = true;
-  tc_.setVisible("exit_mc", false);
-  tc_.setVisible("endHint_mc", false);
+  tc_.setVisible(names::exit_mc, false);
+  tc_.setVisible(names::endHint_mc, false);
   TagCloud& tc = tc_;
-  tc_.platform().clock().delay(1000, [&tc] { tc.startGame(); });
+  tc_.platform().clock().delay(1000, [&tc] { tc.startGame(); }, &tc);
 }
 
 }  // namespace pq

@@ -4,6 +4,7 @@
 #include "platform/display/Button.h"
 #include "shell/Advertising.h"
 #include "shell/DeviceHooks.h"
+#include "shell/ElementNames.h"
 #include "shell/ReadAloud.h"
 #include "shell/Rooms.h"
 #include "shell/StoreKeys.h"
@@ -36,8 +37,7 @@ TagCloud::TagCloud(Platform& platform, Stage& stage, Rooms& rooms)
 TagCloud::~TagCloud() {
   stage_.onCreate = nullptr;
   stage_.onButtonPress = nullptr;
-  for (DelayId d : {endDelay, hatNoticeDelay})
-    if (d) platform_.clock().cancel(d);
+  platform_.clock().removeAllOf(this);  // the splash, end and hat notice delays
   hooks_.reset();
 }
 
@@ -61,8 +61,8 @@ void TagCloud::ending() {
 }
 
 void TagCloud::homeClick() { showReplayText(); }
-void TagCloud::showReplayText() { setVisible("endHint_mc", true); }
-void TagCloud::hideReplayText() { setVisible("endHint_mc", false); }
+void TagCloud::showReplayText() { setVisible(names::endHint_mc, true); }
+void TagCloud::hideReplayText() { setVisible(names::endHint_mc, false); }
 
 void TagCloud::gameInit(const std::string& gameName) {
   category = gameName;
@@ -75,7 +75,7 @@ void TagCloud::clean() { selectedQu.clear(); }
 void TagCloud::removeCloud() {
   if (cloud) removePicture();
   countOn = false;
-  setVisible("menu_mc", false);
+  setVisible(names::menu_mc, false);
   // The abandoned game's pending timed moves go with it, so neither "end" nor the hat notice
   // turns up over the start screen after the player has left.
   for (DelayId* pending : {&endDelay, &hatNoticeDelay}) {

@@ -4,6 +4,8 @@
 // PICQUIZ_REGENERATE_GOLDEN=1 writes the expected files again; review their diff before committing.
 #include <gtest/gtest.h>
 
+#include "support/HeadlessExe.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +35,7 @@ std::string scriptOptions(const std::string& script) {
 
 /// Standard output of the run, then its exit status.
 std::string runGolden(const fs::path& script, const fs::path& dataDir) {
-  std::string cmd = std::string("'") + PICQUIZ_EXE + "' --headless --script '" + script.string() + "' --data-dir '" +
+  std::string cmd = std::string("'") + pq::test::headlessExe() + "' --headless --script '" + script.string() + "' --data-dir '" +
                     dataDir.string() + "'" + scriptOptions(readFile(script)) + " 2>&1";
   std::string out;
   FILE* pipe = popen(cmd.c_str(), "r");

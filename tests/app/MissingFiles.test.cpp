@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/HeadlessExe.h"
 #include "support/GameFixture.h"
 #include "support/StoreFiles.h"
 #include "support/TempDir.h"
@@ -90,7 +91,7 @@ struct ExeRun {
 
 /// The game's executable on a data root, with an empty script.
 ExeRun runOn(const fs::path& root, const fs::path& storeDir) {
-  std::string cmd = "PICQUIZ_DATA_ROOT='" + root.string() + "' " PICQUIZ_EXE " --headless --script - --data-dir '" +
+  std::string cmd = "PICQUIZ_DATA_ROOT='" + root.string() + "' '" + pq::test::headlessExe() + "' --headless --script - --data-dir '" +
                     storeDir.string() + "' </dev/null 2>&1";
   ExeRun r{-1, ""};
   FILE* p = popen(cmd.c_str(), "r");

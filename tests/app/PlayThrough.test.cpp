@@ -2,6 +2,8 @@
 // on standard input, and the state printed at the end.
 #include <gtest/gtest.h>
 
+#include "support/HeadlessExe.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +23,7 @@ ScriptRun runScript(const std::string& script, const std::string& dataDir) {
   namespace fs = std::filesystem;
   fs::path file = fs::path(::testing::TempDir()) / "playthrough.script";
   std::ofstream(file) << script;
-  std::string cmd = std::string("'") + PICQUIZ_EXE + "' --headless --script - --seed 11 --data-dir '" + dataDir + "' < '" +
+  std::string cmd = std::string("'") + pq::test::headlessExe() + "' --headless --script - --seed 11 --data-dir '" + dataDir + "' < '" +
                     file.string() + "'";
   ScriptRun r;
   FILE* pipe = popen(cmd.c_str(), "r");

@@ -1,6 +1,8 @@
 // The script driver through the real executable: one JSON line per `state`, status 2 on a bad line.
 #include <gtest/gtest.h>
 
+#include "support/HeadlessExe.h"
+
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,7 +17,7 @@ struct ScriptRun {
 ScriptRun runScript(const std::string& script, const std::string& extra = "") {
   char dir[] = "/tmp/picquiz-driver-XXXXXX";
   std::string dataDir = mkdtemp(dir) ? dir : "/tmp";
-  std::string cmd = "printf '" + script + "' | " PICQUIZ_EXE " --headless --script - --data-dir " + dataDir + " " + extra + " 2>&1";
+  std::string cmd = "printf '" + script + "' | '" + pq::test::headlessExe() + "' --headless --script - --data-dir " + dataDir + " " + extra + " 2>&1";
   ScriptRun r{0, ""};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return {-1, ""};
@@ -82,8 +84,8 @@ TEST(ScriptDriver, DamagedStoreFileIsKeptAsideAndTheGamePlaysOn) {
     for (int i = 0; i < 200; ++i) fwrite(garbage, 1, sizeof garbage, f);
     fclose(f);
   }
-  std::string cmd = std::string("printf 'state\\nwait 1000\\ntap play_btn\\nstate\\n' | " PICQUIZ_EXE
-                                " --headless --script - --data-dir ") + dir + " 2>&1";
+  std::string cmd = "printf 'state\\nwait 1000\\ntap play_btn\\nstate\\n' | '" + pq::test::headlessExe() +
+                    "' --headless --script - --data-dir " + dir + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;

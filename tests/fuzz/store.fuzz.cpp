@@ -28,6 +28,18 @@ const fs::path& dataDir() {
   return dir;
 }
 
+/// The game's rules for its keys, so that every flush also merges by them.
+pq::StoreRules gameRules() {
+  namespace k = pq::keys;
+  pq::StoreRules rules;
+  for (int n = 1; n <= 4; ++n) rules[k::charaClear(n)] = {pq::MergeRule::kFlag, {}};
+  rules[k::kPlayed] = {pq::MergeRule::kFlag, {}};
+  rules[k::kTotalScore] = {pq::MergeRule::kSum, {}};
+  rules[k::kHighscore] = {pq::MergeRule::kHighest, {}};
+  rules[k::kHighscoreCharactor] = {pq::MergeRule::kLatest, k::kHighscore};
+  return rules;
+}
+
 const std::vector<std::string>& gameKeys() {
   namespace k = pq::keys;
   static const std::vector<std::string> all = {
@@ -44,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove_all(entry.path(), ec);
   {
-    pq::SqliteStoreService service(dir);
+    pq::SqliteStoreService service(dir, {}, gameRules());
     std::ofstream(service.pathOf(pq::keys::kStoreName), std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     pq::Store& store = service.open(pq::keys::kStoreName);
@@ -59,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   {
-    pq::SqliteStoreService again(dir);
+    pq::SqliteStoreService again(dir, {}, gameRules());
     if (again.open(pq::keys::kStoreName).read(pq::keys::kPlayed) != 1.0) {
       std::fprintf(stderr, "fuzz_store: the flushed value did not come back\n");
       std::abort();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/Recorder.h"
 
 namespace pq {
@@ -96,6 +98,31 @@ TEST(Clock, CancelledDelayNeverRuns) {
   clock.advance(100);
   EXPECT_FALSE(ran);
   EXPECT_FALSE(clock.cancel(id));
+}
+
+// Everything of one owner leaves the clock at once (its delays and its per-refresh callbacks);
+// another owner's, and delays with no owner, stay. Removed during a dispatch, the rest of the
+// owner's callbacks in that refresh do not run.
+TEST(Clock, RemoveAllOfAnOwnerDropsItsDelaysAndRefreshesOnly) {
+  Clock clock(10);  // frames at 100 ms, 200 ms ...
+  test::Recorder r;
+  int mine = 0, other = 0;
+  std::vector<std::size_t> removed;
+  clock.delay(150, [&] { r("mine"); }, &mine);
+  clock.delay(160, [&] { r("mine2"); }, &mine);
+  clock.delay(50, [&] { r("other"); }, &other);
+  clock.delay(150, [&] { r("nobody"); });
+  clock.refresh().add({&other, "frame"}, [&] {
+    r("otherFrame");
+    removed.push_back(clock.removeAllOf(&mine));
+  });
+  clock.refresh().add({&mine, "a"}, [&] { r("mineFrame"); });
+  clock.refresh().add({&mine, "b"}, [&] { r("mineFrame"); });
+  clock.advance(200);
+  EXPECT_EQ(r.joined(), "other otherFrame nobody otherFrame");
+  EXPECT_EQ(removed, (std::vector<std::size_t>{4, 0}));  // two delays and two callbacks, then none
+  EXPECT_EQ(clock.pendingDelays(), 0u);
+  EXPECT_EQ(clock.refresh().size(), 1u);
 }
 
 TEST(Clock, RefreshRunsAtTheFrameRateAfterTimersOfTheSameMillisecond) {

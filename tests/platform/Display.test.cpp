@@ -47,6 +47,23 @@ TEST(Listeners, SameIdentityAddsNothingAndOnePressRunsEachOnce) {
   EXPECT_EQ(other, 1);
 }
 
+// All of one owner's listeners leave an element at once, of every kind; another owner's stay.
+TEST(Listeners, RemovingAnOwnersListenersTakesEveryKindAndLeavesOthers) {
+  Button b;
+  int mine = 0, other = 0, ran = 0;
+  for (PointerKind k : {PointerKind::Click, PointerKind::Down, PointerKind::Up})
+    b.addListener(k, {&mine, "op"}, [&](const PointerEvent&) { ++ran; });
+  b.removedFromStage().add({&mine, "left"}, [&] { ++ran; });
+  b.addListener(PointerKind::Click, {&other, "op"}, [&](const PointerEvent&) { ++other; });
+  EXPECT_EQ(b.removeListenersOf(&mine), 4u);
+  b.notify(PointerEvent{PointerKind::Click});
+  b.notify(PointerEvent{PointerKind::Down});
+  b.removedFromStage().dispatch();
+  EXPECT_EQ(ran, 0);
+  EXPECT_EQ(other, 1);
+  EXPECT_EQ(b.removeListenersOf(&mine), 0u);
+}
+
 TEST(Figure, StepScriptsRunWhenReachedAndALoopGoesBack) {
   auto f = std::make_shared<Figure>();
   f->setStepCount(5);

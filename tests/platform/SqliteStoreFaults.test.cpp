@@ -71,6 +71,7 @@ TEST(SqliteStoreFaults, ReachesTheFileThroughTheVfsItIsGiven) {
 TEST(SqliteStoreFaults, AnyFailedOperationOfAFlushLeavesOldOrNewContentsAndALaterFlushWorks) {
   int combinations = 0;
   int failedFlushes = 0;
+  int absorbed = 0;  // a fault hit a reading and the reading again succeeded
   for (const bool existing : {false, true}) {
     // A clean flush, to learn which operations one flush makes.
     std::vector<FileOp> ops;
@@ -104,7 +105,15 @@ TEST(SqliteStoreFaults, AnyFailedOperationOfAFlushLeavesOldOrNewContentsAndALate
           vfs.arm(nth, kind, persistent);
           const bool flushed = store.flush();
           if (!flushed) ++failedFlushes;
-          EXPECT_EQ(flushed, vfs.injected() == 0) << "a flush must fail exactly when a fault hit";
+          if (flushed && vfs.injected() > 0) ++absorbed;
+          if (!flushed) {
+            EXPECT_GT(vfs.injected(), 0u) << "a flush failed without a fault";
+          }
+          // A fault of the moment while the file is read is met by reading again; one that
+          // stays, or one while writing, fails the flush.
+          if (persistent && vfs.injected() > 0) {
+            EXPECT_FALSE(flushed) << "a lasting fault was missed";
+          }
           EXPECT_EQ(store.contents(), after);
           const Contents durable = durableCopy(tmp.path());
           if (flushed) {
@@ -132,7 +141,7 @@ TEST(SqliteStoreFaults, AnyFailedOperationOfAFlushLeavesOldOrNewContentsAndALate
     }
   }
   std::cout << combinations << " fault combinations injected, " << failedFlushes
-            << " flushes failed\n";
+            << " flushes failed, " << absorbed << " faults met by reading again\n";
   RecordProperty("faultCombinations", combinations);
 }
 

@@ -1,4 +1,6 @@
 // The first-game tutorial: step-1 panel, OK, the highlight, and what a wrong choice does.
+#include <set>
+
 #include "support/GameFixture.h"
 
 namespace pq::test {
@@ -52,6 +54,39 @@ TEST_F(TutorialTest, AFreshStoreShowsStepOneAndNoOptionsOrCountdownUntilOk) {
     EXPECT_EQ(shown("ans" + std::to_string(n) + "_btn"), n != right) << n;
   EXPECT_FALSE(shown("unclickable_mc"));
   EXPECT_EQ(tc().q_timer.listeners().size(), 1u);
+}
+
+// Step 2 points at the highlighted option, wherever the right answer is, and neither step covers
+// the picture the child is asked to look at (the OK sits in the corner the friend keeps free).
+TEST_F(TutorialTest, StepTwoPointsAtTheHighlightAndNeitherStepCoversThePicture) {
+  struct Box {
+    double x, y, w, h;
+  };
+  auto box = [this](const std::string& path) {
+    auto e = el(path);
+    return Box{e->stageX(), e->stageY(), e->width, e->height};
+  };
+  auto overlaps = [](Box a, Box b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; };
+  const Box picture{0, 32, 320, 232};
+  std::set<int> rows;
+  for (seed = 1; seed <= 40 && rows.size() < 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    launchToStart();
+    beginGame();
+    Box step1 = box("gameStep1_mc"), ok = box("gameStep1_mc.OK_btn"), friendBox = box("chara_1_mc");
+    EXPECT_FALSE(overlaps(step1, picture));
+    EXPECT_TRUE(ok.x >= friendBox.x && ok.y >= friendBox.y && ok.x + ok.w <= friendBox.x + friendBox.w &&
+                ok.y + ok.h <= friendBox.y + friendBox.h);
+    pressOk();
+    int right = correctOption();
+    ASSERT_NE(right, 0);
+    rows.insert(right);
+    Box tag = box("gameStep2_mc"), glow = box("ans_mc");
+    EXPECT_FALSE(overlaps(tag, picture));
+    EXPECT_TRUE(tag.y >= glow.y && tag.y + tag.h <= glow.y + glow.h) << "the tag stands on the highlighted row";
+    EXPECT_TRUE(tag.x > glow.x + glow.w / 2 && tag.x + tag.w <= glow.x + glow.w) << "at its right end";
+  }
+  EXPECT_EQ(rows.size(), 4u) << "the right answer was on every row at least once";
 }
 
 TEST_F(TutorialTest, TheHighlightAnswersCorrectlyAndEndsTheTutorial) {

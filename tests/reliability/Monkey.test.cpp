@@ -1,6 +1,8 @@
 // Random play: taps on what is shown and on random points, drags, keys, background and foreground,
-// waits of random length, with the game's invariants checked after every event. A failure prints
-// the seed and the event number; PICQUIZ_MONKEY_SEED and PICQUIZ_MONKEY_EVENTS replay or lengthen.
+// waits of random length, with the game's invariants checked after every event, on the in-memory
+// store and on the real SQLite store. A failure prints the seed and the event number;
+// PICQUIZ_MONKEY_SEED and PICQUIZ_MONKEY_EVENTS (PICQUIZ_MONKEY_SQLITE_EVENTS for the real store)
+// replay or lengthen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "platform/display/Container.h"
 #include "shell/StoreKeys.h"
 #include "support/GameFixture.h"
+#include "support/TempDir.h"
 
 namespace pq {
 namespace {
@@ -38,7 +41,21 @@ class Monkey : public test::GameFixture {
  protected:
   struct Progress {
     std::map<std::string, double> last;
+    double baseTotal = 0;           // the stored total at launch
+    std::set<int> hats;             // characters whose hat is stored at launch or was earned since
+    double finished = 0;            // the scores of the games finished since launch
+    std::string screen;             // the screen after the previous event
   };
+
+  /// What the store holds at launch, for the invariants that count from there.
+  Progress startProgress() {
+    Progress p;
+    p.baseTotal = stored(keys::kTotalScore).value_or(0);
+    for (int n = 1; n <= 4; ++n)
+      if (flagTest(stored(keys::charaClear(n)))) p.hats.insert(n);
+    p.screen = tc().screen();
+    return p;
+  }
 
   // Returns a description of the first broken invariant, or empty.
   std::string check(Progress& p) {
@@ -57,6 +74,17 @@ class Monkey : public test::GameFixture {
       if (it != p.last.end() && (!v || *v < it->second)) why << k << " went back ";
       if (v) p.last[k] = *v;
     }
+    // Each entry into "end" finishes a game: its score joins the total, and 1200 earns the hat.
+    if (s == "end" && p.screen != "end") {
+      p.finished += t.score;
+      if (t.score >= t.hatScore && t.charactor >= 1 && t.charactor <= 4) p.hats.insert(t.charactor);
+    }
+    p.screen = s;
+    const double total = stored(keys::kTotalScore).value_or(0);
+    if (total != p.baseTotal + p.finished)
+      why << "total " << total << " is not " << p.baseTotal << " + finished games " << p.finished << " ";
+    for (int n = 1; n <= 4; ++n)
+      if (flagTest(stored(keys::charaClear(n))) != (p.hats.count(n) != 0)) why << "hat " << n << " stored wrongly ";
     std::size_t listeners = maxClickListeners(game->stage().root());
     if (listeners > 3) why << "an element holds " << listeners << " click listeners ";
     Clock& c = platform().clock();
@@ -68,6 +96,7 @@ class Monkey : public test::GameFixture {
     if (c.pendingDelays() > 6) why << "pending delays " << c.pendingDelays() << " ";
     return why.str();
   }
+
 
   void step(std::mt19937_64& rng) {
     std::uniform_int_distribution<int> kind(0, 99);
@@ -103,37 +132,53 @@ class Monkey : public test::GameFixture {
       wait(std::uniform_int_distribution<int>(1000, 16000)(rng));
     }
   }
+
+  /// Plays `total` events in runs of up to 20,000 (a fresh launch now and then also covers the
+  /// splash and first runs). On the real store, a run either starts on a new folder (empty, or
+  /// with a played store) or launches again on the previous run's folder.
+  void play(std::uint64_t total, bool realStore) {
+    const std::uint64_t seed0 = envNumber("PICQUIZ_MONKEY_SEED", 20261223);
+    const std::uint64_t perRun = 20000;
+    std::uint64_t done = 0;
+    std::map<std::string, std::uint64_t> seen;  // events that ended on each screen, to show the reach
+    std::unique_ptr<test::TempDir> folder;
+    for (std::uint64_t run = 0; done < total; ++run) {
+      const std::uint64_t seed = seed0 + run;
+      arch = run % 2 == 0 ? "ARM" : "x86_64";
+      this->seed = seed;
+      initialStore.clear();
+      if (run % 3 == 1) initialStore = {{"played", 1}, {"totalScore", 2400}, {"highscore", 1300}, {"chara02_clear", 1}};
+      if (realStore) {
+        if (run % 3 != 2 || !folder) folder = std::make_unique<test::TempDir>();
+        if (run % 3 == 2) initialStore.clear();  // the same folder again: what the last run left
+        storeDir = folder->path();
+      }
+      launch();
+      std::mt19937_64 rng(seed);
+      Progress p = startProgress();
+      for (std::uint64_t i = 0; i < perRun && done < total; ++i, ++done) {
+        step(rng);
+        ++seen[tc().screen()];
+        std::string broken = check(p);
+        ASSERT_TRUE(broken.empty()) << "seed " << seed << ", event " << i << ": " << broken
+                                    << "(replay: PICQUIZ_MONKEY_SEED=" << seed0 << ")";
+        if (platform().exited()) break;  // the player quit through the exit dialog: a new run begins
+      }
+      game.reset();
+    }
+    std::cout << "monkey" << (realStore ? " (SQLite store)" : "") << ": " << done << " events;";
+    for (const auto& [screen, n] : seen) std::cout << " " << screen << " " << n;
+    std::cout << std::endl;
+    for (const char* screen : {"game", "success", "failure", "end", "award"}) EXPECT_GT(seen[screen], 0u) << screen;
+  }
 };
 
 TEST_F(Monkey, RandomPlayKeepsEveryInvariant) {
-  const std::uint64_t seed0 = envNumber("PICQUIZ_MONKEY_SEED", 20261223);
-  const std::uint64_t total = envNumber("PICQUIZ_MONKEY_EVENTS", 200000);
-  const std::uint64_t perRun = 20000;  // a fresh launch now and then also covers the splash and first runs
-  std::uint64_t done = 0;
-  std::map<std::string, std::uint64_t> seen;  // events that ended on each screen, to show the reach
-  for (std::uint64_t run = 0; done < total; ++run) {
-    const std::uint64_t seed = seed0 + run;
-    arch = run % 2 == 0 ? "ARM" : "x86_64";
-    this->seed = seed;
-    initialStore.clear();
-    if (run % 3 == 1) initialStore = {{"played", 1}, {"totalScore", 2400}, {"highscore", 1300}, {"chara02_clear", 1}};
-    launch();
-    std::mt19937_64 rng(seed);
-    Progress p;
-    for (std::uint64_t i = 0; i < perRun && done < total; ++i, ++done) {
-      step(rng);
-      ++seen[tc().screen()];
-      std::string broken = check(p);
-      ASSERT_TRUE(broken.empty()) << "seed " << seed << ", event " << i << ": " << broken
-                                  << "(replay: PICQUIZ_MONKEY_SEED=" << seed << ")";
-      if (platform().exited()) break;  // the player quit through the exit dialog: a new run begins
-    }
-    game.reset();
-  }
-  std::cout << "monkey: " << done << " events;";
-  for (const auto& [screen, n] : seen) std::cout << " " << screen << " " << n;
-  std::cout << std::endl;
-  for (const char* screen : {"game", "success", "failure", "end", "award"}) EXPECT_GT(seen[screen], 0u) << screen;
+  play(envNumber("PICQUIZ_MONKEY_EVENTS", 200000), /*realStore=*/false);
+}
+
+TEST_F(Monkey, RandomPlayOnTheRealStoreKeepsEveryInvariant) {
+  play(envNumber("PICQUIZ_MONKEY_SQLITE_EVENTS", 60000), /*realStore=*/true);
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/FontChain.h"
+#include "support/TempDir.h"
 
 namespace pq {
 namespace {
@@ -101,6 +104,74 @@ TEST(SdlRendererIris, GrowsFromThePicturesTopCentreInsideItsHolder) {
   EXPECT_TRUE(white(40, 40)) << "not beside it";
   EXPECT_TRUE(white(10, 255));
   EXPECT_TRUE(white(310, 255));
+}
+
+// A test stage of two elements drawn into a software window: scenery whose canvas reaches past the
+// design, and a block that bobs 10 units up and down once a second.
+class SdlRendererMotion : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir_.path() / "assets" / "art");
+    auto write = [&](const char* name, const std::string& text) { std::ofstream(dir_.path() / "assets" / "art" / name) << text; };
+    write("scene.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="520" height="800" viewBox="-100 0 520 800">)"
+                       R"(<rect x="-100" width="520" height="800" fill="#0000ff"/></svg>)");
+    write("block.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20">)"
+                       R"(<rect width="20" height="20" fill="#ff0000"/></svg>)");
+    std::string error;
+    auto layout = Layout::parse(R"({"design": {"width": 320, "height": 480}, "background": "#000000", "screens": ["s"],
+      "elements": [{"name": "scene", "screens": ["s"], "w": 320, "h": 480, "art": "art/scene.svg", "bleed": true},
+                   {"name": "block", "screens": ["s"], "x": 100, "y": 100, "w": 20, "h": 20, "art": "art/block.svg",
+                    "motion": {"kind": "bob", "period": 1000, "amount": 10}}]})",
+                                &error);
+    ASSERT_TRUE(layout) << error;
+    platform_ = std::make_unique<SdlPlatform>(dir_.path().string(), std::make_unique<MemoryStoreService>());
+    stage_ = std::make_unique<Stage>(std::move(*layout), platform_->clock());
+    stage_->enterScreen("s");
+  }
+  /// Draws the stage now into a w x h window; the colour of a window pixel as 0xRRGGBB.
+  std::function<Uint32(int, int)> draw(int w = 320, int h = 480) {
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface_.get());
+    {
+      FontChain fonts;
+      SdlRenderer drawer(renderer, *platform_, fonts);
+      drawer.draw(*stage_, Viewport::fit(w, h, 320, 480), SDL_Color{0, 0, 0, 255});
+      SDL_RenderPresent(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_Surface* s = surface_.get();
+    return [s](int x, int y) { return static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x] & 0xFFFFFF; };
+  }
+  test::TempDir dir_;
+  std::unique_ptr<SdlPlatform> platform_;
+  std::unique_ptr<Stage> stage_;
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface_{nullptr, SDL_FreeSurface};
+};
+
+TEST_F(SdlRendererMotion, SceneryFillsTheWindowPastTheDesignAreaWithoutBars) {
+  auto wide = draw(400, 480);  // the design at 1x with 40 pixels to each side
+  for (auto [x, y] : {std::pair{2, 10}, std::pair{397, 400}, std::pair{200, 240}, std::pair{39, 479}})
+    EXPECT_EQ(wide(x, y), 0x0000ffu) << x << "," << y;
+  auto tall = draw(320, 800);  // and with 320 pixels below
+  for (auto [x, y] : {std::pair{2, 490}, std::pair{160, 640}, std::pair{317, 799}}) EXPECT_EQ(tall(x, y), 0x0000ffu) << x << "," << y;
+}
+
+TEST_F(SdlRendererMotion, AMotionMovesTheDrawingAndReducedMotionKeepsItAtRest) {
+  const int x = 110;  // the block's middle
+  auto rest = draw();
+  EXPECT_EQ(rest(x, 95), 0x0000ffu);
+  EXPECT_EQ(rest(x, 105), 0xff0000u) << "at its birth the bob is at rest";
+  EXPECT_EQ(rest(x, 115), 0xff0000u);
+  platform_->clock().advance(500);  // half a loop: 10 units up
+  auto up = draw();
+  EXPECT_EQ(up(x, 92), 0xff0000u);
+  EXPECT_EQ(up(x, 115), 0x0000ffu);
+  EXPECT_EQ(stage_->find("block")->y, 100) << "where it lies (and is pressed) does not move";
+  stage_->reducedMotion = true;
+  auto still = draw();
+  EXPECT_EQ(still(x, 92), 0x0000ffu);
+  EXPECT_EQ(still(x, 115), 0xff0000u);
 }
 
 }  // namespace

@@ -78,10 +78,16 @@ TEST_P(WindowTest, PlaysToTheFirstQuestionAndDrawsWhatIsShown) {
   ASSERT_EQ(std::sscanf(GetParam(), "%dx%d", &w, &h), 2);
   ASSERT_EQ(start.w(), w);
   ASSERT_EQ(start.h(), h);
-  // Show-all, top-aligned, centred across: a bar on each side, design area filled edge to edge.
+  // Show-all, top-aligned, centred across; on a wider window the scenery goes on at both sides
+  // instead of bars: the sky beside the design is the sky at its edge.
   if (start.offsetX() >= 4) {
-    EXPECT_TRUE(near(start.pixel(2, h / 2), layoutBackground(), 2)) << str(start.pixel(2, h / 2));
-    EXPECT_TRUE(near(start.pixel(w - 3, h / 2), layoutBackground(), 2)) << str(start.pixel(w - 3, h / 2));
+    int y = int(12 * start.scale()), inL = int(start.offsetX()) + 2, inR = w - int(start.offsetX()) - 3;
+    for (int x : {2, w - 3}) {
+      SCOPED_TRACE("x " + std::to_string(x));
+      EXPECT_FALSE(near(start.pixel(x, y), layoutBackground(), 8)) << str(start.pixel(x, y));
+      EXPECT_TRUE(near(start.pixel(x, y), start.pixel(x < w / 2 ? inL : inR, y), 6))
+          << str(start.pixel(x, y)) << " edge " << str(start.pixel(x < w / 2 ? inL : inR, y));
+    }
   }
   // The hidden sound button is not drawn over the shown one: the two states look different there.
   Box sound = layoutBox("sound_On_btn");

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 
 #include "platform/display/Layout.h"
+#include "shell/ElementNames.h"
 
 namespace pq {
 namespace {
@@ -15,71 +17,15 @@ struct Use {
   ElementKind kind;
 };
 
+/// The elements the logic names (shell/ElementNames.h, written from the layout tool's table).
 std::vector<Use> uses() {
-  using K = ElementKind;
   std::vector<Use> u;
-  auto add = [&](std::string p, std::vector<std::string> s, K k) { u.push_back({std::move(p), std::move(s), k}); };
-  const std::vector<std::string> all = {"splash", "start", "award", "charactor", "game", "success", "failure", "end"};
-  const std::vector<std::string> play = {"start", "award", "charactor", "game", "success", "failure", "end"};
-  for (auto d : {"exit_mc", "endHint_mc"}) add(d, all, K::Figure);
-  for (auto b : {"exit_mc.exit_yes_btn", "exit_mc.exit_no_btn"}) add(b, all, K::Button);
-  for (auto b : {"endHint_mc.replay_yes_btn", "endHint_mc.replay_no_btn"}) add(b, all, K::Button);
-  add("menu_mc", play, K::Figure);
-  add("ranking_mc", play, K::Figure);
-  add("menu_btn", play, K::Button);
-  for (auto b : {"backPlay_btn", "menu_home_btn", "menu_ranking_btn", "menu_sound_On_btn", "menu_sound_Off_btn",
-                 "menu_voice_On_btn", "menu_voice_Off_btn"})
-    add(std::string("menu_mc.") + b, play, K::Button);
-  for (auto t : {"tennisScore_txt", "NBAScore_txt", "PGAScore_txt", "MLBScore_txt"})
-    add(std::string("ranking_mc.") + t, play, K::Text);
-  add("ranking_mc.close_btn", play, K::Button);
-  add("alpha_bg", {"award"}, K::Shape);
-  for (auto b : {"play_btn", "award_btn", "sound_On_btn", "sound_Off_btn"}) add(b, {"start"}, K::Button);
-  for (int n = 1; n <= 4; ++n) {
-    std::string nn = "0" + std::to_string(n);
-    add("start_chara" + nn + "_mc", {"start"}, K::Figure);
-    add("start_chara" + nn + "_mc.cup_mc", {"start"}, K::Shape);
-    add("chara" + nn + "_btn", {"charactor"}, K::Button);
-    add("award_mc.Masked.award_bar_chara" + nn + "Hat_mc", {"award"}, K::Figure);
-    add("award_mc.Masked.award_bar_chara" + nn + "Hat_mc.hatScore_text", {"award"}, K::Text);
-    add("award_mc.Masked.award_bar_chara" + nn + "Hat_mc.king" + nn + "_mc", {"award"}, K::Figure);
-    add("award_mc.Masked.award_bar_chara" + nn + "Hat_mc.king" + nn + "_mc.cup_mc", {"award"}, K::Shape);
-    std::string a = "ans" + std::to_string(n);
-    add(a + "_btn", {"game"}, K::Button);
-    add(a + "_btn2", {"game"}, K::Button);
-    add(a + "_text", {"game"}, K::Text);
-    add(a + "_say_btn", {"game"}, K::Button);
+  for (const auto& use : names::kUses) {
+    std::vector<std::string> screens;
+    std::istringstream in(use.screens);
+    for (std::string screen; in >> screen;) screens.push_back(screen);
+    u.push_back({use.path, std::move(screens), use.kind});
   }
-  add("question_say_btn", {"game"}, K::Button);
-  for (auto b : {"close_btn"}) add(b, {"award"}, K::Button);
-  add("award_totalScore_text", {"award"}, K::Text);
-  add("award_mc", {"award"}, K::Figure);
-  add("award_mc.Masked", {"award"}, K::Container);
-  add("award_mc.Mask", {"award"}, K::Shape);
-  add("award_mc.bnt_left", {"award"}, K::Button);
-  add("award_mc.bnt_right", {"award"}, K::Button);
-  add("charactor_selector", {"charactor"}, K::Shape);
-  add("chara_mc", {"charactor"}, K::Figure);
-  add("back_btn", {"charactor"}, K::Button);
-  add("nextPG_btn", {"charactor"}, K::Button);
-  for (auto t : {"questionNo_text", "score1_text", "highscore_text", "time_text"}) add(t, {"game"}, K::Text);
-  for (auto f : {"loading_mc", "chara_1_mc", "gameStep1_mc", "gameStep2_mc"}) add(f, {"game"}, K::Figure);
-  add("unclickable_mc", {"game"}, K::Shape);
-  add("ans_mc", {"game"}, K::Shape);
-  add("ans_btn", {"game"}, K::Button);
-  add("gameStep1_mc.OK_btn", {"game"}, K::Button);
-  add("chara_2_mc", {"success"}, K::Figure);
-  add("chara_3_mc", {"failure"}, K::Figure);
-  add("time2_text", {"success"}, K::Text);
-  for (auto t : {"score2_text", "msgTxt", "msgTxt2"}) add(t, {"success", "failure"}, K::Text);
-  add("next_btn", {"success", "failure"}, K::Button);
-  add("home_btn", {"success", "failure", "end"}, K::Button);
-  for (int k = 1; k <= 10; ++k) add("No" + std::to_string(k) + "score_text", {"end"}, K::Text);
-  for (auto t : {"no1_10Score_text", "totalScore_text"}) add(t, {"end"}, K::Text);
-  for (auto f : {"highScore_mc", "chara_4normal_mc", "chara_4highScore_mc", "award_hat_notice_mc"}) add(f, {"end"}, K::Figure);
-  add("notice_bg", {"end"}, K::Shape);
-  add("award_hat_notice_mc.award_notice_OK_btn", {"end"}, K::Button);
-  add("restart_btn", {"end"}, K::Button);
   return u;
 }
 
@@ -135,8 +81,7 @@ TEST(GameLayout, NamesNoLogicElementTheGameDoesNotKnow) {
   std::set<std::string> known;
   for (const auto& u : uses()) known.insert(u.path);
   // Drawn content that no logic touches, named as the game's artists name it.
-  for (auto d : {"exit_mc.exit_text_mc", "exit_mc.exit_check_mc", "endHint_mc.replay_text_mc", "endHint_mc.replay_check_mc"})
-    known.insert(d);
+  for (auto d : names::kDrawnOnly) known.insert(d);
   std::vector<const ElementSpec*> all;
   collect(l.elements, all);
   for (const auto* s : all) {

@@ -38,8 +38,14 @@ int fileClose(sqlite3_file* file) {
 
 int fileRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
   FaultyVfs& vfs = *faulty(file).owner;
-  if (vfs.shouldFail(FileOp::kRead)) return errorFor(vfs, FileOp::kRead);
   sqlite3_file* real = realOf(file);
+  if (vfs.shouldFail(FileOp::kRead)) {
+    if (vfs.kind() != FaultKind::kGarbled) return errorFor(vfs, FileOp::kRead);
+    const int rc = real->pMethods->xRead(real, buffer, amount, offset);
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    for (int i = 0; i < amount; ++i) bytes[i] = static_cast<unsigned char>(~bytes[i]);
+    return rc;
+  }
   return real->pMethods->xRead(real, buffer, amount, offset);
 }
 
@@ -77,6 +83,7 @@ int fileSize(sqlite3_file* file, sqlite3_int64* size) {
 }
 
 int fileLock(sqlite3_file* file, int level) {
+  if (faulty(file).owner->lockedByAnother()) return SQLITE_BUSY;
   sqlite3_file* real = realOf(file);
   return real->pMethods->xLock(real, level);
 }
@@ -87,6 +94,10 @@ int fileUnlock(sqlite3_file* file, int level) {
 }
 
 int fileCheckReservedLock(sqlite3_file* file, int* result) {
+  if (faulty(file).owner->lockedByAnother()) {
+    *result = 1;
+    return SQLITE_OK;
+  }
   sqlite3_file* real = realOf(file);
   return real->pMethods->xCheckReservedLock(real, result);
 }
@@ -206,8 +217,8 @@ int vfsRandomness(sqlite3_vfs* vfs, int size, char* out) {
 }
 
 int vfsSleep(sqlite3_vfs* vfs, int microseconds) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  return real->xSleep(real, microseconds);
+  ownerOf(vfs).sleepMicros(microseconds);
+  return microseconds;
 }
 
 int vfsCurrentTime(sqlite3_vfs* vfs, double* now) {
@@ -246,6 +257,8 @@ const char* nameOf(FaultKind kind) {
     case FaultKind::kIoError: return "I/O error";
     case FaultKind::kDiskFull: return "disk full";
     case FaultKind::kShortWrite: return "short write";
+    case FaultKind::kGarbled: return "garbled read";
+    case FaultKind::kBusy: return "locked by another process";
   }
   return "?";
 }
@@ -283,14 +296,22 @@ void FaultyVfs::arm(std::size_t nth, FaultKind kind, bool persistent) {
   injected_ = 0;
 }
 
-void FaultyVfs::disarm() { armed_ = false; }
+void FaultyVfs::disarm() {
+  armed_ = false;
+  lockedUntilMicros_ = 0;
+}
 
 bool FaultyVfs::shouldFail(FileOp op) {
   trace_.push_back(op);
   if (!armed_) return false;
   ++seen_;
-  const bool fail = seen_ == nth_ || (persistent_ && seen_ > nth_);
+  bool fail = seen_ == nth_ || (persistent_ && seen_ > nth_);
+  if (fail && kind_ == FaultKind::kGarbled && op != FileOp::kRead) fail = false;
   if (fail) ++injected_;
+  if (fail && kind_ == FaultKind::kBusy) {
+    lockedUntilMicros_ = nowMicros_ + busyMs * 1000;
+    return false;
+  }
   return fail;
 }
 

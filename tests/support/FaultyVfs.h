@@ -1,6 +1,7 @@
 #pragma once
 /// An SQLite VFS for tests that passes every call to the default VFS and, when armed, fails a
-/// chosen file operation: once, or that one and every one after it (a device gone bad).
+/// chosen file operation: once, or that one and every one after it (a device gone bad). Time is
+/// virtual: SQLite's waits for a busy lock advance a clock of the VFS's own and sleep not at all.
 
 #include <sqlite3.h>
 
@@ -22,6 +23,9 @@ enum class FaultKind {
   kDiskFull,    // SQLITE_FULL, nothing done
   kShortWrite,  // a write stores the first half of its bytes, then reports SQLITE_FULL;
                 // any other operation fails as kDiskFull
+  kGarbled,     // a read succeeds with every byte it returns inverted; other operations pass
+  kBusy,        // the operation passes, and from then another process holds the file locked
+                // for busyMs of virtual time: every lock request is refused as SQLITE_BUSY
 };
 
 const char* nameOf(FaultKind kind);
@@ -40,10 +44,17 @@ class FaultyVfs {
   /// Fails the nth counted operation from now (1 = the next one); persistent: also every one
   /// after it.
   void arm(std::size_t nth, FaultKind kind, bool persistent);
-  /// No more faults.
+  /// No more faults, and a kBusy lock is released.
   void disarm();
   /// How many operations have been failed since the last arm().
   std::size_t injected() const { return injected_; }
+  /// How long a kBusy lock lasts.
+  long long busyMs = 3000;
+  /// Virtual microseconds slept so far.
+  long long nowMicros() const { return nowMicros_; }
+  /// Whether a kBusy lock is held now.
+  bool lockedByAnother() const { return nowMicros_ < lockedUntilMicros_; }
+  void sleepMicros(int micros) { nowMicros_ += micros; }
 
   /// Every counted operation since the last clearTrace(), in order.
   const std::vector<FileOp>& trace() const { return trace_; }
@@ -65,6 +76,8 @@ class FaultyVfs {
   std::size_t seen_ = 0;
   std::size_t injected_ = 0;
   FaultKind kind_ = FaultKind::kIoError;
+  long long nowMicros_ = 0;
+  long long lockedUntilMicros_ = 0;
 };
 
 }  // namespace pq::test

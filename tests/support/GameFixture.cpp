@@ -2,16 +2,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/SqliteStore.h"
 #include "shell/QuestionBank.h"
+#include "support/StoreFiles.h"
 #include "support/RecordingStore.h"
 
 namespace pq::test {
 
 void GameFixture::launch() {
-  auto stores = std::make_unique<RecordingStoreService>();
+  auto stores = storeDir.empty()
+                    ? std::make_unique<RecordingStoreService>()
+                    : std::make_unique<RecordingStoreService>(
+                          std::make_unique<SqliteStoreService>(storeDir, std::string(), gameRules()));
   storeLog = &stores->log;
   Store& s = stores->open("saveDava");
   for (const auto& [k, v] : initialStore) s.write(k, v);
+  if (!storeDir.empty() && !initialStore.empty()) {
+    ASSERT_TRUE(s.flush());
+  }
   auto p = std::make_unique<HeadlessPlatform>(dataRoot, std::move(stores));
   headless = p.get();
   GameOptions o;

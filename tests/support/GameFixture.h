@@ -3,6 +3,7 @@
 // clock: arrange the store, act with taps and time, assert on what the player sees and what is stored.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,9 @@ class GameFixture : public ::testing::Test {
   void answer(bool correct);
 
   std::map<std::string, double> initialStore;
+  /// When set, the store is the real one, kept in SQLite files in this folder (initialStore is
+  /// written into it and flushed at launch); otherwise it lives in memory.
+  std::filesystem::path storeDir;
   std::string arch = "x86_64";
   std::uint64_t seed = 7;
   /// Installed files the game reads (layout, pictures); a test may point it elsewhere.

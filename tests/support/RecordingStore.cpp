@@ -30,9 +30,14 @@ class RecordingStore final : public Store {
 
 }  // namespace
 
+RecordingStoreService::RecordingStoreService(std::unique_ptr<StoreService> inner)
+    : inner_(inner ? std::move(inner) : std::make_unique<MemoryStoreService>()) {}
+
 Store& RecordingStoreService::open(const std::string& name) {
+  // Every opening reaches the inner service: a store kept in a file reads afresh there.
+  Store& inner = inner_->open(name);
   auto& slot = wrappers_[name];
-  if (!slot) slot = std::make_unique<RecordingStore>(inner_.open(name), log);
+  if (!slot) slot = std::make_unique<RecordingStore>(inner, log);
   return *slot;
 }
 

@@ -12,12 +12,14 @@ namespace pq::test {
 
 class RecordingStoreService final : public StoreService {
  public:
+  /// Records the stores of inner (in memory when none is given).
+  explicit RecordingStoreService(std::unique_ptr<StoreService> inner = nullptr);
   Store& open(const std::string& name) override;
   /// "write KEY=VALUE" and "flush" entries; values without a fraction are written as whole numbers.
   Recorder log;
 
  private:
-  MemoryStoreService inner_;
+  std::unique_ptr<StoreService> inner_;
   std::map<std::string, std::unique_ptr<Store>> wrappers_;
 };
 

@@ -1,6 +1,9 @@
 """Element builders and the shared backdrops, icons and buttons of every screen."""
 from palette import COLOURS as C
-from svgkit import INK, svg, vgrad, plate, rounded, label, cloud, note, cross, star
+import math
+import random
+
+from svgkit import INK, CANVAS, svg, vgrad, plate, rounded, label, cloud, note, cross, star, smooth_path
 
 PLAY = ["start", "award", "charactor", "game", "success", "failure", "end"]
 
@@ -32,18 +35,55 @@ def on(screens, e):
     return e
 
 
+def hill_line(base, waves, step=20):
+    """Points of a rolling hill across the whole scenery canvas: base plus a few gentle waves."""
+    x0, _, w, _ = CANVAS
+    pts = []
+    for i in range(int(w / step) + 1):
+        x = x0 + i * step
+        pts.append((x, base + sum(a * math.sin(2 * math.pi * x / length + phase) for a, length, phase in waves)))
+    return pts
+
+
+def meadow(hill, seed):
+    """What a tall screen shows below the design: more of the front hill, a few tufts and flowers."""
+    rnd = random.Random(seed)
+    x0, _, w, h = CANVAS
+    out = f'<rect x="{x0}" y="470" width="{w}" height="{h - 470}" fill="{hill}"/>'
+    for _ in range(70):
+        x, y = rnd.uniform(x0, x0 + w), rnd.uniform(500, h - 20)
+        if 0 <= x <= 320 and y < 480:
+            continue
+        if rnd.random() < 0.6:
+            out += (f'<path d="M{x:.0f} {y:.0f} q-3 -9 -7 -11 M{x:.0f} {y:.0f} q0 -10 1 -14 M{x:.0f} {y:.0f} q3 -9 8 -11" '
+                    f'fill="none" stroke="{INK}" stroke-width="2" stroke-linecap="round" opacity="0.18"/>')
+        else:
+            col = rnd.choice([C["sun"], "#ffffff", C["coral"]])
+            out += (f'<circle cx="{x:.0f}" cy="{y:.0f}" r="4" fill="{col}" opacity="0.8"/>'
+                    f'<circle cx="{x:.0f}" cy="{y:.0f}" r="1.6" fill="{C["sunDeep"]}" opacity="0.8"/>')
+    return out
+
+
 def backdrop(name, top, bottom, hill, hill2, clouds=True, extra=""):
-    """Sky fading down to rolling hills, a few soft clouds: the one scenery of every screen."""
-    body = (f'<rect width="320" height="480" fill="url(#g)"/>' +
-            (cloud(70, 70, 0.9, "#ffffff", opacity=0.8) + cloud(250, 130, 0.7, "#ffffff", opacity=0.7) if clouds else "") +
-            extra +
-            f'<path d="M0 390 C80 350 150 370 210 395 C260 415 300 400 320 390 V480 H0 Z" fill="{hill2}"/>'
-            f'<path d="M0 430 C70 400 140 405 200 430 C250 450 290 440 320 425 V480 H0 Z" fill="{hill}"/>')
-    return svg(name, 320, 480, body, vgrad("g", top, bottom))
+    """Sky fading down to rolling hills, a few soft clouds: the one scenery of every screen. It
+    goes on left, right and below the design (CANVAS), for tall and wide screens."""
+    x0, _, w, h = CANVAS
+    more_clouds = [(-130, 110, 0.8), (-340, 60, 0.9), (430, 80, 0.85), (640, 150, 0.7), (-250, 230, 0.6), (560, 260, 0.6)]
+    body = (f'<rect x="{x0}" width="{w}" height="480" fill="url(#g)"/>' +
+            ((cloud(70, 70, 0.9, "#ffffff", opacity=0.8) + cloud(250, 130, 0.7, "#ffffff", opacity=0.7) +
+              "".join(cloud(cx, cy, s, "#ffffff", opacity=0.7) for cx, cy, s in more_clouds)) if clouds else "") +
+            extra + meadow(hill, len(name)) +
+            f'<path d="{smooth_path(hill_line(392, [(16, 330, 0.6), (7, 170, 2.1)]), 480)}" fill="{hill2}"/>'
+            f'<path d="{smooth_path(hill_line(434, [(12, 260, 1.9), (5, 140, 0.4)]), 480)}" fill="{hill}"/>')
+    grad = (f'<linearGradient id="g" x1="0" y1="0" x2="0" y2="480" gradientUnits="userSpaceOnUse">'
+            f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient>')
+    return svg(name, 320, 480, body, grad, canvas=CANVAS)
 
 
 def dim(name, w=320, h=480, opacity=0.55):
-    return svg(name, w, h, f'<rect width="{w}" height="{h}" fill="{INK}" opacity="{opacity}"/>')
+    x0, y0, cw, ch = CANVAS
+    return svg(name, w, h, f'<rect x="{x0}" y="{y0}" width="{cw}" height="{ch}" fill="{INK}" opacity="{opacity}"/>',
+               canvas=CANVAS)
 
 
 def sun(cx, cy, r):

@@ -2,7 +2,8 @@
 """Writes assets/layout.json, assets/palette.json and the SVG art the layout names.
 
 A developer tool, not part of the build: run it after changing a position, a colour or a drawing,
-and commit what it writes. Design area 320 x 480, origin top left. The art direction is in
+and commit what it writes. It refuses a layout that does not hold what the logic names (names.py),
+and writes the logic's element names as src/shell/ElementNames.h. Design area 320 x 480, origin top left. The art direction is in
 assets/README.md; the drawing is split by screen: screens_front (splash, start, character
 selection), screens_game, screens_results (success, failure, end, award), panels (menu, ranking,
 dialogs); characters draws the four friends.
@@ -11,8 +12,9 @@ import glob
 import json
 import os
 
+import names
 import palette
-from svgkit import art_files
+from svgkit import art_files, scenery_art
 import screens_front
 import screens_game
 import screens_results
@@ -39,6 +41,7 @@ def build():
     els += panels.dialogs()
     # Backdrops first: an element shared by several screens (home_btn) must stay above each of them.
     els.sort(key=lambda e: not e["name"].startswith("bg_"))
+    mark_scenery(els)
     return {
         "design": {"width": 320, "height": 480},
         "frameRate": 30,
@@ -52,8 +55,19 @@ def build():
     }
 
 
+def mark_scenery(els):
+    """Elements that draw scenery art fill the window past the design area."""
+    for e in els:
+        if e.get("art") in scenery_art:
+            e["bleed"] = True
+        mark_scenery(e.get("children", []))
+
+
 def main():
     layout = build()
+    problems = names.check(layout)
+    if problems:
+        raise SystemExit("the layout does not hold what the logic names:\n  " + "\n  ".join(problems))
     os.makedirs(ART, exist_ok=True)
     for old in glob.glob(os.path.join(ART, "*.svg")):
         os.remove(old)
@@ -64,7 +78,8 @@ def main():
         json.dump(layout, f, ensure_ascii=False, indent=1)
         f.write("\n")
     palette.write(os.path.join(ASSETS, "palette.json"))
-    print(f"wrote layout.json, palette.json and {len(art_files)} drawings")
+    names.write_header()
+    print(f"wrote layout.json, palette.json, src/shell/ElementNames.h and {len(art_files)} drawings")
 
 
 if __name__ == "__main__":

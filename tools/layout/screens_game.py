@@ -2,7 +2,7 @@
 import math
 
 from palette import COLOURS as C, OPTION_FILLS, OPTION_EDGES
-from svgkit import INK, svg, vgrad, plate, rounded, label, option_shape, star, board, button_art, speaker
+from svgkit import INK, CANVAS, svg, vgrad, plate, rounded, label, option_shape, star, board, button_art, speaker
 from characters import looks_figure
 from common import text, shape, button, on, icon_star, icon_trophy
 
@@ -22,13 +22,20 @@ def clock_badge(cx, cy):
 
 def top_bar():
     pill = lambda x, w: rounded(w, 26, "#ffffff", INK, 13, 2, x=x, y=3)
-    body = (f'<rect width="320" height="480" fill="{C["paper"]}"/>'
-            f'<rect width="320" height="33" fill="url(#bar)"/><rect y="32" width="320" height="2" fill="{INK}" opacity="0.25"/>'
-            f'<rect y="34" width="320" height="232" fill="{C["pictureBand"]}"/>'
-            f'<rect y="266" width="320" height="214" fill="url(#low)"/>' +
+    x0, _, w, h = CANVAS
+    # Each band runs on past the design to the window's edges: the bar, the picture's band, the
+    # options' warm paper, which goes on down on tall screens.
+    body = (f'<rect x="{x0}" width="{w}" height="{h}" fill="#fdf1d8"/>'
+            f'<rect x="{x0}" width="{w}" height="33" fill="url(#bar)"/>'
+            f'<rect x="{x0}" y="32" width="{w}" height="2" fill="{INK}" opacity="0.25"/>'
+            f'<rect x="{x0}" y="34" width="{w}" height="232" fill="{C["pictureBand"]}"/>'
+            f'<rect x="{x0}" y="266" width="{w}" height="214" fill="url(#low)"/>' +
             pill(4, 60) + pill(68, 76) + pill(148, 76) + clock_badge(250, 17))
-    defs = vgrad("bar", C["sky"], C["skyDeep"]) + vgrad("low", C["paper"], "#fdf1d8")
-    return svg("bg_game.svg", 320, 480, body, defs)
+    grad = lambda gid, top, bottom, y1, y2: (f'<linearGradient id="{gid}" x1="0" y1="{y1}" x2="0" y2="{y2}" '
+                                             f'gradientUnits="userSpaceOnUse"><stop offset="0" stop-color="{top}"/>'
+                                             f'<stop offset="1" stop-color="{bottom}"/></linearGradient>')
+    defs = grad("bar", C["sky"], C["skyDeep"], 0, 33) + grad("low", C["paper"], "#fdf1d8", 266, 480)
+    return svg("bg_game.svg", 320, 480, body, defs, canvas=CANVAS)
 
 
 def options():
@@ -128,11 +135,11 @@ def tutorial():
     # first game leave room; the game moves it to the row the highlight is on. Presses go through
     # it to the highlight under it.
     tag = (f'<path d="M2 20 L14 10 V30 Z" fill="#ffffff" stroke="{C["coral"]}" stroke-width="3" stroke-linejoin="round"/>' +
-           rounded(66, 40, "#ffffff", C["coral"], 14, 3, x=12) +
+           rounded(72, 40, "#ffffff", C["coral"], 14, 3, x=12) +
            f'<rect x="12.5" y="13" width="4" height="14" fill="#ffffff"/>' +
            f'<g transform="translate(20 21) scale(0.62) translate(-20 -21)">{hand(20, 21, turn=-90)}</g>' +
-           label(78, 40, "Tap!", 15, x=56, y=26))
-    step2 = shape("gameStep2_mc", STEP2_DX + 8, 270 + STEP2_DY, 78, 40, svg("gameStep2.svg", 78, 40, tag), solid=False,
+           label(84, 40, "Tap!", 15, x=63, y=26))
+    step2 = shape("gameStep2_mc", STEP2_DX + 8, 270 + STEP2_DY, 84, 40, svg("gameStep2.svg", 84, 40, tag), solid=False,
                   kind="figure")
     glow = (f'<rect x="2.5" y="2.5" width="299" height="43" rx="16" fill="{C["sun"]}" fill-opacity="0.16" '
             f'stroke="{C["sun"]}" stroke-width="5"/>'
@@ -142,7 +149,7 @@ def tutorial():
 
 
 # Where step 2 stands relative to the highlighted option's button.
-STEP2_DX, STEP2_DY = 180, 4  # left of the option's speaker
+STEP2_DX, STEP2_DY = 172, 4  # left of the option's speaker
 
 
 def loading():

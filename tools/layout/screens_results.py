@@ -66,8 +66,8 @@ def result_screens():
     rays = ""
     for k in range(11):
         a, b = k * 0.6, k * 0.6 + 0.25
-        rays += (f'<path d="M160 330 L{160 + 400 * math.cos(a):.0f} {330 + 400 * math.sin(a):.0f} '
-                 f'L{160 + 400 * math.cos(b):.0f} {330 + 400 * math.sin(b):.0f} Z" fill="#ffffff" opacity="0.35"/>')
+        rays += (f'<path d="M160 330 L{160 + 1500 * math.cos(a):.0f} {330 + 1500 * math.sin(a):.0f} '
+                 f'L{160 + 1500 * math.cos(b):.0f} {330 + 1500 * math.sin(b):.0f} Z" fill="#ffffff" opacity="0.35"/>')
     els = [on(["success"], shape("bg_success", 0, 0, 320, 480, backdrop("bg_success.svg", "#ffe9a8", C["cream"], C["grassDeep"],
                                                                        C["grass"], clouds=False, extra=rays)))]
     els.append(on(["failure"], shape("bg_failure", 0, 0, 320, 480, backdrop("bg_failure.svg", "#d9e2f3", C["mist"], "#b9c7e0",
@@ -152,7 +152,8 @@ def hat_notice():
 
 def award_screen():
     a = ["award"]
-    night = "".join(star(x, y, r, "#ffffff", None, inner=0.45) for x, y, r in ((30, 120, 4), (290, 200, 5), (60, 380, 3), (280, 420, 4)))
+    night = "".join(star(x, y, r, "#ffffff", None, inner=0.45) for x, y, r in ((30, 120, 4), (60, 380, 3), (-60, 90, 4), (-200, 200, 5), (-380, 130, 3), (-120, 330, 3),
+                                                                (380, 110, 5), (520, 220, 3), (700, 90, 4), (450, 340, 3)))
     els = [on(a, shape("bg_award", 0, 0, 320, 480, backdrop("bg_award.svg", "#e2cffb", C["lilac"], "#c9b3f0", "#dccbf7",
                                                            clouds=False, extra=night)))]
     els.append(on(a, shape("alpha_bg", 0, 0, 320, 480, dim("award_dim.svg", opacity=0.06), alpha=0.7)))

@@ -10,13 +10,36 @@ from palette import COLOURS as C
 
 INK = C["ink"]
 art_files = {}
+# Scenery reaches past the design area so that tall and wide windows show more of it instead of
+# bars: its canvas spans CANVAS (x, y, width, height) around the 320 x 480 design, and the layout
+# marks the elements that draw it "bleed".
+CANVAS = (-480, 0, 1280, 1440)
+scenery_art = set()
 
 
-def svg(name, w, h, body, defs=""):
+def svg(name, w, h, body, defs="", canvas=None):
     d = f"<defs>{defs}</defs>" if defs else ""
-    art_files[name] = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-                       f'viewBox="0 0 {w} {h}">{d}{body}</svg>\n')
+    x, y, cw, ch = canvas or (0, 0, w, h)
+    art_files[name] = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{cw}" height="{ch}" '
+                       f'viewBox="{x} {y} {cw} {ch}">{d}{body}</svg>\n')
+    if canvas:
+        scenery_art.add("art/" + name)
     return "art/" + name
+
+
+def smooth_path(points, close_to=None):
+    """A smooth curve through points (Catmull-Rom as cubic Beziers); closed down to y close_to."""
+    d = f"M{f(points[0][0])} {f(points[0][1])}"
+    for i in range(len(points) - 1):
+        p0 = points[max(i - 1, 0)]
+        p1, p2 = points[i], points[i + 1]
+        p3 = points[min(i + 2, len(points) - 1)]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        d += f" C{f(c1[0])} {f(c1[1])} {f(c2[0])} {f(c2[1])} {f(p2[0])} {f(p2[1])}"
+    if close_to is not None:
+        d += f" V{f(close_to)} H{f(points[0][0])} Z"
+    return d
 
 
 def f(v):

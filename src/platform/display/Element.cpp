@@ -35,6 +35,12 @@ std::size_t Element::listenerCount(PointerKind kind) const {
   return listeners_[static_cast<int>(kind)].size();
 }
 
+std::size_t Element::removeListenersOf(const void* owner) {
+  std::size_t n = removed_.removeAll(owner);
+  for (auto& list : listeners_) n += list.removeAll(owner);
+  return n;
+}
+
 void Element::notify(const PointerEvent& event) { listeners_[static_cast<int>(event.kind)].dispatch(event); }
 
 }  // namespace pq

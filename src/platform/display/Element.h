@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ListenerList.h"
+#include "platform/display/Motion.h"
 
 namespace pq {
 
@@ -62,6 +63,13 @@ class Element : public std::enable_shared_from_this<Element> {
   std::string layoutPath;       ///< path of the layout entry that made it; empty for dynamic elements
   std::weak_ptr<Element> mask;  ///< when set, only the part inside the mask's rectangle shows
   std::optional<Reveal> reveal;
+  /// Scenery: its drawing's canvas reaches past its box, and the window shows as much of it as
+  /// lies in view beyond the design area (tall and wide screens); its box is its design part.
+  bool bleed = false;
+  /// A calm movement of its drawing (never of where it lies or is pressed).
+  Motion motion;
+  /// Clock time at which the stage made it (a motion starts there), in ms.
+  std::int64_t bornMs = 0;
 
   /// Stage coordinates of the element's origin.
   double stageX() const;
@@ -74,6 +82,8 @@ class Element : public std::enable_shared_from_this<Element> {
   bool removeListener(PointerKind kind, const ListenerId& id);
   bool hasListener(PointerKind kind, const ListenerId& id) const;
   std::size_t listenerCount(PointerKind kind) const;
+  /// Removes every listener of owner: pointer listeners of every kind and the removal listener.
+  std::size_t removeListenersOf(const void* owner);
   void notify(const PointerEvent& event);
 
   /// Told when the element leaves the display (itself or an ancestor removed from the stage).

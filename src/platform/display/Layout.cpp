@@ -154,6 +154,19 @@ bool readSpec(const json& j, const std::string& parentPath, int depth, ElementSp
     if (!j["solid"].is_boolean()) return fail(error, s.path + ": solid must be true or false");
     s.solid = j["solid"].get<bool>();
   }
+  if (!get(j, "bleed", s.bleed)) return fail(error, s.path + ": bleed must be true or false");
+  if (auto it = j.find("motion"); it != j.end()) {
+    std::string kind;
+    if (!it->is_object() || !get(*it, "kind", kind)) return fail(error, s.path + ": motion must be an object with a kind");
+    auto k = motionKindOf(kind);
+    if (!k) return fail(error, s.path + ": unknown motion '" + kind + "'");
+    s.motion.kind = *k;
+    if (!get(*it, "period", s.motion.periodMs) || !get(*it, "amount", s.motion.amount) ||
+        !get(*it, "phase", s.motion.phaseMs) || !std::isfinite(s.motion.periodMs) || !std::isfinite(s.motion.amount) ||
+        !std::isfinite(s.motion.phaseMs) || s.motion.periodMs < 1 || s.motion.periodMs > 1e6 ||
+        std::abs(s.motion.amount) > 1e4 || s.motion.phaseMs < 0 || s.motion.phaseMs > 1e6)
+      return fail(error, s.path + ": motion period, amount or phase out of range");
+  }
   if (s.steps < 1 || s.steps > 10000) return fail(error, s.path + ": steps out of range");
   std::string align = "left";
   if (!get(j, "align", align)) return fail(error, s.path + ": align must be text");
@@ -316,6 +329,8 @@ ElementPtr Layout::create(const ElementSpec& spec) {
   e->visible = spec.visible;
   e->enabled = spec.enabled;
   e->art = spec.art;
+  e->bleed = spec.bleed;
+  e->motion = spec.motion;
   bool defaultSolid = spec.kind == ElementKind::Button ||
                       (spec.kind != ElementKind::Text && !spec.art.empty() && spec.w > 0 && spec.h > 0);
   e->solid = spec.solid.value_or(defaultSolid);

@@ -24,6 +24,8 @@ struct ElementSpec {
   bool enabled = true;
   std::optional<bool> solid;
   std::string art;
+  bool bleed = false;  ///< scenery whose art fills the window past the design area
+  Motion motion;
   // Figures
   int steps = 1;
   bool play = true;

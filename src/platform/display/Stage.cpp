@@ -47,9 +47,10 @@ Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock)
   clock_.refresh().add({this, "stepFigures"}, [this] { stepFigures(); });
 }
 
-Stage::~Stage() { clock_.refresh().remove({this, "stepFigures"}); }
+Stage::~Stage() { clock_.removeAllOf(this); }
 
 void Stage::created(Element& e) {
+  e.bornMs = clock_.now();
   if (onCreate) onCreate(e);
   if (e.isContainer())
     for (const auto& c : static_cast<Container&>(e).children()) created(*c);

@@ -65,6 +65,12 @@ class Stage {
   /// Told about every click that reached a button (sound hooks).
   std::function<void(Element&)> onButtonPress;
 
+  /// The player asked for less movement: element motions stand at rest and the figures' step poses
+  /// keep their drawings and fades but not their offsets. Only drawing reads it.
+  bool reducedMotion = false;
+  /// The clock the stage runs on (a drawing's motion reads its time).
+  const Clock& clock() const { return clock_; }
+
  private:
   void dispatchBubbling(PointerKind kind, Element* target, double x, double y);
   void startSteps(Element& e);

@@ -1,45 +1,15 @@
 #include "platform/sdl/FontChain.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
 #include "platform/display/TextField.h"
+#include "platform/sdl/FontFiles.h"
 
 namespace pq {
 
 namespace {
-
-// Font file for a fontconfig pattern, but only when the match really is of that family (fontconfig
-// otherwise answers with whatever it has).
-std::string findFont(const char* pattern, const char* family, const char* fallbackPath) {
-  std::string file;
-  if (FcInit()) {
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
-      FcChar8* f = nullptr;
-      FcChar8* fam = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch &&
-          FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch &&
-          std::string(reinterpret_cast<char*>(fam)) == family)
-        file = reinterpret_cast<char*>(f);
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-  }
-  if (file.empty()) {
-    if (SDL_RWops* rw = SDL_RWFromFile(fallbackPath, "rb")) {
-      SDL_RWclose(rw);
-      file = fallbackPath;
-    }
-  }
-  return file;
-}
 
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -59,7 +29,7 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// Font chains alive; fontconfig's caches are released when the last one goes.
+// Font chains alive; the font lookup's caches are released when the last one goes.
 int gChains = 0;
 
 bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -106,11 +76,11 @@ SDL_Color parseColor(const std::string& t) {
   return c;
 }
 
-FontChain::FontChain()
-    : mainFile_(findFont("Andika:style=Regular", "Andika", "/usr/share/fonts/truetype/andika/Andika-Regular.ttf")),
-      boldFile_(findFont("Andika:style=Bold", "Andika", "/usr/share/fonts/truetype/andika/Andika-Bold.ttf")),
-      fallbackFile_(findFont("Droid Sans Fallback", "Droid Sans Fallback",
-                             "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf")) {
+FontChain::FontChain() {
+  FontFiles files = findFontFiles();
+  mainFile_ = std::move(files.main);
+  boldFile_ = std::move(files.bold);
+  fallbackFile_ = std::move(files.fallback);
   if (boldFile_.empty()) boldFile_ = mainFile_;
   ++gChains;
 }
@@ -118,7 +88,7 @@ FontChain::FontChain()
 FontChain::~FontChain() {
   for (auto& [key, f] : fonts_)
     if (f) TTF_CloseFont(f);
-  if (--gChains == 0) FcFini();
+  if (--gChains == 0) releaseFontFiles();
 }
 
 TTF_Font* FontChain::font(const std::string& file, int px) {
@@ -151,26 +121,7 @@ int FontChain::lineSkip(const TextStyle& s) {
 const std::string& FontChain::lastResort(char32_t c) {
   auto it = lastResort_.find(c);
   if (it != lastResort_.end()) return it->second;
-  std::string file;
-  if (FcInit()) {
-    FcPattern* pat = FcPatternCreate();
-    FcCharSet* want = FcCharSetCreate();
-    FcCharSetAddChar(want, FcChar32(c));
-    FcPatternAddCharSet(pat, FC_CHARSET, want);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
-      FcCharSet* has = nullptr;
-      FcChar8* f = nullptr;
-      if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, FcChar32(c)) &&
-          FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch)
-        file = reinterpret_cast<char*>(f);
-      FcPatternDestroy(match);
-    }
-    FcCharSetDestroy(want);
-    FcPatternDestroy(pat);
-  }
+  std::string file = lastResortFontFile(c);
   return lastResort_[c] = file;
 }
 

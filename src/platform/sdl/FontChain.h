@@ -1,6 +1,6 @@
 #pragma once
 /// FontChain: the game's text font (Andika) with a fallback (Droid Sans Fallback) for characters
-/// the main font lacks, found through fontconfig. Renders text to surfaces, one font per run of
+/// the main font lacks, found by FontFiles. Renders text to surfaces, one font per run of
 /// characters (and, for a character neither has, any installed font that has it), wrapping multiline text at word boundaries (or anywhere in a word too long to fit).
 
 #include <SDL.h>

@@ -21,15 +21,9 @@ class SdlLoader final : public ImageLoader {
   void load(const std::string& rel, std::function<void(std::shared_ptr<Bitmap>)> done) override {
     std::string full = p_.resolve(rel);
     if (full.empty()) return;
-    SDL_Surface* s = IMG_Load(full.c_str());
-    if (!s) return;  // a missing or broken picture completes nothing
-    auto bmp = std::make_shared<Bitmap>();
-    bmp->source = rel;
-    bmp->naturalWidth = bmp->width = s->w;
-    bmp->naturalHeight = bmp->height = s->h;
-    p_.decodedPictures().keep(rel, s);  // the renderer draws from this decode
-    // Completion is an event of its own, between handlers, never inside the caller.
-    p_.clock().delay(0, [bmp, done = std::move(done)] { done(bmp); });
+    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+    if (!rw) return;  // a missing picture completes nothing
+    p_.completeLoad(rel, rw, std::move(done));
   }
 
  private:
@@ -37,6 +31,18 @@ class SdlLoader final : public ImageLoader {
 };
 
 }  // namespace
+
+void SdlPlatform::completeLoad(const std::string& rel, SDL_RWops* rw, std::function<void(std::shared_ptr<Bitmap>)> done) {
+  SDL_Surface* s = IMG_Load_RW(rw, 1);
+  if (!s) return;  // a broken picture completes nothing
+  auto bmp = std::make_shared<Bitmap>();
+  bmp->source = rel;
+  bmp->naturalWidth = bmp->width = s->w;
+  bmp->naturalHeight = bmp->height = s->h;
+  decodedPictures().keep(rel, s);  // the renderer draws from this decode
+  // Completion is an event of its own, between handlers, never inside the caller.
+  clock().delay(0, [bmp, done = std::move(done)] { done(bmp); });
+}
 
 SdlPlatform::SdlPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate)
     : BasicPlatform(std::move(dataRoot), std::move(stores), frameRate) {}

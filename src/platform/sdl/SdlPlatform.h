@@ -16,7 +16,7 @@
 
 namespace pq {
 
-class SdlPlatform final : public BasicPlatform {
+class SdlPlatform : public BasicPlatform {
  public:
   SdlPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate = 30);
   ~SdlPlatform() override;
@@ -50,6 +50,10 @@ class SdlPlatform final : public BasicPlatform {
 
   /// The picture the loader decoded last, for the renderer to take instead of decoding it again.
   DecodedPictures& decodedPictures() { return decoded_; }
+
+  /// Decodes a picture file's bytes (owning rw) and, when they are a picture, completes the load as
+  /// an event of its own; a broken picture completes nothing.
+  void completeLoad(const std::string& relativePath, SDL_RWops* rw, std::function<void(std::shared_ptr<Bitmap>)> done);
 
  private:
   DecodedPictures decoded_;

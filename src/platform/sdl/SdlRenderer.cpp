@@ -20,6 +20,8 @@ namespace pq {
 
 namespace {
 
+const std::string kNoArt;
+
 std::optional<SDL_Rect> intersect(const std::optional<SDL_Rect>& a, const SDL_Rect& b) {
   if (!a) return b;
   SDL_Rect out;
@@ -150,16 +152,49 @@ void SdlRenderer::applyClip(const Clip& clip) {
   SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
 }
 
-void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alpha) {
+void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn) {
   if (!t.texture || dst.w <= 0 || dst.h <= 0) return;
   Uint8 a = Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
   // Blending is most of a software frame's cost; opaque art at full alpha does not need it.
-  SDL_SetTextureBlendMode(t.texture, t.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(t.texture, t.opaque && a == 255 && turn.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(t.texture, a);
-  SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
+  if (turn.angle != 0)
+    SDL_RenderCopyEx(renderer_, t.texture, nullptr, &dst, turn.angle, &turn.pivot, SDL_FLIP_NONE);
+  else
+    SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
 }
 
-void SdlRenderer::drawArt(const std::string& art, const SDL_Rect& dst, double alpha) {
+void SdlRenderer::drawBleed(const Element& e, const std::string& art, double ox, double oy, double alpha) {
+  auto doc = documents_.find(art);
+  if (doc == documents_.end()) {
+    std::string file = platform_.resolve("assets/" + art);
+    doc = documents_.emplace(art, file.empty() ? std::string() : readFileText(file)).first;
+  }
+  SvgDrawing d = readSvg(doc->second);
+  if (d.width <= 0 || d.height <= 0) return;
+  // The window's pixels that the canvas covers, found from where the element lies at rest (so a
+  // panel sliding in moves its scenery with it instead of rasterising it again each frame).
+  double rx = e.stageX(), ry = e.stageY();
+  int x0 = std::max(0, int(std::floor(vp_.toPixelX(rx + d.originX))));
+  int y0 = std::max(0, int(std::floor(vp_.toPixelY(ry + d.originY))));
+  int x1 = std::min(vp_.outputW, int(std::ceil(vp_.toPixelX(rx + d.originX + d.width))));
+  int y1 = std::min(vp_.outputH, int(std::ceil(vp_.toPixelY(ry + d.originY + d.height))));
+  if (x1 <= x0 || y1 <= y0) return;
+  SvgRegion region{vp_.toDesignX(x0) - rx, vp_.toDesignY(y0) - ry, (x1 - x0) / vp_.scale, (y1 - y0) / vp_.scale};
+  std::string key = art + "#bleed@" + std::to_string(x0 - int(std::lround(vp_.toPixelX(rx)))) + "," +
+                    std::to_string(y0 - int(std::lround(vp_.toPixelY(ry)))) + ":" + std::to_string(x1 - x0) + "x" +
+                    std::to_string(y1 - y0);
+  Texture* t = cached(key);
+  if (!t) {
+    t = store(key, rasteriseSvgRegion(doc->second, region, x1 - x0, y1 - y0, fonts_), false);
+    --rasterBudget_;
+  }
+  applyClip(std::nullopt);  // scenery reaches past the design area, to the window's edges
+  SDL_Rect dst{x0 + int(std::lround((ox - rx) * vp_.scale)), y0 + int(std::lround((oy - ry) * vp_.scale)), x1 - x0, y1 - y0};
+  drawTexture(*t, dst, alpha);
+}
+
+void SdlRenderer::drawArt(const std::string& art, const SDL_Rect& dst, double alpha, const Turn& turn) {
   bool svg = art.size() > 4 && art.compare(art.size() - 4, 4, ".svg") == 0;
   std::string key = svg ? art + "@" + std::to_string(dst.w) + "x" + std::to_string(dst.h) : art;
   Texture* t = cached(key);
@@ -169,7 +204,7 @@ void SdlRenderer::drawArt(const std::string& art, const SDL_Rect& dst, double al
     if (auto last = lastSizeOf_.find(art); last != lastSizeOf_.end())
       if (Texture* old = cached(last->second); old && old->texture) {
         SDL_SetTextureScaleMode(old->texture, SDL_ScaleModeLinear);
-        drawTexture(*old, dst, alpha);
+        drawTexture(*old, dst, alpha, turn);
         return;
       }
   }
@@ -183,7 +218,7 @@ void SdlRenderer::drawArt(const std::string& art, const SDL_Rect& dst, double al
       lastSizeOf_[art] = key;
     }
   }
-  drawTexture(*t, dst, alpha);
+  drawTexture(*t, dst, alpha, turn);
 }
 
 void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alpha) {
@@ -244,15 +279,28 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
   ox += e.x;
   oy += e.y;
   alpha *= e.alpha;
+  const bool still = stage_ && stage_->reducedMotion;
   const std::string* art = &e.art;
   if (e.kind() == ElementKind::Figure) {
     const StepPose& pose = static_cast<Figure&>(e).pose();
     if (!pose.art.empty()) art = &pose.art;
-    ox += pose.dx;
-    oy += pose.dy;
+    if (!still) {
+      ox += pose.dx;
+      oy += pose.dy;
+    }
     alpha *= pose.alpha;
   }
+  MotionPose motion;
+  if (e.motion.kind != MotionKind::None && !still)
+    motion = motionAt(e.motion, double(platform_.clock().now() - e.bornMs), e.height);
+  ox += motion.dx;
+  oy += motion.dy;
+  alpha *= motion.alpha;
   if (alpha <= 0) return;
+  if (e.bleed && !art->empty()) {
+    drawBleed(e, *art, ox, oy, alpha);
+    art = &kNoArt;
+  }
   if (auto m = e.mask.lock()) clip = intersect(clip, pixelRect(m->stageX(), m->stageY(), m->width, m->height));
   if (e.reveal) {
     Area a = revealArea(e);
@@ -286,9 +334,28 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
     default:
       break;
   }
-  if (!art->empty()) drawArt(*art, box, alpha);
-  else if (e.kind() == ElementKind::Button && !static_cast<Button&>(e).label.empty())
+  if (!art->empty()) {
+    if (motion.scroll != 0) {
+      // Falling: the drawing wraps round inside its own box.
+      Clip inBox = intersect(clip, box);
+      if (!empty(inBox)) {
+        applyClip(inBox);
+        int shift = int(std::lround(motion.scroll * vp_.scale));
+        drawArt(*art, SDL_Rect{box.x, box.y + shift, box.w, box.h}, alpha);
+        drawArt(*art, SDL_Rect{box.x, box.y + shift - box.h, box.w, box.h}, alpha);
+        applyClip(clip);
+      }
+    } else if (motion.scaleX != 1 || motion.scaleY != 1 || motion.angle != 0) {
+      // Squash, stretch and lean about the bottom centre, where the figure stands.
+      SDL_Rect moved = pixelRect(ox + e.width * (1 - motion.scaleX) / 2, oy + e.height * (1 - motion.scaleY),
+                                 e.width * motion.scaleX, e.height * motion.scaleY);
+      drawArt(*art, moved, alpha, Turn{motion.angle, SDL_Point{moved.w / 2, moved.h}});
+    } else {
+      drawArt(*art, box, alpha);
+    }
+  } else if (e.kind() == ElementKind::Button && !static_cast<Button&>(e).label.empty()) {
     drawLabel(static_cast<Button&>(e).label, box, alpha);
+  }
   if (!e.isContainer()) return;
   // Drawing runs no game code, so the list cannot change under it: no copy per frame.
   for (const auto& c : static_cast<Container&>(e).children()) drawElement(*c, ox, oy, alpha, clip);
@@ -296,13 +363,14 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
 
 void SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {
   ++frame_;
+  stage_ = &stage;
   rasterBudget_ = 6;
   vp_ = viewport;
   currentClip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
   SDL_RenderClear(renderer_);
-  // Everything is clipped to the design area; the bars stay calm.
+  // Everything is clipped to the design area but the scenery, which fills the window past it.
   Clip area = pixelRect(0, 0, vp_.designW, vp_.designH);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);

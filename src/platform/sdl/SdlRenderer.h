@@ -1,7 +1,8 @@
 #pragma once
 /// SdlRenderer: draws the stage's display list into an SDL renderer: visibility, position (with a
-/// figure's step pose), alpha down the tree, masks and the iris reveal as clip rectangles, art
-/// rasterised at the current scale, loaded pictures, and text through the font chain.
+/// figure's step pose and an element's motion), alpha down the tree, masks and the iris reveal as
+/// clip rectangles, art rasterised at the current scale, scenery filling the whole window, loaded
+/// pictures, and text through the font chain.
 
 #include <SDL.h>
 
@@ -47,10 +48,19 @@ class SdlRenderer {
   };
   using Clip = std::optional<SDL_Rect>;
   void drawElement(Element& e, double ox, double oy, double alpha, Clip clip);
-  void drawArt(const std::string& art, const SDL_Rect& dst, double alpha);
+  /// How an element's own drawing is placed: turned angle degrees about pivot (pixels, relative to
+  /// the destination's top left).
+  struct Turn {
+    double angle;
+    SDL_Point pivot;
+  };
+  static constexpr Turn kUpright{0, {0, 0}};
+  void drawArt(const std::string& art, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
+  /// Scenery: the part of the art's canvas that lies in the window, beyond the design area too.
+  void drawBleed(const Element& e, const std::string& art, double ox, double oy, double alpha);
   void drawText(const TextField& t, double ox, double oy, double alpha);
   void drawLabel(const std::string& text, const SDL_Rect& box, double alpha);
-  void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha);
+  void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
   void applyClip(const Clip& clip);
   SDL_Rect pixelRect(double x, double y, double w, double h) const;
   Texture* cached(const std::string& key);
@@ -64,6 +74,8 @@ class SdlRenderer {
   std::map<std::string, Texture> textures_;
   std::map<std::string, std::string> lastSizeOf_;  ///< art -> key of its latest rasterised size
   int rasterBudget_ = 0;                           ///< SVG rasterisations left in this frame
+  std::map<std::string, std::string> documents_;   ///< scenery art -> its SVG text, read once
+  const Stage* stage_ = nullptr;                   ///< the stage being drawn
   std::uint64_t frame_ = 0;
   Clip currentClip_;
 };

@@ -49,6 +49,8 @@ SvgDrawing readSvg(const std::string& doc) {
     std::istringstream vb(attr(tag, "viewBox"));
     double x0 = 0, y0 = 0, w = 0, h = 0;
     if (vb >> x0 >> y0 >> w >> h) {
+      d.originX = x0;
+      d.originY = y0;
       d.width = w;
       d.height = h;
     } else {
@@ -76,12 +78,11 @@ SvgDrawing readSvg(const std::string& doc) {
   return d;
 }
 
-SDL_Surface* rasteriseSvg(const std::string& file, int w, int h, FontChain& fonts) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string doc = text.str();
+namespace {
+
+/// Rasterises a document as it stands, then draws its labels through the fonts; view is the part of
+/// the drawing the pixels show (labels are placed by it).
+SDL_Surface* rasterise(const std::string& doc, const SvgRegion& view, int w, int h, FontChain& fonts) {
   SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), int(doc.size()));
   if (!rw) return nullptr;
   SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
@@ -91,8 +92,8 @@ SDL_Surface* rasteriseSvg(const std::string& file, int w, int h, FontChain& font
   SDL_FreeSurface(raw);
   if (!out) return nullptr;
   SvgDrawing d = readSvg(doc);
-  if (d.labels.empty() || d.width <= 0 || d.height <= 0) return out;
-  double sx = out->w / d.width, sy = out->h / d.height;
+  if (d.labels.empty() || view.w <= 0 || view.h <= 0) return out;
+  double sx = out->w / view.w, sy = out->h / view.h;
   for (const auto& l : d.labels) {
     TextStyle style;
     style.pixelSize = std::max(1, int(std::lround(l.size * sy)));
@@ -102,13 +103,57 @@ SDL_Surface* rasteriseSvg(const std::string& file, int w, int h, FontChain& font
     if (!t) continue;
     // The label's y is its baseline; the rendered line's baseline sits at the font's ascent.
     int ascent = fonts.ascent(style);
-    double left = l.x * sx - (l.anchor == 0 ? t->w / 2.0 : l.anchor == 1 ? t->w : 0);
-    SDL_Rect dst{int(std::lround(left)), int(std::lround(l.y * sy)) - ascent, t->w, t->h};
+    double left = (l.x - view.x) * sx - (l.anchor == 0 ? t->w / 2.0 : l.anchor == 1 ? t->w : 0);
+    SDL_Rect dst{int(std::lround(left)), int(std::lround((l.y - view.y) * sy)) - ascent, t->w, t->h};
     SDL_SetSurfaceBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_BlitSurface(t, nullptr, out, &dst);
     SDL_FreeSurface(t);
   }
   return out;
+}
+
+std::string number(double v) {
+  std::ostringstream o;
+  o.precision(10);
+  o << v;
+  return o.str();
+}
+
+}  // namespace
+
+std::string readFileText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+SDL_Surface* rasteriseSvg(const std::string& file, int w, int h, FontChain& fonts) {
+  std::string doc = readFileText(file);
+  if (doc.empty()) return nullptr;
+  SvgDrawing d = readSvg(doc);
+  return rasterise(doc, SvgRegion{d.originX, d.originY, d.width, d.height}, w, h, fonts);
+}
+
+SDL_Surface* rasteriseSvgRegion(const std::string& document, const SvgRegion& region, int w, int h, FontChain& fonts) {
+  if (region.w <= 0 || region.h <= 0 || w <= 0 || h <= 0) return nullptr;
+  auto open = document.find("<svg");
+  if (open == std::string::npos) return nullptr;
+  auto close = document.find('>', open);
+  if (close == std::string::npos) return nullptr;
+  // The same document with its <svg> tag showing only the region, at the region's size.
+  std::string tag = document.substr(open, close - open);
+  for (const char* name : {" viewBox=\"", " width=\"", " height=\""}) {
+    auto at = tag.find(name);
+    if (at == std::string::npos) continue;
+    auto end = tag.find('"', at + std::strlen(name));
+    if (end != std::string::npos) tag.erase(at, end + 1 - at);
+  }
+  tag += " width=\"" + number(region.w) + "\" height=\"" + number(region.h) + "\" viewBox=\"" + number(region.x) + " " +
+         number(region.y) + " " + number(region.w) + " " + number(region.h) + "\"";
+  std::string doc = document.substr(0, open) + tag + document.substr(close);
+  return rasterise(doc, region, w, h, fonts);
 }
 
 }  // namespace pq

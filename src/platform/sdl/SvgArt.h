@@ -22,7 +22,8 @@ struct SvgLabel {
 };
 
 struct SvgDrawing {
-  double width = 0, height = 0;  ///< the drawing's own size (viewBox, else width/height)
+  double originX = 0, originY = 0;  ///< top left of the viewBox (0, 0 without one)
+  double width = 0, height = 0;     ///< the drawing's own size (viewBox, else width/height)
   std::vector<SvgLabel> labels;
 };
 
@@ -31,5 +32,14 @@ SvgDrawing readSvg(const std::string& document);
 
 /// Rasterises an SVG file at w x h pixels (0 x 0: its own size); null when unreadable.
 SDL_Surface* rasteriseSvg(const std::string& file, int w, int h, FontChain& fonts);
+
+/// A part of a drawing, in its own units.
+struct SvgRegion {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+/// Rasterises the part of an SVG document inside region at w x h pixels; null when unreadable.
+SDL_Surface* rasteriseSvgRegion(const std::string& document, const SvgRegion& region, int w, int h, FontChain& fonts);
+/// The whole text of a file; empty when unreadable.
+std::string readFileText(const std::string& file);
 
 }  // namespace pq

@@ -65,6 +65,13 @@ TEST(LayoutParse, RefusesFieldsOfTheWrongTypeOrRangeWithAMessage) {
       {"label step beyond int", figure(R"("steps":3,"labels":{"a":4294967297})")},
       {"step art step with a tail", figure(R"("steps":3,"stepArt":{"1x":"art/a.svg"})")},
       {"tween value a single number", figure(R"("steps":3,"tweens":[{"from":1,"to":3,"dy":7}])")},
+      {"motion a text", figure(R"("motion":"bob")")},
+      {"motion without a kind", figure(R"("motion":{"period":100})")},
+      {"motion of an unknown kind", figure(R"("motion":{"kind":"spin"})")},
+      {"motion period 0", figure(R"("motion":{"kind":"bob","period":0})")},
+      {"motion amount 1e300", figure(R"("motion":{"kind":"bob","amount":1e300})")},
+      {"motion phase below 0", figure(R"("motion":{"kind":"bob","phase":-1})")},
+      {"bleed a number", figure(R"("bleed":1)")},
   };
   for (const auto& c : cases) {
     auto why = refusal(c.text);
@@ -84,6 +91,21 @@ TEST(LayoutParse, AcceptsWholeNumbersWrittenAsDecimalsAndNestingWithinTheLimit) 
   EXPECT_EQ(poses[0].dx, 0);
   EXPECT_EQ(poses[2].dx, 5);
   EXPECT_EQ(poses[3].dx, 10);
+}
+
+TEST(LayoutParse, ReadsAMotionAndScenery) {
+  std::string error;
+  auto layout = Layout::parse(figure(R"("bleed":true,"motion":{"kind":"cheer","period":2400,"amount":12,"phase":300})"), &error);
+  ASSERT_TRUE(layout) << error;
+  const ElementSpec& s = layout->elements[0];
+  EXPECT_TRUE(s.bleed);
+  EXPECT_EQ(s.motion.kind, MotionKind::Cheer);
+  EXPECT_EQ(s.motion.periodMs, 2400);
+  EXPECT_EQ(s.motion.amount, 12);
+  EXPECT_EQ(s.motion.phaseMs, 300);
+  auto e = Layout::create(s);
+  EXPECT_TRUE(e->bleed);
+  EXPECT_EQ(e->motion.kind, MotionKind::Cheer);
 }
 
 // Games made with one cache share the parse of an unchanged file; a file written again, even to the same size, is read

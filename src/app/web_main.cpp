@@ -1,0 +1,155 @@
+// The game in a browser page: the window backend on the page's canvas, one loop turn per frame of
+// the page (emscripten's main loop, which gives the page back after each), with the page's own
+// services from platform/web: pictures fetched on demand, the store kept in IndexedDB, the page's
+// visibility as activate / deactivate, the back gesture as the back key, the wake lock and the bye
+// page. The page may ask it, for its tests, what `state` and `element` print, where an element is,
+// and which characters of the game's texts no packed font has.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Game.h"
+#include "app/ScriptDriver.h"
+#include "app/SdlApp.h"
+#include "platform/sdl/FontChain.h"
+#include "platform/web/WebPage.h"
+#include "platform/web/WebPaths.h"
+#include "platform/web/WebPlatform.h"
+#include "platform/web/WebStoreService.h"
+#include "quiz/Banks.h"
+
+namespace {
+
+struct PageGame {
+  std::unique_ptr<pq::WindowGame> window;
+  pq::WebPage page;
+  bool firstFrame = true;
+};
+
+void frame(void* arg) {
+  auto* g = static_cast<PageGame*>(arg);
+  if (g->window->finished()) {
+    emscripten_cancel_main_loop();
+    return;
+  }
+  g->window->turn();
+  if (g->firstFrame) {
+    g->firstFrame = false;
+    pq::WebPage::firstFrameShown();
+  }
+}
+
+// The page's tests reach the game through these exported functions.
+EM_JS(void, picquiz_page_hooks, (PageGame* g), {
+  Module.picquiz = {
+    query: function (line) { return Module.picquizCall("_picquiz_query", g, line); },
+    locate: function (path) { return Module.picquizCall("_picquiz_locate", g, path); },
+    missingCharacters: function () { return Module.picquizCall("_picquiz_missing_characters", g, null); },
+  };
+  Module.picquizCall = function (name, game, text) {
+    var arg = 0;
+    if (text !== null) {
+      var size = lengthBytesUTF8(text) + 1;
+      arg = _malloc(size);
+      stringToUTF8(text, arg, size);
+    }
+    var out = text === null ? Module[name](game) : Module[name](game, arg);
+    if (arg) _free(arg);
+    var result = UTF8ToString(out);
+    _free(out);
+    return result;
+  };
+});
+
+char* copyOut(const std::string& text) {
+  char* out = static_cast<char*>(std::malloc(text.size() + 1));
+  if (out) std::copy(text.c_str(), text.c_str() + text.size() + 1, out);
+  return out;
+}
+
+void layoutTexts(const pq::ElementSpec& spec, std::string& all) {
+  all += spec.text;
+  for (const auto& child : spec.children) layoutTexts(child, all);
+}
+
+}  // namespace
+
+// What `state` or `element NAME` prints now; other lines are refused (empty answer), so a page
+// script can look but never play the game by any way but the page's own input.
+extern "C" EMSCRIPTEN_KEEPALIVE char* picquiz_query(PageGame* g, const char* line) {
+  std::string text = line ? line : "";
+  if (text != "state" && text.rfind("element ", 0) != 0) return copyOut("");
+  pq::ScriptDriver driver(g->window->game());
+  std::ostringstream out;
+  std::string why;
+  if (!driver.runLine(text, out, &why)) return copyOut("");
+  return copyOut(out.str());
+}
+
+// "X Y" of an element's centre in CSS pixels of the canvas, or "" when it is not on the display.
+extern "C" EMSCRIPTEN_KEEPALIVE char* picquiz_locate(PageGame* g, const char* path) {
+  double x = 0, y = 0;
+  if (!path || !g->window->locate(path, &x, &y)) return copyOut("");
+  return copyOut(std::to_string(x) + " " + std::to_string(y));
+}
+
+// Every character of every question's options and answer, of every text of the layout and of the
+// texts the game composes (numbers, "3 / 10") that no packed font has, as a UTF-8 string.
+extern "C" EMSCRIPTEN_KEEPALIVE char* picquiz_missing_characters(PageGame* g) {
+  std::string all = "0123456789 /-+:";
+  for (const char* key : {"food", "life", "Tavimo"}) {
+    auto bank = pq::makeBank(key);
+    if (!bank) continue;
+    for (int i = 0; i < bank->getTotalNum(); ++i) {
+      auto record = nlohmann::json::parse(*bank->getQuestion(i), nullptr, false);
+      if (!record.is_object()) continue;
+      if (record.contains("answer") && record["answer"].is_string()) all += record["answer"].get<std::string>();
+      if (record.contains("options") && record["options"].is_array())
+        for (const auto& o : record["options"])
+          if (o.is_string()) all += o.get<std::string>();
+    }
+  }
+  for (const auto& spec : g->window->game().stage().layout().elements) layoutTexts(spec, all);
+  pq::FontChain fonts;
+  std::string missing;
+  if (!fonts.ready()) return copyOut("no fonts");
+  std::set<char32_t> seen;
+  for (char32_t c : fonts.missing(all)) {
+    if (!seen.insert(c).second) continue;
+    std::string one;
+    // UTF-8 of one code point.
+    if (c < 0x80) one = char(c);
+    else if (c < 0x800) one = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    else if (c < 0x10000) one = {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    else one = {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    missing += one;
+  }
+  return copyOut(missing);
+}
+
+int main() {
+  pq::GameOptions options;
+  options.dataRoot = pq::web::kDataRoot;
+  options.dataDir = pq::web::kStoreDir;
+  auto platform = std::make_unique<pq::WebPlatform>(options.dataRoot, pq::WebStoreService::inBrowser());
+  auto* g = new PageGame();  // lives as long as the page
+  std::string error;
+  g->window = pq::WindowGame::open(std::move(platform), options, pq::WebPage::visible(), &error);
+  if (!g->window) {
+    std::cerr << "picquiz: " << error << "\n";
+    return 1;
+  }
+  g->page.onVisibility = [g](bool visible) { g->window->setActive(visible); };
+  g->page.onBack = [g] { return g->window->game().platform().deliverKey(pq::Key::Back); };
+  g->page.listen();
+  picquiz_page_hooks(g);
+  emscripten_set_main_loop_arg(frame, g, 0, 0);
+  return 0;
+}

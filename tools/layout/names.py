@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+"""The names of the layout elements the game's logic uses, in one place.
+
+Each entry is a dotted path from the stage, the element's kind and the screens that hold it. The
+layout generator checks every layout it writes against this table (make_layout.py), and writes
+src/shell/ElementNames.h from it: the constants the game's code names elements by, and the table
+the layout test checks the layout against. Run this file alone to write only the header.
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+HEADER = os.path.join(ROOT, "src", "shell", "ElementNames.h")
+
+ALL = ["splash", "start", "award", "charactor", "game", "success", "failure", "end"]
+PLAY = ["start", "award", "charactor", "game", "success", "failure", "end"]
+
+
+def _table():
+    t = []
+
+    def add(path, screens, kind):
+        t.append((path, kind, list(screens)))
+
+    for d in ("exit_mc", "endHint_mc"):
+        add(d, ALL, "figure")
+    for b in ("exit_mc.exit_yes_btn", "exit_mc.exit_no_btn"):
+        add(b, ALL, "button")
+    for b in ("endHint_mc.replay_yes_btn", "endHint_mc.replay_no_btn"):
+        add(b, ALL, "button")
+    add("menu_mc", PLAY, "figure")
+    add("ranking_mc", PLAY, "figure")
+    add("menu_btn", PLAY, "button")
+    for b in ("backPlay_btn", "menu_home_btn", "menu_ranking_btn", "menu_sound_On_btn", "menu_sound_Off_btn",
+              "menu_voice_On_btn", "menu_voice_Off_btn"):
+        add("menu_mc." + b, PLAY, "button")
+    for x in ("tennisScore_txt", "NBAScore_txt", "PGAScore_txt", "MLBScore_txt"):
+        add("ranking_mc." + x, PLAY, "text")
+    add("ranking_mc.close_btn", PLAY, "button")
+    add("alpha_bg", ["award"], "shape")
+    for b in ("play_btn", "award_btn", "sound_On_btn", "sound_Off_btn"):
+        add(b, ["start"], "button")
+    for n in range(1, 5):
+        nn = f"0{n}"
+        add(f"start_chara{nn}_mc", ["start"], "figure")
+        add(f"start_chara{nn}_mc.cup_mc", ["start"], "shape")
+        add(f"chara{nn}_btn", ["charactor"], "button")
+        bar = f"award_mc.Masked.award_bar_chara{nn}Hat_mc"
+        add(bar, ["award"], "figure")
+        add(bar + ".hatScore_text", ["award"], "text")
+        add(f"{bar}.king{nn}_mc", ["award"], "figure")
+        add(f"{bar}.king{nn}_mc.cup_mc", ["award"], "shape")
+        add(f"ans{n}_btn", ["game"], "button")
+        add(f"ans{n}_btn2", ["game"], "button")
+        add(f"ans{n}_text", ["game"], "text")
+        add(f"ans{n}_say_btn", ["game"], "button")
+    add("close_btn", ["award"], "button")
+    add("award_totalScore_text", ["award"], "text")
+    add("award_mc", ["award"], "figure")
+    add("award_mc.Masked", ["award"], "container")
+    add("award_mc.Mask", ["award"], "shape")
+    add("award_mc.bnt_left", ["award"], "button")
+    add("award_mc.bnt_right", ["award"], "button")
+    add("charactor_selector", ["charactor"], "shape")
+    add("chara_mc", ["charactor"], "figure")
+    add("back_btn", ["charactor"], "button")
+    add("nextPG_btn", ["charactor"], "button")
+    for x in ("questionNo_text", "score1_text", "highscore_text", "time_text"):
+        add(x, ["game"], "text")
+    for f in ("loading_mc", "chara_1_mc", "gameStep1_mc", "gameStep2_mc"):
+        add(f, ["game"], "figure")
+    add("unclickable_mc", ["game"], "shape")
+    add("ans_mc", ["game"], "shape")
+    add("ans_btn", ["game"], "button")
+    add("question_say_btn", ["game"], "button")
+    add("gameStep1_mc.OK_btn", ["game"], "button")
+    add("chara_2_mc", ["success"], "figure")
+    add("chara_3_mc", ["failure"], "figure")
+    add("time2_text", ["success"], "text")
+    for x in ("score2_text", "msgTxt", "msgTxt2"):
+        add(x, ["success", "failure"], "text")
+    add("next_btn", ["success", "failure"], "button")
+    add("home_btn", ["success", "failure", "end"], "button")
+    for k in range(1, 11):
+        add(f"No{k}score_text", ["end"], "text")
+    for x in ("no1_10Score_text", "totalScore_text"):
+        add(x, ["end"], "text")
+    for f in ("highScore_mc", "chara_4normal_mc", "chara_4highScore_mc", "award_hat_notice_mc"):
+        add(f, ["end"], "figure")
+    add("notice_bg", ["end"], "shape")
+    add("award_hat_notice_mc.award_notice_OK_btn", ["end"], "button")
+    add("restart_btn", ["end"], "button")
+    return t
+
+
+# (path, kind, screens) of every element the logic uses.
+ELEMENTS = _table()
+# Drawn content that no logic touches, named as the game's artists name it (its names end as a
+# logic element's would).
+DRAWN = ["exit_mc.exit_text_mc", "exit_mc.exit_check_mc", "endHint_mc.replay_text_mc", "endHint_mc.replay_check_mc"]
+
+# Numbered elements the code picks by number: family name -> paths, number 1 first.
+FAMILIES = {
+    "ans_btns": [f"ans{n}_btn" for n in range(1, 5)],
+    "ans_btn2s": [f"ans{n}_btn2" for n in range(1, 5)],
+    "ans_texts": [f"ans{n}_text" for n in range(1, 5)],
+    "ans_say_btns": [f"ans{n}_say_btn" for n in range(1, 5)],
+    "chara_btns": [f"chara0{n}_btn" for n in range(1, 5)],
+    "start_chara_cups": [f"start_chara0{n}_mc.cup_mc" for n in range(1, 5)],
+    "award_bars": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc" for n in range(1, 5)],
+    "award_bar_hatScore_texts": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc.hatScore_text" for n in range(1, 5)],
+    "king_mcs": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc.king0{n}_mc" for n in range(1, 5)],
+    "king_cups": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc.king0{n}_mc.cup_mc" for n in range(1, 5)],
+    "No_score_texts": [f"No{k}score_text" for k in range(1, 11)],
+}
+
+LOGIC_ENDINGS = ("_btn", "_btn2", "_mc", "_text", "_txt")
+
+
+def _walk(elements, parent=""):
+    for e in elements:
+        path = parent + "." + e["name"] if parent else e["name"]
+        yield path, e
+        yield from _walk(e.get("children", []), path)
+
+
+def check(layout):
+    """The problems of a layout against the table: a missing element, a wrong kind or screen, or a
+    logic-looking name the table does not know. Empty when there are none."""
+    found = dict(_walk(layout["elements"]))
+    problems = []
+    for path, kind, screens in ELEMENTS:
+        e = found.get(path)
+        if e is None:
+            problems.append(f"{path}: missing")
+            continue
+        if e.get("kind") != kind:
+            problems.append(f"{path}: kind {e.get('kind')}, the logic needs {kind}")
+        top = found[path.split(".")[0]].get("screens", [])
+        for s in screens:
+            if s not in top and "*" not in top:
+                problems.append(f"{path}: not on {s}")
+    known = {p for p, _, _ in ELEMENTS} | set(DRAWN)
+    for path, e in found.items():
+        if e["name"].endswith(LOGIC_ENDINGS) and path not in known:
+            problems.append(f"{path}: a logic name the game does not know (add it to tools/layout/names.py)")
+    return problems
+
+
+def identifier(path):
+    """The C++ name of a path: dots become underscores (menu_mc.backPlay_btn -> menu_mc_backPlay_btn)."""
+    return path.replace(".", "_")
+
+
+def header():
+    kinds = {"shape": "Shape", "container": "Container", "figure": "Figure", "button": "Button", "text": "Text"}
+    out = ["#pragma once",
+           "/// The names of the layout elements the game's logic uses: one constant per element (its dotted",
+           "/// path from the stage, its dots written as underscores) and the table the layout is checked",
+           "/// against. Generated by tools/layout/names.py from its table; edit that table, not this file.",
+           "",
+           "#include <string_view>",
+           "",
+           "#include \"platform/display/Element.h\"",
+           "",
+           "namespace pq::names {",
+           ""]
+    idents = [identifier(p) for p, _, _ in ELEMENTS]
+    assert len(set(idents)) == len(idents), "two paths give one C++ name"
+    for path, _, _ in ELEMENTS:
+        out.append(f'inline constexpr const char* {identifier(path)} = "{path}";')
+    out += ["", "// Numbered elements, number 1 first."]
+    known = {p for p, _, _ in ELEMENTS}
+    for family, paths in FAMILIES.items():
+        assert all(p in known for p in paths) and family not in idents, family
+        out.append(f"inline constexpr const char* {family}[] = {{{', '.join(identifier(p) for p in paths)}}};")
+    out += ["",
+            "/// What the logic needs of one element: its kind, and the screens that hold it (space separated).",
+            "struct Use {",
+            "  const char* path;",
+            "  ElementKind kind;",
+            "  const char* screens;",
+            "};",
+            "",
+            "inline constexpr Use kUses[] = {"]
+    for path, kind, screens in ELEMENTS:
+        out.append(f'    {{{identifier(path)}, ElementKind::{kinds[kind]}, "{" ".join(screens)}"}},')
+    out += ["};",
+            "",
+            "/// Drawn content that no logic touches, though its names end as a logic element's would.",
+            "inline constexpr const char* kDrawnOnly[] = {" + ", ".join(f'"{d}"' for d in DRAWN) + "};",
+            "",
+            "/// The name of a part within its figure: what follows \"parent.\" in path.",
+            "constexpr std::string_view part(std::string_view parent, std::string_view path) {",
+            "  return path.substr(parent.size() + 1);",
+            "}",
+            "",
+            "}  // namespace pq::names",
+            ""]
+    return "\n".join(out)
+
+
+def write_header():
+    with open(HEADER, "w", encoding="utf-8") as f:
+        f.write(header())
+
+
+if __name__ == "__main__":
+    write_header()
+    with open(os.path.join(ROOT, "assets", "layout.json"), encoding="utf-8") as f:
+        problems = check(json.load(f))
+    for p in problems:
+        print("assets/layout.json:", p, file=sys.stderr)
+    print(f"wrote {os.path.relpath(HEADER, ROOT)}: {len(ELEMENTS)} names")
+    sys.exit(1 if problems else 0)

@@ -1,0 +1,378 @@
+// The web game in Debian's chromium, headless, driven through puppeteer-core by touch as a phone
+// would: first download, the canvas at the device's pixels, every character in the packed fonts,
+// a whole game from splash to end at 360x800 and 412x915 with a screenshot of each screen, the
+// countdown paused while the page is hidden (emulated ARM phone), the back gesture, progress kept
+// across reloads and a killed tab, and play with the server gone (service worker).
+//
+// usage: node web/tests/browser.test.cjs SITE_DIR SCREENSHOT_DIR
+'use strict';
+const assert = require('node:assert/strict');
+const { test, after } = require('node:test');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { spawn } = require('node:child_process');
+const puppeteer = require('puppeteer-core');
+
+const site = path.resolve(process.argv[2] || 'build-web/site');
+const shots = path.resolve(process.argv[3] || 'build-web/browser-test');
+const FIRST_DOWNLOAD_LIMIT = 2.5 * 1024 * 1024;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// --- The site's server, on a fixed port once chosen: the origin keeps the service worker and
+// IndexedDB, and the offline test stops it and later starts it again.
+let server = null;
+let port = 0;
+async function startServer() {
+  server = spawn(process.execPath, [path.join(__dirname, '..', 'serve.js'), site, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const line = await new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', (d) => {
+      text += d;
+      if (text.includes('\n')) resolve(text);
+    });
+    server.on('exit', (code) => reject(new Error('server exited ' + code)));
+  });
+  port = Number(/:(\d+)\//.exec(line)[1]);
+}
+function stopServer() {
+  if (!server) return Promise.resolve();
+  const s = server;
+  server = null;
+  return new Promise((resolve) => {
+    s.on('exit', resolve);
+    s.kill('SIGTERM');
+  });
+}
+const url = (p = '') => `http://127.0.0.1:${port}/${p}`;
+
+// --- Chromium: Debian's, headless; no sandbox only when running as root, where it cannot start.
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'picquiz-chromium-'));
+let browser = null;
+async function launch() {
+  const args = ['--disable-background-networking', '--disable-component-update', '--disable-default-apps',
+    '--disable-sync', '--disable-extensions', '--no-first-run', '--no-default-browser-check',
+    '--metrics-recording-only', '--mute-audio', '--disable-features=Translate,MediaRouter',
+    '--disable-renderer-backgrounding', '--disable-background-timer-throttling',
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({ executablePath: process.env.PICQUIZ_CHROMIUM || '/usr/bin/chromium',
+    headless: true, userDataDir: profile, args });
+}
+
+const PHONE_UA = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36';
+const PHONE_UA_DATA = { platform: 'Android', platformVersion: '14', architecture: 'arm', model: 'Pixel 8', mobile: true,
+  bitness: '64', brands: [{ brand: 'Chromium', version: '126' }] };
+
+/// A tab emulating a touch phone of w x h CSS pixels (an ARM phone unless desktop).
+async function phoneTab(w, h, { desktop = false } = {}) {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.log(`# page error: ${e.message}`));
+  page.on('console', (m) => { if (m.type() === 'error') console.log(`# console: ${m.text()}`); });
+  if (!desktop) await page.setUserAgent(PHONE_UA, PHONE_UA_DATA);
+  await page.setViewport({ width: w, height: h, deviceScaleFactor: desktop ? 1 : 2, isMobile: !desktop, hasTouch: !desktop });
+  page.cdp = await page.createCDPSession();
+  return page;
+}
+
+async function open(page, address = url()) {
+  await page.goto(address);
+  await page.waitForFunction(() => window.picquizBoot && window.picquizBoot.firstFrameMs, { timeout: 30000 });
+}
+
+const state = async (page) => JSON.parse(await page.evaluate(() => Module.picquiz.query('state')));
+async function element(page, name) {
+  const line = await page.evaluate((n) => Module.picquiz.query('element ' + n), name);
+  return line ? JSON.parse(line) : null;
+}
+async function waitFor(page, what, check, timeoutMs = 20000) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const s = await state(page);
+    if (check(s)) return s;
+    if (Date.now() > until) throw new Error(`waited ${timeoutMs} ms for ${what}; screen ${s.screen}`);
+    await sleep(50);
+  }
+}
+async function shown(page, name) {
+  const e = await element(page, name);
+  return !!(e && e.onDisplay && e.shown && e.enabled !== false);
+}
+
+/// A finger's tap at the centre of an element, as a phone's touch screen sends it.
+async function tap(page, name) {
+  const at = await page.evaluate((n) => Module.picquiz.locate(n), name);
+  assert.ok(at, `${name} is on the display`);
+  const [x, y] = at.split(' ').map(Number);
+  const point = [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+  await sleep(40);
+  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+async function tapWhenShown(page, name, timeoutMs = 20000) {
+  const until = Date.now() + timeoutMs;
+  while (!(await shown(page, name))) {
+    if (Date.now() > until) throw new Error(`${name} never showed`);
+    await sleep(50);
+  }
+  await tap(page, name);
+}
+
+async function screenshot(page, dir, name) {
+  fs.mkdirSync(dir, { recursive: true });
+  await page.screenshot({ path: path.join(dir, name + '.png') });
+}
+
+/// Plays one whole game by touch from the screen it is on (splash, start or end) to the end
+/// screen, taking a screenshot of every screen the first time it shows.
+async function playGame(page, dir) {
+  const seen = new Set();
+  const snap = async (name) => {
+    if (!dir || seen.has(name)) return;
+    seen.add(name);
+    await screenshot(page, dir, name);
+  };
+  let s = await state(page);
+  if (s.screen === null) {
+    await snap('splash');
+    s = await waitFor(page, 'the start screen', (x) => x.screen === 'start');
+  }
+  if (s.screen === 'start') {
+    await sleep(300);
+    await snap('start');
+    await tap(page, 'play_btn');
+    await waitFor(page, 'character selection', (x) => x.screen === 'charactor');
+    await sleep(300);
+    await snap('charactor');
+    await tap(page, 'chara02_btn');
+    await tapWhenShown(page, 'nextPG_btn');
+  } else {
+    assert.equal(s.screen, 'end');
+    await tapWhenShown(page, 'restart_btn');
+  }
+  for (let q = 1; q <= 10; q++) {
+    s = await waitFor(page, `question ${q}`, (x) => x.screen === 'game' && x.questionNo === q);
+    if (await shown(page, 'gameStep1_mc.OK_btn')) {
+      await sleep(300);
+      await snap('tutorial');
+      await tap(page, 'gameStep1_mc.OK_btn');
+      await tapWhenShown(page, 'ans_btn');
+    } else {
+      // The picture arrives and the iris opens; then an answer, a different one each question.
+      await waitFor(page, 'the countdown', (x) => x.q_timer && x.q_timer.running);
+      await sleep(q === 1 ? 2200 : 400);
+      await snap('game');
+      await tap(page, `ans${((q - 1) % 4) + 1}_btn`);
+    }
+    s = await waitFor(page, `the result of question ${q}`, (x) => x.screen === 'success' || x.screen === 'failure');
+    if (q < 10) {
+      await sleep(300);
+      await snap(s.screen);
+      await tapWhenShown(page, 'next_btn');
+    }
+  }
+  s = await waitFor(page, 'the end screen', (x) => x.screen === 'end', 10000);
+  await sleep(1500);
+  await snap('end');
+  // A hat earned shows its notice; its OK closes it.
+  if (await shown(page, 'award_hat_notice_mc.award_notice_OK_btn')) await tap(page, 'award_hat_notice_mc.award_notice_OK_btn');
+  return s;
+}
+
+/// Waits until every store save the page started has committed to IndexedDB.
+async function saved(page) {
+  await page.waitForFunction(() =>
+    Module.picquizStore.saved + Module.picquizStore.failed === Module.picquizStore.saves, { timeout: 10000 });
+  assert.equal(await page.evaluate(() => Module.picquizStore.failed), 0, 'no save failed');
+}
+
+// Sizes of everything fetched until the first frame: bytes on the wire (gzip from the server, as
+// web hosts send) and the files' own sizes.
+async function firstDownload(page, address) {
+  await page.cdp.send('Network.enable');
+  await page.cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  const requests = new Map();
+  const done = [];
+  page.cdp.on('Network.requestWillBeSent', (e) => requests.set(e.requestId, { url: e.request.url }));
+  page.cdp.on('Network.responseReceived', (e) => {
+    const r = requests.get(e.requestId);
+    if (r) r.fromServiceWorker = e.response.fromServiceWorker;
+  });
+  page.cdp.on('Network.dataReceived', (e) => {
+    const r = requests.get(e.requestId);
+    if (r) r.raw = (r.raw || 0) + e.dataLength;
+  });
+  page.cdp.on('Network.loadingFinished', (e) => {
+    const r = requests.get(e.requestId);
+    if (r) done.push({ ...r, wire: e.encodedDataLength, at: Date.now() });
+  });
+  await open(page, address);
+  const firstFrameAt = Date.now();
+  await page.cdp.send('Network.setCacheDisabled', { cacheDisabled: false });
+  await page.cdp.send('Network.disable');
+  const before = done.filter((r) => r.at <= firstFrameAt);
+  return {
+    wire: before.reduce((n, r) => n + r.wire, 0),
+    raw: before.reduce((n, r) => n + (r.raw || 0), 0),
+    files: before.map((r) => new URL(r.url).pathname),
+    firstFrameMs: await page.evaluate(() => window.picquizBoot.firstFrameMs),
+  };
+}
+
+after(async () => {
+  if (browser) await browser.close();
+  await stopServer();
+  fs.rmSync(profile, { recursive: true, force: true });
+});
+
+test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
+  await startServer();
+  await launch();
+  const phone = await phoneTab(360, 800);
+  let current = phone;
+
+  await t.test('first download is light; the canvas fills the screen at the device pixels', async () => {
+    const d = await firstDownload(phone, url());
+    const mb = (n) => (n / 1024 / 1024).toFixed(2) + ' MB';
+    console.log(`# first download: ${mb(d.wire)} gzipped (${mb(d.raw)} unpacked) in ${d.files.length} files, ` +
+                `first frame ${d.firstFrameMs.toFixed(0)} ms after navigation: ${d.files.join(' ')}`);
+    assert.ok(d.wire <= FIRST_DOWNLOAD_LIMIT, `first download ${d.wire} bytes over ${FIRST_DOWNLOAD_LIMIT}`);
+    assert.ok(!d.files.some((f) => f.includes('/examBase/')), 'no picture before the splash');
+    const size = await phone.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight, vw: innerWidth, vh: innerHeight, dpr: devicePixelRatio };
+    });
+    assert.deepEqual([size.cw, size.ch], [size.vw, size.vh], 'canvas covers the viewport');
+    assert.deepEqual([size.w, size.h], [size.vw * size.dpr, size.vh * size.dpr], 'canvas has the device pixels');
+    assert.equal(await phone.evaluate(() => Module.picquiz.missingCharacters()), '', 'every character has a glyph');
+  });
+
+  await t.test('a whole game by touch at 360x800, every screen photographed', async () => {
+    const s = await playGame(phone, path.join(shots, '360x800'));
+    assert.equal(s.screen, 'end');
+    assert.ok(s.store.totalScore >= 0 && 'totalScore' in s.store);
+    assert.equal(s.keepAwake, true, 'the phone keeps the screen awake once active');
+    assert.ok(await phone.evaluate(() => Module.picquizWake && Module.picquizWake.requests > 0), 'a wake lock was asked for');
+  });
+
+  await t.test('on a phone the countdown stops while the page is hidden', async () => {
+    await tapWhenShown(phone, 'restart_btn');
+    await waitFor(phone, 'a question', (x) => x.screen === 'game' && x.q_timer.running);
+    const { windowId } = await phone.cdp.send('Browser.getWindowForTarget');
+    const before = Number((await element(phone, 'time_text')).text);
+    await phone.cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'minimized' } });
+    await phone.waitForFunction(() => document.visibilityState === 'hidden');
+    const hidden = await state(phone);
+    assert.equal(hidden.timePause, true);
+    assert.equal(hidden.volume, 0);
+    await sleep(3500);
+    await phone.cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } });
+    await phone.waitForFunction(() => document.visibilityState === 'visible');
+    await sleep(100);
+    const back = await state(phone);
+    const after = Number((await element(phone, 'time_text')).text);
+    assert.equal(back.timePause, false);
+    assert.equal(back.volume, 1);
+    assert.ok(before - after <= 1, `countdown ran while hidden: ${before} -> ${after}`);
+  });
+
+  await t.test('the back gesture opens the dialog and keeps the page', async () => {
+    const address = phone.url();
+    await phone.goBack({ waitUntil: 'domcontentloaded', timeout: 3000 }).catch(() => {});
+    await sleep(300);
+    assert.equal(phone.url(), address);
+    assert.ok(await shown(phone, 'endHint_mc'), 'return-to-start dialog shown');
+    await phone.goBack({ timeout: 3000 }).catch(() => {});
+    await sleep(300);
+    assert.equal(phone.url(), address, 'a second back stays on the game');
+    assert.ok(await shown(phone, 'endHint_mc'));
+  });
+
+  await t.test('a reload keeps best, total, hats and the first-game mark', async () => {
+    await saved(phone);
+    const before = (await state(phone)).store;
+    await open(phone);
+    const after = await state(phone);
+    assert.deepEqual(after.store, before);
+    assert.ok(Object.keys(before).length > 0);
+  });
+
+  await t.test('a tab killed while saving leaves the store of one moment', async () => {
+    // Play until a result screen writes, then kill the renderer at once, while the save may be
+    // anywhere between starting and committing.
+    let page = phone;
+    await waitFor(page, 'the start screen', (x) => x.screen === 'start');
+    await tap(page, 'play_btn');
+    await tapWhenShown(page, 'chara03_btn');
+    await tapWhenShown(page, 'nextPG_btn');
+    await waitFor(page, 'the question', (x) => x.screen === 'game');
+    await saved(page);
+    const before = (await state(page)).store;
+    await sleep(300);
+    if (await shown(page, 'gameStep1_mc.OK_btn')) {
+      await tap(page, 'gameStep1_mc.OK_btn');
+      await tapWhenShown(page, 'ans_btn');
+    } else {
+      await tap(page, 'ans1_btn');
+    }
+    // The crash command gets no answer: the renderer is gone. Puppeteer's 'error' event says so.
+    const crashed = new Promise((resolve) => page.once('error', resolve));
+    page.cdp.send('Page.crash').catch(() => {});
+    await Promise.race([crashed, sleep(5000)]);
+    // A crashed tab is left for the browser to close: closing it waits on a renderer that is gone.
+    page = current = await phoneTab(360, 800);
+    await open(page);
+    const after = (await state(page)).store;
+    const files = await page.evaluate(() => FS.readdir('/store').filter((f) => f !== '.' && f !== '..'));
+    assert.deepEqual(files, ['saveDava.sqlite'], 'the store file opened whole (nothing set aside as damaged)');
+    // Either nothing of the answer's writes, or all of them.
+    console.log(`# killed while saving: the reload found the store ${JSON.stringify(after) === JSON.stringify(before) ? 'from before the answer' : 'with the answer'}`);
+    if (JSON.stringify(after) !== JSON.stringify(before)) {
+      assert.equal(after.played, 1);
+      for (const k of Object.keys(before)) if (k !== 'highscore' && k !== 'highscoreCharactor') assert.equal(after[k], before[k]);
+      assert.equal('highscore' in after, 'highscoreCharactor' in after);
+    }
+  });
+
+  await t.test('with the server gone the installed game still plays', async () => {
+    const page = current;
+    await page.waitForFunction(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return !!(r && r.active);
+    }, { timeout: 20000 });
+    // The played bank's pictures come down in the background after installation.
+    const want = JSON.parse(fs.readFileSync(path.join(site, 'offline-pictures.json'))).length;
+    await page.waitForFunction(async (n) => {
+      for (const name of await caches.keys())
+        if (name.startsWith('picquiz-pictures-') && (await (await caches.open(name)).keys()).length >= n) return true;
+      return false;
+    }, { timeout: 60000, polling: 500 }, want);
+    await stopServer();
+    await open(page);
+    const s = await playGame(page, null);
+    assert.equal(s.screen, 'end');
+    await startServer();
+  });
+
+  await t.test('a whole game by touch at 412x915', async () => {
+    const big = await phoneTab(412, 915);
+    await open(big);
+    const s = await playGame(big, path.join(shots, '412x915'));
+    assert.equal(s.screen, 'end');
+    await big.close();
+  });
+
+  await t.test('on a desktop browser the phone hooks stay off', async () => {
+    const desk = await phoneTab(1024, 768, { desktop: true });
+    await open(desk);
+    await waitFor(desk, 'the start screen', (x) => x.screen === 'start');
+    const { windowId } = await desk.cdp.send('Browser.getWindowForTarget');
+    await desk.cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'minimized' } });
+    await desk.waitForFunction(() => document.visibilityState === 'hidden');
+    const s = await state(desk);
+    assert.equal(s.timePause, false);
+    assert.equal(s.keepAwake, false);
+    await desk.cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } });
+    await desk.close();
+  });
+});
