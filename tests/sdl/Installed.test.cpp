@@ -22,7 +22,8 @@ TEST(InstalledGame, FindsItsFilesFromAnyWorkingDirectory) {
   std::string install = "'" + std::string(PICQUIZ_CMAKE) + "' --install '" + PICQUIZ_BINARY_DIR + "' --prefix '" +
                         prefix.string() + "' >'" + (run.dir() / "install.txt").string() + "' 2>&1";
   ASSERT_EQ(std::system(install.c_str()), 0) << install;
-  for (const char* f : {"bin/picquiz", "share/picquiz/assets/layout.json", "share/applications/picquiz.desktop",
+  for (const char* f : {"bin/picquiz", "share/picquiz/assets/layout.json", "share/picquiz/prompts/prompts.tsv",
+                        "share/applications/picquiz.desktop",
                         "share/icons/hicolor/scalable/apps/picquiz.svg"})
     EXPECT_TRUE(fs::exists(prefix / f)) << f;
   ASSERT_TRUE(fs::is_directory(prefix / "share/picquiz/examBase/Tavimo"));
