@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, play and test; does nothing when they are there.
+# Installs the Debian packages the game needs to build and play (scripts/deps.sh), or to build, play
+# and run every test (scripts/deps.sh test); does nothing when they are there.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake pkg-config ccache clang libclang-rt-14-dev
+  build-essential cmake pkg-config ccache
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libsqlite3-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-sil-andika fonts-droid-fallback fonts-noto-color-emoji unicode-data
   flite1-dev libopusenc-dev libopus-dev libvorbis-dev libogg-dev libopusfile-dev
-  xvfb xauth sox
 )
+FOREIGN_ARCH=()
+if [ "${1:-}" = test ]; then
+  PACKAGES+=(
+    clang libclang-rt-14-dev xvfb xauth sox
+    # The aarch64 build, its tests under qemu-user, and the Debian package's check.
+    g++-aarch64-linux-gnu qemu-user libsqlite3-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+    lintian
+  )
+  FOREIGN_ARCH=(arm64)
+fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -18,5 +28,8 @@ done
 echo "Installing: ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+for a in "${FOREIGN_ARCH[@]}"; do
+  dpkg --print-foreign-architectures | grep -qx "$a" || $SUDO dpkg --add-architecture "$a"
+done
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -3,9 +3,11 @@
 // services from platform/web: pictures fetched on demand, the store kept in IndexedDB, the page's
 // visibility as activate / deactivate, the back gesture as the back key, the wake lock and the bye
 // page. The page may ask it, for its tests, what `state` and `element` print, where an element is,
-// and which characters of the game's texts no packed font has.
+// which characters of the game's texts (and of those on the display) no packed font has, and how long the last frames took.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -18,6 +20,8 @@
 #include "app/Game.h"
 #include "app/ScriptDriver.h"
 #include "app/SdlApp.h"
+#include "platform/display/Container.h"
+#include "platform/display/TextField.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebPaths.h"
@@ -27,9 +31,23 @@
 
 namespace {
 
+/// The last frames' start (ms since the page opened) and the game's own time in them (update and
+/// draw, ms), for the page's benchmarks.
+struct FrameLog {
+  static constexpr std::size_t kSize = 1024;
+  std::array<double, kSize> start{}, spent{};
+  std::size_t count = 0;
+  void add(double at, double ms) {
+    start[count % kSize] = at;
+    spent[count % kSize] = ms;
+    ++count;
+  }
+};
+
 struct PageGame {
   std::unique_ptr<pq::WindowGame> window;
   pq::WebPage page;
+  FrameLog frames;
   bool firstFrame = true;
 };
 
@@ -39,7 +57,9 @@ void frame(void* arg) {
     emscripten_cancel_main_loop();
     return;
   }
+  double at = emscripten_get_now();
   g->window->turn();
+  g->frames.add(at, emscripten_get_now() - at);
   if (g->firstFrame) {
     g->firstFrame = false;
     pq::WebPage::firstFrameShown();
@@ -52,6 +72,7 @@ EM_JS(void, picquiz_page_hooks, (PageGame* g), {
     query: function (line) { return Module.picquizCall("_picquiz_query", g, line); },
     locate: function (path) { return Module.picquizCall("_picquiz_locate", g, path); },
     missingCharacters: function () { return Module.picquizCall("_picquiz_missing_characters", g, null); },
+    frames: function () { return JSON.parse(Module.picquizCall("_picquiz_frames", g, null)); },
   };
   Module.picquizCall = function (name, game, text) {
     var arg = 0;
@@ -79,6 +100,13 @@ void layoutTexts(const pq::ElementSpec& spec, std::string& all) {
   for (const auto& child : spec.children) layoutTexts(child, all);
 }
 
+/// The texts of every text field on the display now, whatever composed them.
+void displayedTexts(const pq::Element& e, std::string& all) {
+  if (e.kind() == pq::ElementKind::Text) all += static_cast<const pq::TextField&>(e).text;
+  if (e.isContainer())
+    for (const auto& child : static_cast<const pq::Container&>(e).children()) displayedTexts(*child, all);
+}
+
 }  // namespace
 
 // What `state` or `element NAME` prints now; other lines are refused (empty answer), so a page
@@ -100,10 +128,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* picquiz_locate(PageGame* g, const char* pa
   return copyOut(std::to_string(x) + " " + std::to_string(y));
 }
 
-// Every character of every question's options and answer, of every text of the layout and of the
-// texts the game composes (numbers, "3 / 10") that no packed font has, as a UTF-8 string.
+// The logged frames, oldest first, as JSON: [[start ms, game ms], ...].
+extern "C" EMSCRIPTEN_KEEPALIVE char* picquiz_frames(PageGame* g) {
+  const FrameLog& f = g->frames;
+  std::size_t n = std::min(f.count, FrameLog::kSize);
+  nlohmann::json out = nlohmann::json::array();
+  for (std::size_t i = f.count - n; i < f.count; ++i) out.push_back({f.start[i % FrameLog::kSize], f.spent[i % FrameLog::kSize]});
+  return copyOut(out.dump());
+}
+
+// Every character of every question's options and answer, of every text of the layout, of the
+// numbers the game composes and of every text on the display now, that no packed font has, as a
+// UTF-8 string.
 extern "C" EMSCRIPTEN_KEEPALIVE char* picquiz_missing_characters(PageGame* g) {
   std::string all = "0123456789 /-+:";
+  displayedTexts(g->window->game().stage().root(), all);
   for (const char* key : {"food", "life", "Tavimo"}) {
     auto bank = pq::makeBank(key);
     if (!bank) continue;

@@ -22,12 +22,16 @@ TEST(InstalledGame, FindsItsFilesFromAnyWorkingDirectory) {
   std::string install = "'" + std::string(PICQUIZ_CMAKE) + "' --install '" + PICQUIZ_BINARY_DIR + "' --prefix '" +
                         prefix.string() + "' >'" + (run.dir() / "install.txt").string() + "' 2>&1";
   ASSERT_EQ(std::system(install.c_str()), 0) << install;
-  for (const char* f : {"bin/picquiz", "share/picquiz/assets/layout.json", "share/picquiz/prompts/prompts.tsv",
-                        "share/applications/picquiz.desktop",
-                        "share/icons/hicolor/scalable/apps/picquiz.svg"})
+  const std::string exe = PICQUIZ_INSTALL_BINDIR "/picquiz";
+  for (const std::string& f : {exe, std::string("share/picquiz/assets/layout.json"),
+                               std::string("share/picquiz/prompts/prompts.tsv"),
+                               std::string("share/applications/picquiz.desktop"),
+                               std::string("share/icons/hicolor/scalable/apps/picquiz.svg")})
     EXPECT_TRUE(fs::exists(prefix / f)) << f;
+  // Notes for the developers stay in the source tree.
+  EXPECT_FALSE(fs::exists(prefix / "share/picquiz/assets/README.md"));
   ASSERT_TRUE(fs::is_directory(prefix / "share/picquiz/examBase/Tavimo"));
-  run.exe = (prefix / "bin/picquiz").string();
+  run.exe = (prefix / exe).string();
 
   // Headless, from the run's own folder: the layout loads and the game reaches its first question.
   fs::path script = run.dir() / "first.txt";

@@ -5,9 +5,10 @@
 const VERSION = '@VERSION@';
 const CORE = @CORE@;
 const CORE_CACHE = 'picquiz-core-' + VERSION;
-const PICTURES_CACHE = 'picquiz-pictures-@PICTURES_VERSION@';
+// Files fetched when the game needs them (question pictures, other media): kept as they come.
+const MEDIA_CACHE = 'picquiz-media-@PICTURES_VERSION@';
 // Pictures of the banks the game plays, fetched in the background once the game is installed, so
-// that a later visit without a network still shows them. Others are kept as they are fetched.
+// that a later visit without a network still shows them.
 const WARM_LIST = 'offline-pictures.json';
 const WARM_AT_ONCE = 4;
 
@@ -18,21 +19,27 @@ self.addEventListener('install', (event) => {
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
     for (const name of await caches.keys())
-      if (name.startsWith('picquiz-') && name !== CORE_CACHE && name !== PICTURES_CACHE) await caches.delete(name);
+      if (name.startsWith('picquiz-') && name !== CORE_CACHE && name !== MEDIA_CACHE) await caches.delete(name);
     await self.clients.claim();
   })());
   // Not waited for: the game is playable before the pictures are all here.
   warmPictures();
 });
 
-function isPicture(url) { return url.pathname.includes('/examBase/'); }
+const scopePath = new URL(self.registration.scope).pathname;
+const corePaths = new Set(CORE.map((f) => new URL(f, self.registration.scope).pathname));
+// Anything of the site but the page's own files, and the offline list that must stay fresh.
+function isMedia(url) {
+  return url.pathname.startsWith(scopePath) && !corePaths.has(url.pathname) && !url.pathname.endsWith('/' + WARM_LIST) &&
+         !url.pathname.endsWith('/sw.js');
+}
 
 async function warmPictures() {
   const connection = self.navigator && self.navigator.connection;
   if (connection && connection.saveData) return;
   try {
     const list = await (await fetch(WARM_LIST, { cache: 'no-cache' })).json();
-    const cache = await caches.open(PICTURES_CACHE);
+    const cache = await caches.open(MEDIA_CACHE);
     let next = 0;
     const worker = async () => {
       while (next < list.length) {
@@ -61,9 +68,9 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET') return;
   const url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
-  if (isPicture(url)) {
+  if (isMedia(url)) {
     event.respondWith((async () => {
-      const cache = await caches.open(PICTURES_CACHE);
+      const cache = await caches.open(MEDIA_CACHE);
       const hit = await cache.match(request);
       if (hit) return hit;
       const r = await fetch(request);

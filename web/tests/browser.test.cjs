@@ -128,6 +128,8 @@ async function screenshot(page, dir, name) {
 async function playGame(page, dir) {
   const seen = new Set();
   const snap = async (name) => {
+    // Whatever the screen shows, every character of it has a glyph in the packed fonts.
+    assert.equal(await page.evaluate(() => Module.picquiz.missingCharacters()), '', `a character without a glyph on ${name}`);
     if (!dir || seen.has(name)) return;
     seen.add(name);
     await screenshot(page, dir, name);
@@ -245,6 +247,19 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     assert.deepEqual([size.cw, size.ch], [size.vw, size.vh], 'canvas covers the viewport');
     assert.deepEqual([size.w, size.h], [size.vw * size.dpr, size.vh * size.dpr], 'canvas has the device pixels');
     assert.equal(await phone.evaluate(() => Module.picquiz.missingCharacters()), '', 'every character has a glyph');
+    // No long-press menu, selection, zoom or scrolling reaches the browser.
+    const page = await phone.evaluate(() => {
+      const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      const c = document.getElementById('canvas');
+      const style = getComputedStyle(c);
+      return { menuKept: c.dispatchEvent(menu), touchAction: style.touchAction, select: style.userSelect,
+               overflow: getComputedStyle(document.body).overflow, viewport: document.querySelector('meta[name=viewport]').content };
+    });
+    assert.equal(page.menuKept, false, 'the context menu is hidden');
+    assert.equal(page.touchAction, 'none');
+    assert.equal(page.select, 'none');
+    assert.equal(page.overflow, 'hidden');
+    assert.match(page.viewport, /user-scalable=no/);
   });
 
   await t.test('a whole game by touch at 360x800, every screen photographed', async () => {
@@ -344,7 +359,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     const want = JSON.parse(fs.readFileSync(path.join(site, 'offline-pictures.json'))).length;
     await page.waitForFunction(async (n) => {
       for (const name of await caches.keys())
-        if (name.startsWith('picquiz-pictures-') && (await (await caches.open(name)).keys()).length >= n) return true;
+        if (name.startsWith('picquiz-media-') && (await (await caches.open(name)).keys()).length >= n) return true;
       return false;
     }, { timeout: 60000, polling: 500 }, want);
     await stopServer();
@@ -354,11 +369,47 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await startServer();
   });
 
+  await t.test('the exit dialog\'s yes leaves for the bye page, progress saved', async () => {
+    const page = current;
+    const before = (await state(page)).store;
+    await page.goto(url());
+    await page.waitForFunction(() => window.picquizBoot && window.picquizBoot.firstFrameMs, { timeout: 30000 });
+    await waitFor(page, 'the start screen', (x) => x.screen === 'start');
+    // A touch on the empty band below the game first, as a child's finger would have made.
+    const h = await page.evaluate(() => innerHeight);
+    await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 20, y: h - 20 }] });
+    await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.goBack({ timeout: 3000 }).catch(() => {});
+    const deadline = Date.now() + 5000;
+    while (!(await shown(page, 'exit_mc.exit_yes_btn'))) {
+      assert.ok(Date.now() < deadline, 'the exit dialog shows on the back gesture at the start screen');
+      await page.goBack({ timeout: 1000 }).catch(() => {});
+      await sleep(200);
+    }
+    await tap(page, 'exit_mc.exit_yes_btn');
+    const left = Date.now() + 10000;
+    while (!/\/bye\.html$/.test(page.url())) {
+      assert.ok(Date.now() < left, `still on ${page.url()}`);
+      await sleep(100);
+    }
+    await page.waitForSelector('a.again');
+    await screenshot(page, path.join(shots, '360x800'), 'bye');
+    await page.goto(url());
+    await page.waitForFunction(() => window.picquizBoot && window.picquizBoot.firstFrameMs, { timeout: 30000 });
+    assert.deepEqual((await state(page)).store, before);
+  });
+
   await t.test('a whole game by touch at 412x915', async () => {
     const big = await phoneTab(412, 915);
     await open(big);
     const s = await playGame(big, path.join(shots, '412x915'));
     assert.equal(s.screen, 'end');
+    // Turned on its side: the canvas follows, at the device's pixels.
+    await big.setViewport({ width: 915, height: 412, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await big.waitForFunction(() => canvas.width === innerWidth * devicePixelRatio && canvas.height === innerHeight * devicePixelRatio &&
+                              canvas.clientWidth === innerWidth && canvas.clientHeight === innerHeight, { timeout: 5000 });
+    await sleep(300);
+    await screenshot(big, path.join(shots, '915x412'), 'end');
     await big.close();
   });
 

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <string>
 
 #include "platform/PromptPath.h"
 #include "platform/display/Bitmap.h"
@@ -56,13 +59,54 @@ SdlPlatform::~SdlPlatform() {
   if (audio_) Mix_CloseAudio();
 }
 
+namespace {
+
+bool hasDevice(const std::filesystem::path& dir, const std::string& prefix, char last) {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && (last == 0 || name.back() == last)) return true;
+  }
+  return false;
+}
+
+// The sound systems worth asking on a machine without a sound card: ALSA (and sndio, which plays
+// through it) can only fail there, and alsa-lib fails loudly, a screenful of errors at every start;
+// a sound server may still play elsewhere. Never the file-writing or silent drivers. Empty when a
+// card exists (every system is asked, in SDL's own order) or nothing is left to ask.
+std::string driversWithoutACard(bool& none) {
+  none = false;
+  if (hasDevice("/dev/snd", "pcmC", 'p')) return {};
+  std::string list;
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+    std::string d = SDL_GetAudioDriver(i);
+    if (d == "alsa" || d == "sndio" || d == "disk" || d == "dummy") continue;
+    if (d == "dsp" && !hasDevice("/dev", "dsp", 0)) continue;
+    list += (list.empty() ? "" : ",") + d;
+  }
+  none = list.empty();
+  return list;
+}
+
+}  // namespace
+
 bool SdlPlatform::openAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  bool none = false;
+  // A driver the user names in SDL_AUDIODRIVER still wins: a hint never overrides it.
+  if (std::string drivers = driversWithoutACard(none); !drivers.empty())
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+  const bool named = SDL_getenv("SDL_AUDIODRIVER") != nullptr;
+  if ((none && !named) || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::cerr << "picquiz: no sound device found; the game runs silent\n";
+    return false;
+  }
   audio_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
   if (audio_) {
     Mix_AllocateChannels(16);
     Mix_ReserveChannels(1);  // the prompt channel: sounds never take it, so a sound never cuts a prompt
     setVolume(volume());
+  } else {
+    std::cerr << "picquiz: no sound device could be opened; the game runs silent\n";
   }
   return audio_;
 }

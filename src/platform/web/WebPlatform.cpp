@@ -5,51 +5,33 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <vector>
+
+#include "platform/web/WebFetch.h"
 
 namespace pq {
 
 namespace {
 
-// One picture on its way. The fetch holds a heap token that points at it weakly, so a loader
-// that went (its question was answered) lets the late file fall on the floor.
-struct PendingPicture {
-  WebPlatform* platform;
-  std::string path;
-  std::function<void(std::shared_ptr<Bitmap>)> done;
-};
-using PictureToken = std::weak_ptr<PendingPicture>;
-
+// Each picture is fetched when a question asks for it; a question answered before its picture
+// arrived drops it with its loader.
 class WebPictureLoader final : public ImageLoader {
  public:
   explicit WebPictureLoader(WebPlatform& p) : p_(p) {}
-  void load(const std::string& rel, std::function<void(std::shared_ptr<Bitmap>)> done) override;
+  void load(const std::string& rel, std::function<void(std::shared_ptr<Bitmap>)> done) override {
+    if (p_.resolve(rel).empty()) return;  // never outside the site's folder
+    WebPlatform& p = p_;
+    requests_.push_back(std::make_unique<FetchRequest>(
+        rel, [&p, rel, done = std::move(done)](const std::uint8_t* bytes, std::size_t size) mutable {
+          // The loader learns of nothing until the picture is decoded; then completion is an event.
+          p.completeLoad(rel, SDL_RWFromConstMem(bytes, static_cast<int>(size)), std::move(done));
+        }));
+  }
 
  private:
   WebPlatform& p_;
-  std::vector<std::shared_ptr<PendingPicture>> pending_;
+  std::vector<std::unique_ptr<FetchRequest>> requests_;
 };
-
-EM_JS(void, picquiz_fetch_picture, (const char* path, PictureToken* token), {
-  var url = encodeURI(UTF8ToString(path));
-  fetch(url).then(function (r) {
-    if (!r.ok) throw new Error(r.status);
-    return r.arrayBuffer();
-  }).then(function (buffer) {
-    var bytes = new Uint8Array(buffer);
-    var at = _malloc(bytes.length);
-    HEAPU8.set(bytes, at);
-    _picquiz_picture_arrived(token, at, bytes.length);  // takes the bytes
-  }).catch(function () {
-    _picquiz_picture_arrived(token, 0, 0);
-  });
-});
-
-void WebPictureLoader::load(const std::string& rel, std::function<void(std::shared_ptr<Bitmap>)> done) {
-  if (p_.resolve(rel).empty()) return;  // never outside the site's folder
-  auto pending = std::make_shared<PendingPicture>(PendingPicture{&p_, rel, std::move(done)});
-  pending_.push_back(pending);
-  picquiz_fetch_picture(rel.c_str(), new PictureToken(pending));
-}
 
 EM_JS(void, picquiz_wake_lock, (int on), {
   var w = Module.picquizWake || (Module.picquizWake = { want: false, lock: null, requests: 0, error: "" });
@@ -93,16 +75,6 @@ EM_JS(char*, picquiz_page_architecture, (), {
 });
 
 }  // namespace
-
-extern "C" EMSCRIPTEN_KEEPALIVE void picquiz_picture_arrived(PictureToken* token, std::uint8_t* bytes, int size) {
-  std::shared_ptr<PendingPicture> pending = token->lock();
-  delete token;
-  if (pending && bytes && size > 0) {
-    // The loader learns of nothing until the picture is decoded; then completion is an event.
-    pending->platform->completeLoad(pending->path, SDL_RWFromConstMem(bytes, size), std::move(pending->done));
-  }
-  std::free(bytes);
-}
 
 WebPlatform::WebPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate)
     : SdlPlatform(std::move(dataRoot), std::move(stores), frameRate) {
