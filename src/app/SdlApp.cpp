@@ -9,7 +9,6 @@
 #include <iostream>
 
 #include "app/ScriptDriver.h"
-#include "platform/SqliteStore.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -83,7 +82,6 @@ class Window {
     *y = vp.toPixelY(e->stageY() + e->height / 2) / points;
     return true;
   }
-  bool fontsReady() const { return fonts_.ready(); }
   bool finished() const { return input_.quitRequested() || platform_.exited(); }
   void launch() { input_.setActive(true); }
 
@@ -187,13 +185,19 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
       return 1;
     }
   }
+  // Without its fonts every answer would be blank: stop before any window opens, as for a
+  // missing art file.
+  if (const std::string missing = FontChain::missingFonts(); !missing.empty()) {
+    std::cerr << "picquiz: missing font " << missing << "\n";
+    return 1;
+  }
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SdlLibraries sdl;
   if (!sdl.ok) {
     std::cerr << "picquiz: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
   }
-  auto owned = std::make_unique<SdlPlatform>(options.dataRoot, std::make_unique<SqliteStoreService>(options.dataDir),
+  auto owned = std::make_unique<SdlPlatform>(options.dataRoot, deviceStores(options.dataDir),
                                              30);
   SdlPlatform& platform = *owned;
   std::string error;
@@ -202,6 +206,7 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
     std::cerr << "picquiz: " << error << "\n";
     return 1;
   }
+  game->reportSavingTo(std::cerr);
   platform.setSounds(game->stage().layout().sounds);
   platform.openAudio();
   Window window(*game, platform, phone, options.windowW, options.windowH);
@@ -209,7 +214,6 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
     std::cerr << "picquiz: cannot open the window: " << SDL_GetError() << "\n";
     return 1;
   }
-  if (!window.fontsReady()) std::cerr << "picquiz: the Andika or the fallback font is missing; texts will not show\n";
   window.launch();
   // Start-up timing: leave once the first frame is presented.
   if (const char* once = std::getenv("PICQUIZ_EXIT_AFTER_FIRST_FRAME"); once && *once) {
@@ -246,6 +250,10 @@ WindowGame::~WindowGame() = default;
 
 std::unique_ptr<WindowGame> WindowGame::open(std::unique_ptr<SdlPlatform> owned, const GameOptions& options,
                                              bool active, std::string* error) {
+  if (const std::string missing = FontChain::missingFonts(); !missing.empty()) {
+    *error = "missing font " + missing;
+    return nullptr;
+  }
   auto parts = std::make_unique<Parts>();
   if (!parts->sdl.ok) {
     *error = std::string("cannot start SDL: ") + SDL_GetError();
@@ -254,6 +262,7 @@ std::unique_ptr<WindowGame> WindowGame::open(std::unique_ptr<SdlPlatform> owned,
   SdlPlatform& platform = *owned;
   parts->game = Game::create(std::move(owned), options, error);
   if (!parts->game) return nullptr;
+  parts->game->reportSavingTo(std::cerr);
   platform.setSounds(parts->game->stage().layout().sounds);
   platform.openAudio();
   parts->window = std::make_unique<Window>(*parts->game, platform, false, options.windowW, options.windowH);
@@ -261,7 +270,6 @@ std::unique_ptr<WindowGame> WindowGame::open(std::unique_ptr<SdlPlatform> owned,
     *error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
   }
-  if (!parts->window->fontsReady()) std::cerr << "picquiz: the Andika or the fallback font is missing; texts will not show\n";
   if (active) parts->window->launch();
   return std::unique_ptr<WindowGame>(new WindowGame(std::move(parts)));
 }

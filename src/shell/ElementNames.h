@@ -15,6 +15,7 @@ inline constexpr const char* exit_mc_exit_yes_btn = "exit_mc.exit_yes_btn";
 inline constexpr const char* exit_mc_exit_no_btn = "exit_mc.exit_no_btn";
 inline constexpr const char* endHint_mc_replay_yes_btn = "endHint_mc.replay_yes_btn";
 inline constexpr const char* endHint_mc_replay_no_btn = "endHint_mc.replay_no_btn";
+inline constexpr const char* saveNotice_mc = "saveNotice_mc";
 inline constexpr const char* menu_mc = "menu_mc";
 inline constexpr const char* ranking_mc = "ranking_mc";
 inline constexpr const char* menu_btn = "menu_btn";
@@ -158,6 +159,7 @@ inline constexpr Use kUses[] = {
     {exit_mc_exit_no_btn, ElementKind::Button, "splash start award charactor game success failure end"},
     {endHint_mc_replay_yes_btn, ElementKind::Button, "splash start award charactor game success failure end"},
     {endHint_mc_replay_no_btn, ElementKind::Button, "splash start award charactor game success failure end"},
+    {saveNotice_mc, ElementKind::Shape, "splash start award charactor game success failure end"},
     {menu_mc, ElementKind::Figure, "start award charactor game success failure end"},
     {ranking_mc, ElementKind::Figure, "start award charactor game success failure end"},
     {menu_btn, ElementKind::Button, "start award charactor game success failure end"},

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/StoreMerge.h"
+
 namespace pq::keys {
 
 inline constexpr const char* kStoreName = "saveDava";
@@ -22,6 +24,11 @@ inline constexpr const char* kReadAloud = "readAloud";
 std::string charaClear(int n);
 /// Two-digit form of a character number: "01".."04".
 std::string twoDigits(int n);
+
+/// How each key combines with the store's file when another instance of the game (a second
+/// window, a second tab) flushed it meanwhile: hats and "played" once 1 stay 1, the best only
+/// rises and its character goes with it, the total grows by the games each instance finished.
+StoreRules storeRules();
 
 }  // namespace pq::keys
 

@@ -30,11 +30,16 @@ TagCloud::TagCloud(Platform& platform, Stage& stage, Rooms& rooms)
   if (platform_.architecture() == "ARM") hooks_ = std::make_unique<DeviceHooks>(*this);
   // 5. Advertising start-up, on every architecture.
   adStart(platform_);
+  // A quiet notice, over every screen, while what the player earns cannot be saved (a full or
+  // read-only device, a store that cannot be read). The store tells when that changes.
+  saving_ = &store();
+  saving_->savingChanged().add({this, "savingNotice"}, [this] { savingNotice(); });
   // 6. The splash screen.
   enter("");
 }
 
 TagCloud::~TagCloud() {
+  if (saving_) saving_->savingChanged().remove({this, "savingNotice"});
   stage_.onCreate = nullptr;
   stage_.onButtonPress = nullptr;
   platform_.clock().removeAllOf(this);  // the splash, end and hat notice delays
@@ -51,6 +56,7 @@ void TagCloud::enter(const std::string& id) {
   stage_.enterScreen(id.empty() ? "splash" : id);
   if (auto s = stage_.layout().screenSounds.find(id); s != stage_.layout().screenSounds.end()) platform_.playSound(s->second);
   it->second->enter();
+  savingNotice();
 }
 
 void TagCloud::startGame() { enter("start"); }
@@ -88,6 +94,10 @@ void TagCloud::removeCloud() {
 void TagCloud::exitGame() { platform_.exit(); }
 
 Store& TagCloud::store() { return platform_.stores().open(keys::kStoreName); }
+
+void TagCloud::savingNotice() {
+  if (saving_) setVisible(names::saveNotice_mc, !saving_->savingProblem().empty());
+}
 
 TextField* TagCloud::text(const std::string& path) const {
   auto e = el(path);

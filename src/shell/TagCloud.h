@@ -72,6 +72,8 @@ class TagCloud : public GameState {
   void characterLook(const std::string& figurePath, int n);
   /// Shows or hides a cup by character n's flag test.
   void cupRule(Element* cup, int n);
+  /// Shows the saving notice while the store says the progress cannot be saved, hides it else.
+  void savingNotice();
 
   /// Pending one-shot delays of the current game (end delay, hat notice delay).
   DelayId endDelay = 0;
@@ -85,6 +87,7 @@ class TagCloud : public GameState {
   std::unique_ptr<ReadAloud> voice_;
   std::map<std::string, std::unique_ptr<Screen>> screens_;
   std::unique_ptr<DeviceHooks> hooks_;
+  Store* saving_ = nullptr;  ///< the store whose saving the notice tells of
 };
 
 }  // namespace pq

@@ -29,6 +29,7 @@ def _table():
         add(b, ALL, "button")
     for b in ("endHint_mc.replay_yes_btn", "endHint_mc.replay_no_btn"):
         add(b, ALL, "button")
+    add("saveNotice_mc", ALL, "shape")
     add("menu_mc", PLAY, "figure")
     add("ranking_mc", PLAY, "figure")
     add("menu_btn", PLAY, "button")

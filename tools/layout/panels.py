@@ -1,6 +1,6 @@
 """What opens over the screens: menu button and panel, ranking panel, the two dialogs."""
 from palette import COLOURS as C
-from svgkit import INK, svg, label, button_art, board, check_mark, cross, plate, speaker
+from svgkit import cloud, INK, svg, label, button_art, board, check_mark, cross, plate, speaker
 from common import PLAY, text, shape, button, on, dim, icon_play, icon_home, icon_trophy
 
 
@@ -117,3 +117,17 @@ def dialog(name, question, yes, no, prefix, icon, stay_first=False):
 def dialogs():
     return [on(["*"], dialog("exit_mc", "Quit the game?", "exit_yes_btn", "exit_no_btn", "exit", door_icon(), stay_first=True)),
             on(["*"], dialog("endHint_mc", "Back to the start?", "replay_yes_btn", "replay_no_btn", "replay", house_icon()))]
+
+
+def save_notice():
+    """A quiet strip along the bottom edge, shown while the progress cannot be saved (a full or
+    read-only device, a store that cannot be read): the parent can read it, the child plays on.
+    It covers no button (on the question screen only the last option's lower rim) and takes no
+    presses. The text is the game's own: "Your progress cannot be saved right now"."""
+    w, h = 264, 18
+    body = (f'<path d="M0 {h} V9 Q0 0 9 0 H{w - 9} Q{w} 0 {w} 9 V{h} Z" fill="{C["paper"]}" '
+            f'stroke="{INK}" stroke-width="1.5" opacity="0.94"/>' +
+            cloud(16, 11, 0.28, C["skyDeep"]) +
+            label(w, h, "Your progress cannot be saved right now", 11.5, bold=False, x=28, y=13.5, anchor="start"))
+    return on(["*"], shape("saveNotice_mc", (320 - w) // 2, 480 - h, w, h, svg("save_notice.svg", w, h, body),
+                           solid=False, visible=False))

@@ -76,6 +76,18 @@ SDL_Color parseColor(const std::string& t) {
   return c;
 }
 
+std::string FontChain::missingFonts() {
+  const FontFiles files = findFontFiles();
+  std::string missing;
+  auto need = [&missing](const std::string& file, const char* what) {
+    if (!file.empty()) return;
+    missing += (missing.empty() ? "" : ", ") + std::string(what);
+  };
+  need(files.main, "Andika (Debian package fonts-sil-andika)");
+  need(files.fallback, "Droid Sans Fallback (Debian package fonts-droid-fallback)");
+  return missing;
+}
+
 FontChain::FontChain() {
   FontFiles files = findFontFiles();
   mainFile_ = std::move(files.main);

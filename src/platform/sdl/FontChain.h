@@ -32,6 +32,10 @@ class FontChain {
   FontChain(const FontChain&) = delete;
   FontChain& operator=(const FontChain&) = delete;
 
+  /// The fonts the game needs that are not installed, named for a message ("Andika (Debian
+  /// package fonts-sil-andika)", ...); empty when both are. Needs no TTF_Init.
+  static std::string missingFonts();
+
   /// Whether both font files were found and open (TTF_Init must have run).
   bool ready() const { return !mainFile_.empty() && !fallbackFile_.empty(); }
   const std::string& mainFile() const { return mainFile_; }
