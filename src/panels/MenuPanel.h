@@ -1,7 +1,7 @@
 #pragma once
-/// The menu panel (menu_mc): resume, home, ranking, the sound switch and the read-aloud switch over
-/// the current screen.
-/// It opens along steps 1 to 16, waits there with its controls wired, and closes along 17 to 31.
+/// The menu panel (menu_mc): resume, home, ranking and the sound switch over the current screen,
+/// and switches for reading aloud and for less movement on screen (both remembered in the store). It opens along steps 1 to
+/// 16, waits there with its controls wired, and closes along 17 to 31.
 
 #include <memory>
 #include <string_view>
@@ -22,22 +22,27 @@ class MenuPanel : public std::enable_shared_from_this<MenuPanel> {
 
   /// Step 2: take the controller, refresh, play on.
   void takeParent(TagCloud& parent);
-  /// Step 16: stop, refresh, wire the five controls and the read-aloud pair (wiring again adds nothing).
+  /// Step 16: stop, refresh, wire the five controls (wiring again adds nothing).
   void opened();
   /// Step 31: stop, refresh, hide the panel.
   void closed();
   /// Hides the sound-off control while sound is on (never shows it); hides the home control while
-  /// at the start or in a game, else shows it; shows the read-aloud-off control while it is off.
+  /// at the start or in a game, else shows it, and the rows below it close up into its place; the
+  /// resume control says "Keep playing" once a game has begun, else "Close"; the read-aloud and
+  /// motion switches show their state.
   void refresh();
 
   void backPlayClick();
   void menu_homeClick();
   void menu_rankingClick();
   void menu_soundClick();
-  /// The read-aloud switch (menu_voice_On_btn / menu_voice_Off_btn): flips and stores it.
+  /// Less movement on or off: every motion stands still or moves again, at once and in later runs.
+  void menu_motionClick();
+  /// Reading aloud on or off (menu_voice_On_btn / menu_voice_Off_btn): flips and stores it.
   void menu_voiceClick();
 
  private:
+  void closeUp(bool homeHidden);
   /// A part of the panel by its path from the stage.
   ElementPtr part(std::string_view path) const;
   std::weak_ptr<Figure> panel_;

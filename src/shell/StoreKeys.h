@@ -17,7 +17,9 @@ inline constexpr const char* kTennisScore = "tennisScore";
 inline constexpr const char* kNBAScore = "NBAScore";
 inline constexpr const char* kPGAScore = "PGAScore";
 inline constexpr const char* kMLBScore = "MLBScore";
-/// Reading aloud switched on or off (1 or 0; absent: on). Not one of the progress keys above.
+/// Beyond the design's keys: 1 while the player wants less movement on screen (the menu's switch).
+inline constexpr const char* kReducedMotion = "reducedMotion";
+/// Beyond the design's keys: reading aloud switched on or off (1 or 0; absent: on).
 inline constexpr const char* kReadAloud = "readAloud";
 
 /// "chara01_clear" .. "chara04_clear": the hat flag of character n (1..4).
