@@ -124,6 +124,26 @@ inline constexpr const char* award_hat_notice_mc = "award_hat_notice_mc";
 inline constexpr const char* notice_bg = "notice_bg";
 inline constexpr const char* award_hat_notice_mc_award_notice_OK_btn = "award_hat_notice_mc.award_notice_OK_btn";
 inline constexpr const char* restart_btn = "restart_btn";
+inline constexpr const char* rightAnswer_mc = "rightAnswer_mc";
+inline constexpr const char* rightAnswer_mc_rightAnswer_text = "rightAnswer_mc.rightAnswer_text";
+inline constexpr const char* menu_mc_menu_motion_On_btn = "menu_mc.menu_motion_On_btn";
+inline constexpr const char* menu_mc_menu_motion_Off_btn = "menu_mc.menu_motion_Off_btn";
+inline constexpr const char* menu_mc_backPlay_btn_resume_text = "menu_mc.backPlay_btn.resume_text";
+inline constexpr const char* menu_mc_menuBoard_mc = "menu_mc.menuBoard_mc";
+inline constexpr const char* menu_mc_menuBoardShort_mc = "menu_mc.menuBoardShort_mc";
+inline constexpr const char* ranking_mc_rankingBest_txt = "ranking_mc.rankingBest_txt";
+inline constexpr const char* ranking_mc_rankingTotal_txt = "ranking_mc.rankingTotal_txt";
+inline constexpr const char* ranking_mc_rankingHats_txt = "ranking_mc.rankingHats_txt";
+inline constexpr const char* award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hat_mc = "award_mc.Masked.award_bar_chara01Hat_mc.king01_mc.hat_mc";
+inline constexpr const char* award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hatGoal_mc = "award_mc.Masked.award_bar_chara01Hat_mc.king01_mc.hatGoal_mc";
+inline constexpr const char* award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hat_mc = "award_mc.Masked.award_bar_chara02Hat_mc.king02_mc.hat_mc";
+inline constexpr const char* award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hatGoal_mc = "award_mc.Masked.award_bar_chara02Hat_mc.king02_mc.hatGoal_mc";
+inline constexpr const char* award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hat_mc = "award_mc.Masked.award_bar_chara03Hat_mc.king03_mc.hat_mc";
+inline constexpr const char* award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hatGoal_mc = "award_mc.Masked.award_bar_chara03Hat_mc.king03_mc.hatGoal_mc";
+inline constexpr const char* award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hat_mc = "award_mc.Masked.award_bar_chara04Hat_mc.king04_mc.hat_mc";
+inline constexpr const char* award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hatGoal_mc = "award_mc.Masked.award_bar_chara04Hat_mc.king04_mc.hatGoal_mc";
+inline constexpr const char* award_mc_scrollThumb_mc = "award_mc.scrollThumb_mc";
+inline constexpr const char* award_mc_track = "award_mc.track";
 
 // Numbered elements, number 1 first.
 inline constexpr const char* ans_btns[] = {ans1_btn, ans2_btn, ans3_btn, ans4_btn};
@@ -135,6 +155,8 @@ inline constexpr const char* award_bars[] = {award_mc_Masked_award_bar_chara01Ha
 inline constexpr const char* award_bar_hatScore_texts[] = {award_mc_Masked_award_bar_chara01Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara02Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara03Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara04Hat_mc_hatScore_text};
 inline constexpr const char* king_mcs[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc};
 inline constexpr const char* king_cups[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_cup_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_cup_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_cup_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_cup_mc};
+inline constexpr const char* king_hats[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hat_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hat_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hat_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hat_mc};
+inline constexpr const char* king_hat_goals[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hatGoal_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hatGoal_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hatGoal_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hatGoal_mc};
 inline constexpr const char* No_score_texts[] = {No1score_text, No2score_text, No3score_text, No4score_text, No5score_text, No6score_text, No7score_text, No8score_text, No9score_text, No10score_text};
 
 /// What the logic needs of one element: its kind, and the screens that hold it (space separated).
@@ -260,6 +282,26 @@ inline constexpr Use kUses[] = {
     {notice_bg, ElementKind::Shape, "end"},
     {award_hat_notice_mc_award_notice_OK_btn, ElementKind::Button, "end"},
     {restart_btn, ElementKind::Button, "end"},
+    {rightAnswer_mc, ElementKind::Figure, "failure"},
+    {rightAnswer_mc_rightAnswer_text, ElementKind::Text, "failure"},
+    {menu_mc_menu_motion_On_btn, ElementKind::Button, "start award charactor game success failure end"},
+    {menu_mc_menu_motion_Off_btn, ElementKind::Button, "start award charactor game success failure end"},
+    {menu_mc_backPlay_btn_resume_text, ElementKind::Text, "start award charactor game success failure end"},
+    {menu_mc_menuBoard_mc, ElementKind::Shape, "start award charactor game success failure end"},
+    {menu_mc_menuBoardShort_mc, ElementKind::Shape, "start award charactor game success failure end"},
+    {ranking_mc_rankingBest_txt, ElementKind::Text, "start award charactor game success failure end"},
+    {ranking_mc_rankingTotal_txt, ElementKind::Text, "start award charactor game success failure end"},
+    {ranking_mc_rankingHats_txt, ElementKind::Text, "start award charactor game success failure end"},
+    {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hat_mc, ElementKind::Shape, "award"},
+    {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hatGoal_mc, ElementKind::Shape, "award"},
+    {award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hat_mc, ElementKind::Shape, "award"},
+    {award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hatGoal_mc, ElementKind::Shape, "award"},
+    {award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hat_mc, ElementKind::Shape, "award"},
+    {award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hatGoal_mc, ElementKind::Shape, "award"},
+    {award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hat_mc, ElementKind::Shape, "award"},
+    {award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hatGoal_mc, ElementKind::Shape, "award"},
+    {award_mc_scrollThumb_mc, ElementKind::Shape, "award"},
+    {award_mc_track, ElementKind::Shape, "award"},
 };
 
 /// Drawn content that no logic touches, though its names end as a logic element's would.

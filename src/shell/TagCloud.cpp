@@ -25,6 +25,8 @@ TagCloud::TagCloud(Platform& platform, Stage& stage, Rooms& rooms)
   if (platform_.architecture() == "ARM") hooks_ = std::make_unique<DeviceHooks>(*this);
   // 5. Advertising start-up, on every architecture.
   adStart(platform_);
+  // The player's own choice from an earlier run, before anything is drawn: less movement.
+  stage_.reducedMotion = flagTest(store().read(keys::kReducedMotion));
   // A quiet notice, over every screen, while what the player earns cannot be saved (a full or
   // read-only device, a store that cannot be read). The store tells when that changes.
   saving_ = &store();

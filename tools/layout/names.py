@@ -89,6 +89,22 @@ def _table():
     add("notice_bg", ["end"], "shape")
     add("award_hat_notice_mc.award_notice_OK_btn", ["end"], "button")
     add("restart_btn", ["end"], "button")
+    # Beyond the design's own elements: what the game adds for its players.
+    add("rightAnswer_mc", ["failure"], "figure")
+    add("rightAnswer_mc.rightAnswer_text", ["failure"], "text")
+    for b in ("menu_motion_On_btn", "menu_motion_Off_btn"):
+        add("menu_mc." + b, PLAY, "button")
+    add("menu_mc.backPlay_btn.resume_text", PLAY, "text")
+    for x in ("menuBoard_mc", "menuBoardShort_mc"):
+        add("menu_mc." + x, PLAY, "shape")
+    for x in ("rankingBest_txt", "rankingTotal_txt", "rankingHats_txt"):
+        add("ranking_mc." + x, PLAY, "text")
+    for n in range(1, 5):
+        king = f"award_mc.Masked.award_bar_chara0{n}Hat_mc.king0{n}_mc"
+        add(king + ".hat_mc", ["award"], "shape")
+        add(king + ".hatGoal_mc", ["award"], "shape")
+    add("award_mc.scrollThumb_mc", ["award"], "shape")
+    add("award_mc.track", ["award"], "shape")
     return t
 
 
@@ -109,6 +125,8 @@ FAMILIES = {
     "award_bar_hatScore_texts": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc.hatScore_text" for n in range(1, 5)],
     "king_mcs": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc.king0{n}_mc" for n in range(1, 5)],
     "king_cups": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc.king0{n}_mc.cup_mc" for n in range(1, 5)],
+    "king_hats": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc.king0{n}_mc.hat_mc" for n in range(1, 5)],
+    "king_hat_goals": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc.king0{n}_mc.hatGoal_mc" for n in range(1, 5)],
     "No_score_texts": [f"No{k}score_text" for k in range(1, 11)],
 }
 

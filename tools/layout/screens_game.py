@@ -121,11 +121,13 @@ def tutorial():
            label(84, 40, "Tap!", 15, x=63, y=26))
     step2 = shape("gameStep2_mc", STEP2_DX + 8, 270 + STEP2_DY, 84, 40, svg("gameStep2.svg", 84, 40, tag), solid=False,
                   kind="figure")
-    glow = (f'<rect x="2.5" y="2.5" width="299" height="43" rx="16" fill="{C["sun"]}" fill-opacity="0.16" '
+    glow = (f'<rect x="2.5" y="2.5" width="299" height="43" rx="16" fill="{C["sun"]}" fill-opacity="0.3" '
             f'stroke="{C["sun"]}" stroke-width="5"/>'
             f'<rect x="0.5" y="0.5" width="303" height="47" rx="17" fill="none" stroke="{C["coralDeep"]}" stroke-width="1.5"/>' +
             star(292, 8, 8, "#ffffff", C["sunDeep"], 1.5) + star(14, 42, 6, "#ffffff", C["sunDeep"], 1.5))
-    return [step1, step2, shape("ans_mc", 8, 270, 304, 48, svg("ans_mc.svg", 304, 48, glow))]
+    # The highlight glows brighter and softer, about once a second.
+    mark = shape("ans_mc", 8, 270, 304, 48, svg("ans_mc.svg", 304, 48, glow), motion={"kind": "pulse", "period": 1000, "amount": 0.6})
+    return [step1, step2, mark]
 
 
 # Where step 2 stands relative to the highlighted option's button.
