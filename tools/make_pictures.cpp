@@ -370,7 +370,7 @@ class Painter {
       }
     }
     // A sharp picture has four times the pixels; a little more compression keeps the game small.
-    return save(canvas, file, p.scale == 1 ? 90 : 80);
+    return save(canvas, file, p.scale == 1 ? 86 : 80);
   }
 
  private:

@@ -145,11 +145,20 @@ def flexible(rec):
 def make_doubles(m, fig, rng):
     # A wrong option given twice: copy one wrong option over another.
     plain = [r for r in m.records if not flexible(r) and r.kind in ('count', 'pair', 'what', 'name', 'colour')]
-    for rec in rng.sample(plain, fig['dupWrong']):
+    rng.shuffle(plain)
+    done = 0
+    for rec in plain:
+        if done == fig['dupWrong']:
+            break
         wrong = [i for i in range(4) if i != rec.answerPos]
         src, dst = rng.sample(wrong, 2)
+        texts = rec.texts()
+        texts[dst] = texts[src]
+        if gives_away(texts, rec.answer()):
+            continue  # the copy would leave the answer alone in its length
         rec.options[dst] = Option(rec.options[src].short)
         rec.irregular = True
+        done += 1
     # The answer given twice.
     whats = [r for r in m.records if r.kind == 'what' and not getattr(r, 'irregular', False)]
     for rec in rng.sample(whats, fig['dupAnswer']):

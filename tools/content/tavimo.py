@@ -118,8 +118,9 @@ class Tavimo:
                    key=tuple(sorted(zip((t.name for t in things), counts))) + (more,))
 
     def sum(self, done, n):
-        name = self.rng.choice(W.SUM_THINGS)
+        name, one, many = self.rng.choice(table(W.SUM_THINGS, 3))
         codes = emoji(name)
+        counted = lambda k: f'{NUMBERS[k]} {one if k == 1 else many}'  # spoken, a number alone is too short
         if done % 3 == 2:
             total = self.rng.randint(3, 9)
             gone = self.rng.randint(1, total - 1)
@@ -129,7 +130,7 @@ class Tavimo:
                 return
             items = P.grid([codes] * total, max_h=60)
             crosses = [P.Placed(CROSS, it.x, it.y, it.h * 0.8) for it in items[total - gone:]]
-            self.m.add_ordered('sum', 'How many are left?', items + crosses, [NUMBERS[x] for x in nums], pos,
+            self.m.add_ordered('sum', 'How many are left?', items + crosses, [counted(x) for x in nums], pos,
                                key=(name, total, gone))
             return
         a, b = self.rng.randint(1, 5), self.rng.randint(1, 5)
@@ -139,7 +140,7 @@ class Tavimo:
         if nums is None:
             return
         items = self.group([codes] * a, 82) + [P.text('+', 159, 106, 40)] + self.group([codes] * b, 236)
-        self.m.add_ordered('sum', 'How many in all?', items, [NUMBERS[x] for x in nums], pos, key=(name, a + b))
+        self.m.add_ordered('sum', 'How many in all?', items, [counted(x) for x in nums], pos, key=(name, a + b))
 
     def group(self, codes, cx, h=34):
         """Up to five things in a small block of rows of three, centred at cx above the friend."""
@@ -194,8 +195,9 @@ class Tavimo:
         codes += [emoji(e) for e in self.rng.sample(others, self.rng.randint(3, 6))]
         self.rng.shuffle(codes)
         plural = word[2:] + 's'
+        counted = lambda x: f'{NUMBERS[x]} {word[2:] if x == 1 else plural}'
         self.m.add_ordered('shape', f'How many {plural}?', P.scatter(codes, self.rng, h=36),
-                           [NUMBERS[x] for x in nums], pos, key=tuple(sorted(codes)))
+                           [counted(x) for x in nums], pos, key=tuple(sorted(codes)))
 
     # --- Words and sounds --------------------------------------------------------------------------
 

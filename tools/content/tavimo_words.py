@@ -136,8 +136,6 @@ hot|fire|cold|
 cold|snowflake|hot|
 big|elephant|small|
 small|mouse face|big|tall
-up|up arrow|down|
-down|down arrow|up|
 day|sun|night|
 night|crescent moon|day|
 happy|grinning face|sad|angry
@@ -172,7 +170,7 @@ fearful face|scared
 astonished face|surprised
 hushed face|surprised
 sleeping face|sleepy
-face with thermometer|ill
+face with thermometer|unwell
 cold face|cold
 hot face|hot
 zany face|silly
@@ -243,10 +241,27 @@ butterfly|a butterfly
 tulip|a tulip
 """
 
-# Things to count, add and take away: emoji names.
-SUM_THINGS = ['red apple', 'banana', 'strawberry', 'balloon', 'soccer ball', 'duck', 'star', 'fish',
-              'butterfly', 'teddy bear', 'cupcake', 'tulip', 'honeybee', 'frog', 'lollipop',
-              'crayon', 'doughnut', 'chicken']
+# Things to add and take away: emoji name | one | more than one.
+SUM_THINGS = """
+red apple|apple|apples
+banana|banana|bananas
+strawberry|strawberry|strawberries
+balloon|balloon|balloons
+soccer ball|ball|balls
+duck|duck|ducks
+star|star|stars
+fish|fish|fish
+butterfly|butterfly|butterflies
+teddy bear|teddy|teddies
+cupcake|cupcake|cupcakes
+tulip|tulip|tulips
+honeybee|bee|bees
+frog|frog|frogs
+lollipop|lollipop|lollipops
+crayon|crayon|crayons
+doughnut|doughnut|doughnuts
+chicken|hen|hens
+"""
 
 # Odd one out by colour: colour | emoji:option of things of that colour.
 COLOUR_THINGS = """
