@@ -7,7 +7,8 @@
 // (1 or 2) sets its pixel size, so a sharp picture is 640 x 464 and the game scales it to the band.
 // "@notch X Y R" cuts the card's lower right corner from (X, Y) on, with a rounded corner of radius R,
 // where the friend figure stands: nothing is drawn there but the friend's seat, one plain colour,
-// and an item placed there is an error.
+// and an item placed there is an error. "@clear L T R B" is a box where the game puts a button over
+// the picture: an item placed there is an error too.
 //
 // Writes OUT_DIR/<bank>/<picture> and removes pictures there that the list no longer names. Runs
 // headless: only software surfaces, no video subsystem. Pictures are drawn on all processors; the
@@ -18,6 +19,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -67,6 +69,7 @@ struct Picture {
 
 struct Notch {
   float x = 1e6f, y = 1e6f, radius = 0;  // top-left corner; the notch runs to the card's bottom right
+  std::vector<std::array<float, 4>> clear;  // left, top, right, bottom of the buttons' boxes
 };
 
 struct SurfaceFree {
@@ -174,9 +177,17 @@ bool readList(const std::string& path, std::vector<Picture>& out, Notch& notch) 
     if (line.empty() || line[0] == '#') continue;
     if (line[0] == '@') {
       const auto words = split(line, ' ');
+      if (words.size() == 5 && words[0] == "@clear") {
+        std::array<float, 4> box{};
+        for (int k = 0; k < 4; ++k)
+          if (!number(words[static_cast<std::size_t>(k) + 1], box[static_cast<std::size_t>(k)]))
+            return fail("expected @clear LEFT TOP RIGHT BOTTOM");
+        notch.clear.push_back(box);
+        continue;
+      }
       if (words.size() != 4 || words[0] != "@notch" || !number(words[1], notch.x) || !number(words[2], notch.y) ||
           !number(words[3], notch.radius))
-        return fail("expected @notch X Y RADIUS");
+        return fail("expected @notch X Y RADIUS or @clear LEFT TOP RIGHT BOTTOM");
       continue;
     }
     const auto cells = split(line, '\t');
@@ -433,6 +444,12 @@ class Painter {
     if (left + boxW > notch_.x && top + boxH > notch_.y) {
       std::cerr << "make_pictures: an item at (" << item.x << ", " << item.y << ") reaches into the friend's corner\n";
       return false;
+    }
+    for (const auto& [l, t, r, b] : notch_.clear) {
+      if (left < r && left + boxW > l && top < b && top + boxH > t) {
+        std::cerr << "make_pictures: an item at (" << item.x << ", " << item.y << ") lies under a button\n";
+        return false;
+      }
     }
     if (item.badge) {
       const Box outer{left * s, top * s, (left + boxW) * s, (top + boxH) * s, boxH * s / 2};

@@ -61,7 +61,7 @@ class Classic(BankMaker):
                 and (self.limit is None or len(i.phrase) <= (self.limit - 5) // 2)]
         c, d, e = self.rng.sample(rest, 3)
         wrong = [Option(words(a, c)), Option(words(d, b)), Option(words(e, c))]
-        items = [P.Placed(a.emoji, 96, 150, 100), P.Placed(b.emoji, 214, 97, 90)]
+        items = [P.Placed(a.emoji, 108, 140, 96), P.Placed(b.emoji, 216, 97, 90)]
         self.add('pair', 'What can you see?', items, Option(words(a, b)), wrong, key=tuple(sorted((a.name, b.name))))
 
     def odd(self, a, b):
@@ -282,7 +282,9 @@ def main():
                 'height in design units of the 320 x 232 band [,f mirrored | ,b on a badge])\tscale (2: drawn at '
                 'twice the band)',
                 '# The card is cut away from here to its lower right corner, where the friend figure stands.',
-                f'@notch {P.NOTCH[0]} {P.NOTCH[1]} {P.NOTCH_RADIUS}']
+                f'@notch {P.NOTCH[0]} {P.NOTCH[1]} {P.NOTCH_RADIUS}',
+                '# Nothing is drawn in these boxes either: the game\'s buttons over the picture.']
+    pictures += ['@clear ' + ' '.join(str(v) for v in box) for box in P.KEEP_OUT]
     for m in makers:
         fig = FIGURES[m.key]
         rng.shuffle(m.records)

@@ -25,6 +25,20 @@ def friend_box():
     return (chara['x'], chara['y'] - BAND_TOP, chara['x'] + chara['w'], chara['y'] + chara['h'] - BAND_TOP)
 
 
+def buttons_over_picture():
+    """Boxes (picture units) of the game screen's buttons over the picture band, grown by GAP:
+    no layout places anything a question depends on under them."""
+    layout = json.load(open(os.path.join(ROOT, 'assets', 'layout.json'), encoding='utf-8'))
+    boxes = []
+    for e in layout['elements']:
+        if e.get('kind') != 'button' or not set(e.get('screens', [])) & {'game', '*'}:
+            continue
+        l, t, r, b = e['x'], e['y'] - BAND_TOP, e['x'] + e['w'], e['y'] + e['h'] - BAND_TOP
+        if b > 0 and t < 232:
+            boxes.append((max(0, l - GAP), max(0, t - GAP), min(320, r + GAP), min(232, b + GAP)))
+    return boxes
+
+
 def clean_corner(friend):
     """Where the cut-out's rounded corner is centred: on the JPEG block grid, at least half a
     block before the friend, so that every block under the friend holds nothing but background
@@ -39,6 +53,7 @@ FRIEND = friend_box()
 CORNER = clean_corner(FRIEND)
 NOTCH = (CORNER[0] - NOTCH_RADIUS, CORNER[1] - NOTCH_RADIUS)
 CLEAR = (NOTCH[0] - GAP, NOTCH[1] - GAP)  # boxes must stay left of or above this corner
+KEEP_OUT = buttons_over_picture()         # and out of these
 
 
 def hexcodes(text):
@@ -64,6 +79,8 @@ class Placed:
 
     def clear(self):
         l, t, r, b = self.box()
+        if any(l < k[2] and r > k[0] and t < k[3] and b > k[1] for k in KEEP_OUT):
+            return False
         return (r <= CLEAR[0] or b <= CLEAR[1]) and l >= 10 and r <= 310 and t >= TOP - 4 and b <= 224
 
     def spec(self):

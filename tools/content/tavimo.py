@@ -61,7 +61,7 @@ class Tavimo:
         rest = [i for i in short if not any(clash_any(i.short, x.short) for x in (a, b))]
         c, d, e = self.rng.sample(rest, 3)
         words = lambda x, y: f'{x.phrase} and {y.phrase}'
-        items = [P.Placed(a.emoji, 96, 150, 100), P.Placed(b.emoji, 214, 97, 90)]
+        items = [P.Placed(a.emoji, 108, 140, 96), P.Placed(b.emoji, 216, 97, 90)]
         self.m.add('pair', 'What can you see?', items, Option(words(a, b)),
                    [Option(words(a, c)), Option(words(d, b)), Option(words(e, c))], key=tuple(sorted((a.name, b.name))))
 
@@ -103,12 +103,18 @@ class Tavimo:
         answer = things[counts.index(max(counts) if more else min(counts))]
         caption = 'Which are there more of?' if more else 'Which are there fewer of?'
         if self.rng.random() < 0.5:
-            # One row a kind, lined up on the left; a row of six goes first, clear of the friend.
-            order = sorted(range(4), key=lambda r: counts[r] != 6)
-            items, h = [], 32
+            # One row a kind, lined up on the left clear of the read-aloud button; the two lower rows
+            # stop short of the friend, so rows of five or six go in the upper two.
+            big = [r for r in range(4) if counts[r] >= 5]
+            small = [r for r in range(4) if counts[r] < 5]
+            self.rng.shuffle(small)
+            upper = big + small[:2 - len(big)]
+            self.rng.shuffle(upper)
+            order = upper + small[2 - len(big):]
+            items, h = [], 30
             for r, idx in enumerate(order):
                 y = 76 + r * 38
-                items += [P.Placed(things[idx].emoji, 40 + c * (h * P.ASPECT + 7), y, h) for c in range(counts[idx])]
+                items += [P.Placed(things[idx].emoji, 76 + c * (h * P.ASPECT + 3), y, h) for c in range(counts[idx])]
         else:
             codes = [t.emoji for t, c in zip(things, counts) for _ in range(c)]
             self.rng.shuffle(codes)
@@ -215,7 +221,7 @@ class Tavimo:
                 break
         four = [answer] + picks
         self.rng.shuffle(four)
-        items = [P.text(first, 58, 134, 60, badge=True)]
+        items = [P.text(first, 58, 120, 60, badge=True)]
         for i, (codes, _) in enumerate(four):
             items.append(P.Placed(codes, 136 + (i % 2) * 60, 100 + (i // 2) * 64, 52))
         self.m.add('letter', f'Which one starts with {first}?', items, Option(answer[1]),
@@ -244,8 +250,8 @@ class Tavimo:
         wrong = self.rng.sample(pool, 3)
         if self.rng.random() < 0.3:
             wrong[0] = word  # the word itself: a trap for a hasty reader
-        items = [P.Placed(emoji(name), 92, 118, 96), P.Placed(emoji('left-right arrow'), 168, 118, 40),
-                 P.text('?', 222, 118, 40, badge=True)]
+        items = [P.Placed(emoji(name), 98, 112, 88), P.Placed(emoji('left-right arrow'), 168, 112, 40),
+                 P.text('?', 222, 112, 40, badge=True)]
         self.m.add('opposite', f'What is the opposite of {word}?', items, Option(answer),
                    [Option(w) for w in wrong], key=(word,))
 
