@@ -4,7 +4,10 @@
 
 #include <climits>
 #include <cstdlib>
+#include <ostream>
 
+#include "platform/SqliteStore.h"
+#include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 
 namespace pq {
@@ -27,7 +30,21 @@ std::unique_ptr<Game> Game::create(std::unique_ptr<BasicPlatform> platform, cons
   return g;
 }
 
+void Game::reportSavingTo(std::ostream& err) {
+  savingLog_ = &err;
+  saving_ = &platform_->stores().open(keys::kStoreName);
+  auto report = [this] {
+    const std::string problem = saving_->savingProblem();
+    if (problem.empty() || savingReported_) return;
+    savingReported_ = true;
+    *savingLog_ << "picquiz: your progress cannot be saved right now: " << problem << std::endl;
+  };
+  saving_->savingChanged().add({this, "reportSaving"}, report);
+  report();
+}
+
 Game::~Game() {
+  if (saving_) saving_->savingChanged().remove({this, "reportSaving"});
   controller_.reset();
   stage_.reset();
 }
@@ -45,6 +62,10 @@ std::string defaultStoreDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') return std::string(x) + "/picquiz";
   if (const char* h = std::getenv("HOME"); h && *h == '/') return std::string(h) + "/.local/share/picquiz";
   return ".picquiz";
+}
+
+std::unique_ptr<StoreService> deviceStores(const std::string& dataDir) {
+  return std::make_unique<SqliteStoreService>(dataDir, std::string(), keys::storeRules());
 }
 
 }  // namespace pq

@@ -2,6 +2,7 @@
 /// Game: one run of the game on a backend: platform, layout, stage and the controller.
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ class Game {
   TagCloud& controller() { return *controller_; }
   /// The rooms wired for the controller, with every screen by its class.
   GameRooms& rooms() { return rooms_; }
+  /// Writes one line to err the first time the progress cannot be saved (at once when that is so
+  /// already), never more: the window and the runner say it; the screen shows a notice meanwhile.
+  void reportSavingTo(std::ostream& err);
 
  private:
   Game() = default;
@@ -46,11 +50,17 @@ class Game {
   std::unique_ptr<Stage> stage_;
   GameRooms rooms_;  ///< outlives the controller, which holds it
   std::unique_ptr<TagCloud> controller_;
+  Store* saving_ = nullptr;     ///< the store reportSavingTo() listens to
+  std::ostream* savingLog_ = nullptr;
+  bool savingReported_ = false;
 };
 
 /// Default folder of installed files: share/picquiz beside the executable's bin/.
 std::string installedDataRoot();
 /// Default folder for stores: $XDG_DATA_HOME/picquiz or ~/.local/share/picquiz.
 std::string defaultStoreDir();
+/// The game's stores on the device: SQLite files in dataDir, which another instance of the game
+/// may share (a second window), combined by the rules of the game's keys.
+std::unique_ptr<StoreService> deviceStores(const std::string& dataDir);
 
 }  // namespace pq

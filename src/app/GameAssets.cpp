@@ -2,7 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
+
+#include "platform/SvgCheck.h"
 
 namespace pq {
 
@@ -15,8 +19,9 @@ void collectArt(const ElementSpec& spec, std::set<std::string>& art) {
   for (const auto& child : spec.children) collectArt(child, art);
 }
 
-// The window draws the art lazily, long after start-up; a file missing then would leave a blank
-// button. Checking that each one is there (stat only, no reading) fails early and names it.
+// The window draws the art lazily, long after start-up; a file missing or broken then would leave
+// a blank button. Checking each one (about half a megabyte in all, read once) fails early and
+// names it.
 bool allArtPresent(const Layout& layout, const std::string& dataRoot, std::string* error) {
   std::set<std::string> art;
   for (const auto& spec : layout.elements) collectArt(spec, art);
@@ -25,6 +30,13 @@ bool allArtPresent(const Layout& layout, const std::string& dataRoot, std::strin
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
       if (error) *error = "missing art file " + file;
+      return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string document{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string problem = in.bad() ? std::string("cannot be read") : svgProblem(document);
+    if (!problem.empty()) {
+      if (error) *error = "broken art file " + file + ": " + problem;
       return false;
     }
   }

@@ -9,7 +9,7 @@
 #include <iostream>
 
 #include "app/ScriptDriver.h"
-#include "platform/SqliteStore.h"
+#include "platform/sdl/ArtDiskCache.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -58,7 +58,7 @@ class Window {
     SDL_GetRendererInfo(renderer_, &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     bars_ = parseColor(layout.background);
-    drawer_ = std::make_unique<SdlRenderer>(renderer_, platform_, fonts_);
+    drawer_ = std::make_unique<SdlRenderer>(renderer_, platform_, fonts_, &artCache_);
     start_ = SDL_GetTicks64();
   }
   ~Window() {
@@ -83,7 +83,6 @@ class Window {
     *y = vp.toPixelY(e->stageY() + e->height / 2) / points;
     return true;
   }
-  bool fontsReady() const { return fonts_.ready(); }
   bool finished() const { return input_.quitRequested() || platform_.exited(); }
   void launch() { input_.setActive(true); }
 
@@ -112,6 +111,9 @@ class Window {
       turn();
       pace();
     }
+    // A turn reads the time as it starts: one that drew long leaves the game behind the wait's
+    // end, so what was due by then (the splash's second, a panel's step) happens now.
+    if (!finished()) platform_.clock().advanceTo(elapsed());
   }
 
   void runUntilDone() {
@@ -139,7 +141,7 @@ class Window {
   bool screenshot(const std::string& file) {
     platform_.clock().advanceTo(elapsed());
     Viewport vp = viewport();
-    drawer_->draw(game_.stage(), vp, bars_);
+    drawer_->drawSettled(game_.stage(), vp, bars_);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, vp.outputW, vp.outputH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
@@ -167,6 +169,7 @@ class Window {
   Game& game_;
   SdlPlatform& platform_;
   FontChain fonts_;
+  ArtDiskCache artCache_{defaultCacheFolder().empty() ? std::string() : defaultCacheFolder() + "/art"};
   SdlInput input_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -187,13 +190,23 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
       return 1;
     }
   }
+  // Without its fonts every answer would be blank: stop before any window opens, as for a
+  // missing art file.
+  if (const std::string missing = FontChain::missingFonts(); !missing.empty()) {
+    std::cerr << "picquiz: missing font " << missing << "\n";
+    return 1;
+  }
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // When the window falls back to the software renderer, SDL would keep its pixels in a hidden
+  // OpenGL texture: a slower first frame and present, and the GL driver's memory, for nothing.
+  // The accelerated renderers never use that framebuffer, so the hint is safe for them too.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SdlLibraries sdl;
   if (!sdl.ok) {
     std::cerr << "picquiz: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;
   }
-  auto owned = std::make_unique<SdlPlatform>(options.dataRoot, std::make_unique<SqliteStoreService>(options.dataDir),
+  auto owned = std::make_unique<SdlPlatform>(options.dataRoot, deviceStores(options.dataDir),
                                              30);
   SdlPlatform& platform = *owned;
   std::string error;
@@ -202,6 +215,7 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
     std::cerr << "picquiz: " << error << "\n";
     return 1;
   }
+  game->reportSavingTo(std::cerr);
   platform.setSounds(game->stage().layout().sounds);
   platform.openAudio();
   Window window(*game, platform, phone, options.windowW, options.windowH);
@@ -209,7 +223,6 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
     std::cerr << "picquiz: cannot open the window: " << SDL_GetError() << "\n";
     return 1;
   }
-  if (!window.fontsReady()) std::cerr << "picquiz: the Andika or the fallback font is missing; texts will not show\n";
   window.launch();
   // Start-up timing: leave once the first frame is presented.
   if (const char* once = std::getenv("PICQUIZ_EXIT_AFTER_FIRST_FRAME"); once && *once) {
@@ -224,7 +237,8 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
     driver.resize = [&window](int w, int h) { return window.resize(w, h); };
     driver.deviceState = [&platform](nlohmann::json& state) {
       const SdlPlatform::Played& p = platform.played();
-      state["audio"] = {{"device", platform.audioOpen()}, {"played", p.count}, {"lastPlayed", p.name}, {"level", p.level}};
+      state["audio"] = {{"device", platform.audioOpen()}, {"played", p.count}, {"lastPlayed", p.name}, {"level", p.level},
+                        {"prompts", p.prompts}, {"lastPrompt", p.lastPromptText}};
     };
     status = driver.run(script == "-" ? std::cin : scriptFile, std::cout, std::cerr);
   } else {
@@ -245,6 +259,10 @@ WindowGame::~WindowGame() = default;
 
 std::unique_ptr<WindowGame> WindowGame::open(std::unique_ptr<SdlPlatform> owned, const GameOptions& options,
                                              bool active, std::string* error) {
+  if (const std::string missing = FontChain::missingFonts(); !missing.empty()) {
+    *error = "missing font " + missing;
+    return nullptr;
+  }
   auto parts = std::make_unique<Parts>();
   if (!parts->sdl.ok) {
     *error = std::string("cannot start SDL: ") + SDL_GetError();
@@ -253,6 +271,7 @@ std::unique_ptr<WindowGame> WindowGame::open(std::unique_ptr<SdlPlatform> owned,
   SdlPlatform& platform = *owned;
   parts->game = Game::create(std::move(owned), options, error);
   if (!parts->game) return nullptr;
+  parts->game->reportSavingTo(std::cerr);
   platform.setSounds(parts->game->stage().layout().sounds);
   platform.openAudio();
   parts->window = std::make_unique<Window>(*parts->game, platform, false, options.windowW, options.windowH);
@@ -260,7 +279,6 @@ std::unique_ptr<WindowGame> WindowGame::open(std::unique_ptr<SdlPlatform> owned,
     *error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
   }
-  if (!parts->window->fontsReady()) std::cerr << "picquiz: the Andika or the fallback font is missing; texts will not show\n";
   if (active) parts->window->launch();
   return std::unique_ptr<WindowGame>(new WindowGame(std::move(parts)));
 }

@@ -8,7 +8,6 @@
 
 #include "app/Game.h"
 #include "app/ScriptDriver.h"
-#include "platform/SqliteStore.h"
 #include "platform/headless/HeadlessPlatform.h"
 #ifdef PICQUIZ_HAVE_SDL
 #include "app/SdlApp.h"
@@ -56,13 +55,14 @@ int main(int argc, char** argv) {
   if (headless) {
     if (script.empty()) return usage();
     auto platform = std::make_unique<pq::HeadlessPlatform>(options.dataRoot,
-                                                           std::make_unique<pq::SqliteStoreService>(options.dataDir));
+                                                           pq::deviceStores(options.dataDir));
     std::string error;
     auto game = pq::Game::create(std::move(platform), options, &error);
     if (!game) {
       std::cerr << "picquiz: " << error << "\n";
       return 1;
     }
+    game->reportSavingTo(std::cerr);
     pq::ScriptDriver driver(*game);
     if (script == "-") return driver.run(std::cin, std::cout, std::cerr);
     std::ifstream in(script);

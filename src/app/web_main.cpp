@@ -27,6 +27,7 @@
 #include "platform/web/WebPaths.h"
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebStoreService.h"
+#include "shell/StoreKeys.h"
 #include "quiz/Banks.h"
 
 namespace {
@@ -177,7 +178,7 @@ int main() {
   pq::GameOptions options;
   options.dataRoot = pq::web::kDataRoot;
   options.dataDir = pq::web::kStoreDir;
-  auto platform = std::make_unique<pq::WebPlatform>(options.dataRoot, pq::WebStoreService::inBrowser());
+  auto platform = std::make_unique<pq::WebPlatform>(options.dataRoot, pq::WebStoreService::inBrowser(pq::keys::storeRules()));
   auto* g = new PageGame();  // lives as long as the page
   std::string error;
   g->window = pq::WindowGame::open(std::move(platform), options, pq::WebPage::visible(), &error);

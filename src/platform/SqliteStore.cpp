@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <optional>
@@ -16,6 +18,9 @@ namespace pq {
 namespace {
 
 using namespace storefile;
+
+// Below this much free space a flush cannot write its journal and pages: the device counts as full.
+constexpr unsigned long long kFreeBytesNeeded = 16 * 1024;
 
 // Readings of a file before it counts as unreadable for now: at start, three outwait another
 // process holding the file locked for four seconds (the busy timeout is two); a flush tries twice,
@@ -49,7 +54,13 @@ class SqliteStore final : public Store {
         keeping_(vfs),
         vfsName_(vfs && vfs->ok() ? vfs->name() : std::move(fallbackVfs)),
         rules_(rules) {
-    if (!file_.empty()) connect(/*create=*/false, kReadingsAtStart);
+    if (file_.empty()) return;
+    if (!connect(/*create=*/false, kReadingsAtStart) && presence(file_).value_or(true)) {
+      setProblem(Trouble::kUnread, damagedInPlace_ ? "the damaged file " + file_.string() + " cannot be set aside"
+                                                   : "the saved progress in " + file_.string() + " cannot be read");
+    } else {
+      checkFolder();
+    }
   }
 
   std::optional<double> read(std::string_view key) const override {
@@ -72,20 +83,27 @@ class SqliteStore final : public Store {
     if (file_.empty()) return false;
     // A second round when the file turned out damaged or moved under the first.
     for (int round = 0; round < 2; ++round) {
-      if (!connected() && !connect(/*create=*/true, kReadingsAtFlush)) return false;
+      if (!connected() && !connect(/*create=*/true, kReadingsAtFlush)) {
+        setProblem(Trouble::kFlush, "saving to " + file_.string() + " failed: " +
+                                        (damagedInPlace_ ? std::string("the damaged file cannot be set aside") : failure_));
+        return false;
+      }
       switch (transact()) {
         case Outcome::kDone:
+          setProblem(Trouble::kNone, {});
           return true;
         case Outcome::kFailed:
           // A failed transaction may leave the connection in any state: drop it (closing rolls
           // back what it can; a journal left behind is rolled back by the next opening).
           db_.reset();
+          setProblem(Trouble::kFlush, "saving to " + file_.string() + " failed: " + failure_);
           return false;
         case Outcome::kAgain:
           db_.reset();
           break;
       }
     }
+    setProblem(Trouble::kFlush, "saving to " + file_.string() + " failed: the file changed under every try");
     return false;
   }
 
@@ -93,12 +111,17 @@ class SqliteStore final : public Store {
     return {values_.begin(), values_.end()};
   }
 
+  std::string savingProblem() const override { return problem_; }
+
   /// Brings in what another instance flushed since this one last read or wrote the file, or
   /// tries again to read a file that could not be read so far. Judges nothing damaged by itself.
   void refresh() {
     if (file_.empty()) return;
     if (!connected()) {
-      if (!base_ || presence(file_).value_or(false)) connect(/*create=*/false, kReadingsAtOpening);
+      if ((!base_ || presence(file_).value_or(false)) && connect(/*create=*/false, kReadingsAtOpening) &&
+          trouble_ == Trouble::kUnread) {
+        setProblem(Trouble::kNone, {});
+      }
       return;
     }
     Keeping keeping(*this);
@@ -134,6 +157,34 @@ class SqliteStore final : public Store {
     KeepingVfs* vfs_;
   };
 
+  enum class Trouble { kNone, kUnread, kFolder, kFlush };
+
+  void setProblem(Trouble trouble, std::string problem) {
+    trouble_ = trouble;
+    if (problem == problem_) return;
+    problem_ = std::move(problem);
+    savingChanged().dispatch();
+  }
+
+  /// A folder that cannot be made or written, or a device about full, is known before any flush:
+  /// the game can say so from its first screen.
+  void checkFolder() {
+    std::error_code ec;
+    if (!fs::is_directory(dir_, ec)) {
+      setProblem(Trouble::kFolder, "the folder " + dir_.string() + " cannot be made");
+      return;
+    }
+    if (::access(dir_.c_str(), W_OK) != 0) {
+      setProblem(Trouble::kFolder, "the folder " + dir_.string() + " cannot be written");
+      return;
+    }
+    struct statvfs fsInfo {};
+    if (::statvfs(dir_.c_str(), &fsInfo) == 0 &&
+        static_cast<unsigned long long>(fsInfo.f_bavail) * fsInfo.f_frsize < kFreeBytesNeeded) {
+      setProblem(Trouble::kFolder, "the device holding " + dir_.string() + " is full");
+    }
+  }
+
   /// Whether the open connection still reaches the file at file_ (another instance may have set
   /// it aside, or a fresh one may have taken its name).
   bool connected() const { return db_ && fileIdOf(file_) == fileId_; }
@@ -151,6 +202,7 @@ class SqliteStore final : public Store {
   /// With create, a missing file is made. False when there is no connection afterwards.
   bool connect(bool create, int readings) {
     db_.reset();
+    failure_ = "the file or its folder cannot be read or made";
     if (damagedInPlace_) {
       if (!names_.setAside()) return false;
       damagedInPlace_ = false;
@@ -190,6 +242,7 @@ class SqliteStore final : public Store {
         continue;
       }
       badCompanionsBefore_ = false;
+      if (found.health != Health::kGood) failure_ = found.error.empty() ? "the file is not a store" : found.error;
       if (found.health == Health::kGood) {
         damagedBefore_ = false;
         names_.dropKept();
@@ -228,11 +281,13 @@ class SqliteStore final : public Store {
     {
       Keeping keeping(*this);
       if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        failure_ = sqlite3_errmsg(db);
         return Outcome::kFailed;
       }
       readContents(db, file_, found);
     }
     if (found.health != Health::kGood || !connected()) {
+      failure_ = found.health == Health::kUnavailable ? sqlite3_errmsg(db) : "the file is damaged or was moved";
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       // Damage, or the file moved while this waited for the lock: judge the file afresh.
       return found.health == Health::kUnavailable ? Outcome::kFailed : Outcome::kAgain;
@@ -241,6 +296,7 @@ class SqliteStore final : public Store {
     StoreValues merged = mergeValues(found.values, values_, base_, written_, rules_);
     if (!writeAll(db, merged, found.fresh)) {
       const int rc = sqlite3_extended_errcode(db);
+      failure_ = sqlite3_errmsg(db);
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return rc == SQLITE_READONLY_DBMOVED ? Outcome::kAgain : Outcome::kFailed;
     }
@@ -298,6 +354,9 @@ class SqliteStore final : public Store {
   long long dataVersion_ = -1;
   bool damagedInPlace_ = false;  // a damaged file could not be renamed; writing waits for that
   bool damagedBefore_ = false;   // the last reading found damage
+  Trouble trouble_ = Trouble::kNone;
+  std::string problem_;   // savingProblem()
+  std::string failure_;   // why the last transaction failed, as SQLite says it
   bool badCompanionsBefore_ = false;  // the last reading found a journal's name taken
 };
 

@@ -86,14 +86,16 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
 namespace {
 
 /// Marks reading as failed: no values are kept, the connection is not handed on.
-void fail(Reading& reading, Health health) {
+void fail(Reading& reading, Health health, sqlite3* db = nullptr) {
   reading.health = health;
   reading.values.clear();
+  if (db) reading.error = sqlite3_errmsg(db);
 }
 
-Reading failed(Health health) {
+Reading failed(Health health, sqlite3* db = nullptr) {
   Reading reading;
   reading.health = health;
+  if (db) reading.error = sqlite3_errmsg(db);
   return reading;
 }
 
@@ -115,18 +117,18 @@ void readContents(sqlite3* db, const fs::path& path, Reading& reading) {
   // The first read also rolls back a journal left by a flush that was cut short.
   {
     Stmt check = prepare(db, "PRAGMA quick_check", rc);
-    if (rc != SQLITE_OK) return fail(reading, healthOf(rc, db));
+    if (rc != SQLITE_OK) return fail(reading, healthOf(rc, db), db);
     rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) return fail(reading, healthOf(rc, db));
+    if (rc != SQLITE_ROW) return fail(reading, healthOf(rc, db), db);
     if (columnText(check.get(), 0) != "ok") return fail(reading, Health::kDamaged);
     rc = sqlite3_step(check.get());
-    if (rc != SQLITE_DONE) return fail(reading, rc == SQLITE_ROW ? Health::kDamaged : healthOf(rc, db));
+    if (rc != SQLITE_DONE) return fail(reading, rc == SQLITE_ROW ? Health::kDamaged : healthOf(rc, db), db);
   }
 
   const auto pages = pragmaInt(db, "PRAGMA page_count", rc);
-  if (!pages) return fail(reading, healthOf(rc, db));
+  if (!pages) return fail(reading, healthOf(rc, db), db);
   const auto pageSize = pragmaInt(db, "PRAGMA page_size", rc);
-  if (!pageSize) return fail(reading, healthOf(rc, db));
+  if (!pageSize) return fail(reading, healthOf(rc, db), db);
   std::error_code sizeError;
   const auto bytes = fs::file_size(path, sizeError);
   // SQLite writes whole pages; a file that ends inside a page was cut.
@@ -140,26 +142,26 @@ void readContents(sqlite3* db, const fs::path& path, Reading& reading) {
     return;
   }
   const auto appId = pragmaInt(db, "PRAGMA application_id", rc);
-  if (!appId) return fail(reading, healthOf(rc, db));
+  if (!appId) return fail(reading, healthOf(rc, db), db);
   const auto version = pragmaInt(db, "PRAGMA user_version", rc);
-  if (!version) return fail(reading, healthOf(rc, db));
+  if (!version) return fail(reading, healthOf(rc, db), db);
   if (*appId != kApplicationId || *version != kSchemaVersion) return fail(reading, Health::kDamaged);
 
   Stmt schema = prepare(db, "SELECT type, name, sql FROM sqlite_schema", rc);
-  if (rc != SQLITE_OK) return fail(reading, healthOf(rc, db));
+  if (rc != SQLITE_OK) return fail(reading, healthOf(rc, db), db);
   std::map<std::string, std::string> tables;
   bool onlyTables = true;
   while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
     onlyTables = onlyTables && columnText(schema.get(), 0) == "table";
     tables[columnText(schema.get(), 1)] = columnText(schema.get(), 2);
   }
-  if (rc != SQLITE_DONE) return fail(reading, healthOf(rc, db));
+  if (rc != SQLITE_DONE) return fail(reading, healthOf(rc, db), db);
   const std::map<std::string, std::string> ourTables = {
       {"progress", std::string(kCreateProgress)}, {"seal", std::string(kCreateSeal)}};
   if (!onlyTables || tables != ourTables) return fail(reading, Health::kDamaged);
 
   Stmt rows = prepare(db, "SELECT key, value FROM progress", rc);
-  if (rc != SQLITE_OK) return fail(reading, healthOf(rc, db));
+  if (rc != SQLITE_OK) return fail(reading, healthOf(rc, db), db);
   while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
     if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) {
       reading.health = Health::kDamaged;
@@ -182,7 +184,7 @@ void readContents(sqlite3* db, const fs::path& path, Reading& reading) {
   }
   if (rc != SQLITE_DONE) {
     const Health health = healthOf(rc, db);
-    if (health == Health::kUnavailable) return fail(reading, health);
+    if (health == Health::kUnavailable) return fail(reading, health, db);
     // The file passed its structure check, so the rows read before the fault are kept.
     reading.health = Health::kDamaged;
   }
@@ -190,14 +192,14 @@ void readContents(sqlite3* db, const fs::path& path, Reading& reading) {
   // unknown. Rows of the wrong type were already found out, so the seal is checked only then.
   if (reading.health == Health::kGood) {
     Stmt seal = prepare(db, "SELECT digest FROM seal", rc);
-    if (rc != SQLITE_OK) return fail(reading, healthOf(rc, db));
+    if (rc != SQLITE_OK) return fail(reading, healthOf(rc, db), db);
     std::optional<std::int64_t> digest;
     int count = 0;
     while ((rc = sqlite3_step(seal.get())) == SQLITE_ROW) {
       ++count;
       digest = sqlite3_column_int64(seal.get(), 0);
     }
-    if (rc != SQLITE_DONE) return fail(reading, healthOf(rc, db));
+    if (rc != SQLITE_DONE) return fail(reading, healthOf(rc, db), db);
     if (count != 1 || *digest != digestOf(reading.values)) return fail(reading, Health::kDamaged);
   }
 }
@@ -228,23 +230,23 @@ Reading readStore(const fs::path& path, const std::string& vfs, bool create) {
   if (create) flags |= SQLITE_OPEN_CREATE;
   int rc = sqlite3_open_v2(path.c_str(), &raw, flags, vfsName);
   Db db(raw);
-  if (rc != SQLITE_OK) return failed(healthOf(rc, db.get()));
+  if (rc != SQLITE_OK) return failed(healthOf(rc, db.get()), db.get());
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   rc = sqlite3_exec(db.get(), "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return failed(healthOf(rc, db.get()));
+  if (rc != SQLITE_OK) return failed(healthOf(rc, db.get()), db.get());
 
   // One read transaction: another instance's flush between two statements would otherwise pair
   // one flush's rows with the next one's seal, and sound contents would look damaged.
   rc = sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return failed(healthOf(rc, db.get()));
+  if (rc != SQLITE_OK) return failed(healthOf(rc, db.get()), db.get());
   Reading reading;
   readContents(db.get(), path, reading);
   rc = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    if (reading.health == Health::kGood) return failed(healthOf(rc, db.get()));
+    if (reading.health == Health::kGood) return failed(healthOf(rc, db.get()), db.get());
   }
 
   // A file we may not write is read, then set aside so the next flush can write a fresh one.
@@ -254,7 +256,7 @@ Reading readStore(const fs::path& path, const std::string& vfs, bool create) {
   if (reading.health != Health::kGood) return reading;
 
   rc = sqlite3_exec(db.get(), kPragmas, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return failed(healthOf(rc, db.get()));
+  if (rc != SQLITE_OK) return failed(healthOf(rc, db.get()), db.get());
   const auto journal = prepare(db.get(), "PRAGMA journal_mode", rc);
   if (rc != SQLITE_OK || sqlite3_step(journal.get()) != SQLITE_ROW ||
       columnText(journal.get(), 0) != "delete") {

@@ -74,6 +74,8 @@ struct Reading {
   /// cannot use them, so the store cannot be read or written until they are set aside. The
   /// database itself is then not judged (health is kUnavailable).
   std::vector<const char*> badCompanions;
+  /// Why the reading failed, as SQLite says it (empty when it did not, or SQLite was not asked).
+  std::string error;
 };
 
 /// What is at a path, without following a symbolic link.

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ListenerList.h"
+
 namespace pq {
 
 /// One named store's contents. Every handle of a name is the same object, so a write is seen by all
@@ -26,6 +28,15 @@ class Store {
   virtual bool flush() = 0;
   /// Every key-value pair in memory, in key order (for `state` and tests).
   virtual std::map<std::string, double> contents() const = 0;
+  /// Why what is written cannot reach persistent storage now (the last flush failed, the stored
+  /// contents could not be read, the folder cannot be written or the device is full), in a few
+  /// words for a log line; empty when it can.
+  virtual std::string savingProblem() const { return {}; }
+  /// Told each time savingProblem() changes.
+  virtual ListenerList<>& savingChanged() { return savingChanged_; }
+
+ private:
+  ListenerList<> savingChanged_;
 };
 
 /// Opens stores by name; the same name always gives the same Store for the service's lifetime.

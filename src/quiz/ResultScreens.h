@@ -44,6 +44,11 @@ class FailureScreen final : public ResultScreen {
  public:
   using ResultScreen::ResultScreen;
   void enter() override;
+
+ private:
+  /// Shows the right option kindly, as the question showed it (letter, shape, text); nothing when
+  /// no option holds the answer.
+  void showRightAnswer();
 };
 
 }  // namespace pq

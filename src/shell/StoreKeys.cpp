@@ -9,4 +9,14 @@ std::string twoDigits(int n) {
 
 std::string charaClear(int n) { return "chara" + twoDigits(n) + "_clear"; }
 
+StoreRules storeRules() {
+  StoreRules rules;
+  for (int n = 1; n <= 4; ++n) rules[charaClear(n)] = {MergeRule::kFlag, {}};
+  rules[kPlayed] = {MergeRule::kFlag, {}};
+  rules[kTotalScore] = {MergeRule::kSum, {}};
+  rules[kHighscore] = {MergeRule::kHighest, {}};
+  rules[kHighscoreCharactor] = {MergeRule::kLatest, kHighscore};
+  return rules;
+}
+
 }  // namespace pq::keys

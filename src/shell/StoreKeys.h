@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/StoreMerge.h"
+
 namespace pq::keys {
 
 inline constexpr const char* kStoreName = "saveDava";
@@ -15,11 +17,20 @@ inline constexpr const char* kTennisScore = "tennisScore";
 inline constexpr const char* kNBAScore = "NBAScore";
 inline constexpr const char* kPGAScore = "PGAScore";
 inline constexpr const char* kMLBScore = "MLBScore";
+/// Beyond the design's keys: 1 while the player wants less movement on screen (the menu's switch).
+inline constexpr const char* kReducedMotion = "reducedMotion";
+/// Beyond the design's keys: reading aloud switched on or off (1 or 0; absent: on).
+inline constexpr const char* kReadAloud = "readAloud";
 
 /// "chara01_clear" .. "chara04_clear": the hat flag of character n (1..4).
 std::string charaClear(int n);
 /// Two-digit form of a character number: "01".."04".
 std::string twoDigits(int n);
+
+/// How each key combines with the store's file when another instance of the game (a second
+/// window, a second tab) flushed it meanwhile: hats and "played" once 1 stay 1, the best only
+/// rises and its character goes with it, the total grows by the games each instance finished.
+StoreRules storeRules();
 
 }  // namespace pq::keys
 

@@ -5,13 +5,18 @@
 #include "shell/Advertising.h"
 #include "shell/DeviceHooks.h"
 #include "shell/ElementNames.h"
+#include "shell/ReadAloud.h"
 #include "shell/Rooms.h"
 #include "shell/StoreKeys.h"
 
 namespace pq {
 
 TagCloud::TagCloud(Platform& platform, Stage& stage, Rooms& rooms)
-    : GameState(platform.clock()), platform_(platform), stage_(stage), rooms_(rooms) {
+    : GameState(platform.clock()),
+      platform_(platform),
+      stage_(stage),
+      rooms_(rooms),
+      voice_(std::make_unique<ReadAloud>(*this)) {
   // 1. Fields take their initial values; q_timer exists and is not started.
   stage_.onCreate = [this](Element& e) { rooms_.elementCreated(e, *this); };
   stage_.onButtonPress = [this](Element& b) {
@@ -25,11 +30,18 @@ TagCloud::TagCloud(Platform& platform, Stage& stage, Rooms& rooms)
   if (platform_.architecture() == "ARM") hooks_ = std::make_unique<DeviceHooks>(*this);
   // 5. Advertising start-up, on every architecture.
   adStart(platform_);
+  // The player's own choice from an earlier run, before anything is drawn: less movement.
+  stage_.reducedMotion = flagTest(store().read(keys::kReducedMotion));
+  // A quiet notice, over every screen, while what the player earns cannot be saved (a full or
+  // read-only device, a store that cannot be read). The store tells when that changes.
+  saving_ = &store();
+  saving_->savingChanged().add({this, "savingNotice"}, [this] { savingNotice(); });
   // 6. The splash screen.
   enter("");
 }
 
 TagCloud::~TagCloud() {
+  if (saving_) saving_->savingChanged().remove({this, "savingNotice"});
   stage_.onCreate = nullptr;
   stage_.onButtonPress = nullptr;
   platform_.clock().removeAllOf(this);  // the splash, end and hat notice delays
@@ -41,9 +53,12 @@ void TagCloud::addScreen(const std::string& id, std::unique_ptr<Screen> screen) 
 void TagCloud::enter(const std::string& id) {
   auto it = screens_.find(id);
   if (it == screens_.end() || !it->second) return;  // identifiers are fixed texts of our own
+  // Whatever was being said belongs to the screen being left.
+  voice_->stop();
   stage_.enterScreen(id.empty() ? "splash" : id);
   if (auto s = stage_.layout().screenSounds.find(id); s != stage_.layout().screenSounds.end()) platform_.playSound(s->second);
   it->second->enter();
+  savingNotice();
 }
 
 void TagCloud::startGame() { enter("start"); }
@@ -81,6 +96,10 @@ void TagCloud::removeCloud() {
 void TagCloud::exitGame() { platform_.exit(); }
 
 Store& TagCloud::store() { return platform_.stores().open(keys::kStoreName); }
+
+void TagCloud::savingNotice() {
+  if (saving_) setVisible(names::saveNotice_mc, !saving_->savingProblem().empty());
+}
 
 TextField* TagCloud::text(const std::string& path) const {
   auto e = el(path);

@@ -1,6 +1,6 @@
 // Missing and damaged installed files. Without the question pictures the game plays on with empty
-// picture areas; without a sound layout or art file it stops at once with status 1 and a message
-// naming the file.
+// picture areas; without a sound layout or art file (missing, or one that cannot be drawn) it stops
+// at once with status 1 and a message naming the file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,6 +137,16 @@ TEST(MissingFiles, ABrokenLayoutOrArtFileStopsTheGameWithStatusOneNamingTheFile)
          fs::create_directory(a / "art/bg_game.svg");
        },
        "art/bg_game.svg", "missing art file"},
+      {"an art file of garbage", [](const fs::path& a) { writeBytes(a / "art/play_btn.svg", "\x89\x01 not a drawing"); },
+       "art/play_btn.svg", "broken art file"},
+      {"an art file cut in half",
+       [](const fs::path& a) {
+         std::string text = readBytes(a / "art/play_btn.svg");
+         writeBytes(a / "art/play_btn.svg", text.substr(0, text.size() / 2));
+       },
+       "art/play_btn.svg", "broken art file"},
+      {"an empty art file", [](const fs::path& a) { writeBytes(a / "art/OK_btn.svg", ""); }, "art/OK_btn.svg",
+       "broken art file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

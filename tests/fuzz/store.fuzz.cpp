@@ -28,18 +28,6 @@ const fs::path& dataDir() {
   return dir;
 }
 
-/// The game's rules for its keys, so that every flush also merges by them.
-pq::StoreRules gameRules() {
-  namespace k = pq::keys;
-  pq::StoreRules rules;
-  for (int n = 1; n <= 4; ++n) rules[k::charaClear(n)] = {pq::MergeRule::kFlag, {}};
-  rules[k::kPlayed] = {pq::MergeRule::kFlag, {}};
-  rules[k::kTotalScore] = {pq::MergeRule::kSum, {}};
-  rules[k::kHighscore] = {pq::MergeRule::kHighest, {}};
-  rules[k::kHighscoreCharactor] = {pq::MergeRule::kLatest, k::kHighscore};
-  return rules;
-}
-
 const std::vector<std::string>& gameKeys() {
   namespace k = pq::keys;
   static const std::vector<std::string> all = {
@@ -56,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove_all(entry.path(), ec);
   {
-    pq::SqliteStoreService service(dir, {}, gameRules());
+    pq::SqliteStoreService service(dir, {}, pq::keys::storeRules());
     std::ofstream(service.pathOf(pq::keys::kStoreName), std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     pq::Store& store = service.open(pq::keys::kStoreName);
@@ -71,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   {
-    pq::SqliteStoreService again(dir, {}, gameRules());
+    pq::SqliteStoreService again(dir, {}, pq::keys::storeRules());
     if (again.open(pq::keys::kStoreName).read(pq::keys::kPlayed) != 1.0) {
       std::fprintf(stderr, "fuzz_store: the flushed value did not come back\n");
       std::abort();

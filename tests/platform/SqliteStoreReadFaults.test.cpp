@@ -62,7 +62,7 @@ Contents afterTheGame() {
 }
 
 Contents durable(const fs::path& dir) {
-  SqliteStoreService service(dir, {}, test::gameRules());
+  SqliteStoreService service(dir, {}, keys::storeRules());
   return service.open(keys::kStoreName).contents();
 }
 
@@ -79,7 +79,7 @@ TEST(SqliteStoreReadFaults, NoFaultAtAnyOperationOfTheOpeningLosesAStoredValue) 
   std::vector<FileOp> ops;
   {
     FaultyVfs vfs;
-    SqliteStoreService service(good.path(), vfs.name(), test::gameRules());
+    SqliteStoreService service(good.path(), vfs.name(), keys::storeRules());
     vfs.clearTrace();
     ASSERT_EQ(service.open(keys::kStoreName).contents(), stored());
     ops = vfs.trace();
@@ -103,7 +103,7 @@ TEST(SqliteStoreReadFaults, NoFaultAtAnyOperationOfTheOpeningLosesAStoredValue) 
         test::copyFiles(good.path(), tmp.path());
         FaultyVfs vfs;
         vfs.arm(nth, kind, persistent);
-        SqliteStoreService service(tmp.path(), vfs.name(), test::gameRules());
+        SqliteStoreService service(tmp.path(), vfs.name(), keys::storeRules());
         Store& store = service.open(keys::kStoreName);
         if (!persistent) {
           // A fault of the moment, or a lock of 3 s, is outwaited by reading again.
@@ -132,7 +132,7 @@ TEST(SqliteStoreReadFaults, LockHeldLongerThanTheRetriesIsNotWrittenOver) {
   FaultyVfs vfs;
   vfs.busyMs = 60'000;
   vfs.arm(1, FaultKind::kBusy, /*persistent=*/false);
-  SqliteStoreService service(tmp.path(), vfs.name(), test::gameRules());
+  SqliteStoreService service(tmp.path(), vfs.name(), keys::storeRules());
   Store& store = service.open(keys::kStoreName);
   EXPECT_TRUE(store.contents().empty()) << "a minute's lock cannot be outwaited at start";
   EXPECT_GE(vfs.nowMicros(), 4'000'000) << "the opening gave up before trying for 4 s";

@@ -23,7 +23,7 @@ using test::TempDir;
 using Contents = std::map<std::string, double>;
 
 struct Instance {
-  explicit Instance(const fs::path& dir) : service(dir, {}, test::gameRules()) {}
+  explicit Instance(const fs::path& dir) : service(dir, {}, keys::storeRules()) {}
   /// The screens open the store afresh on every entry.
   Store& open() { return service.open(keys::kStoreName); }
   SqliteStoreService service;

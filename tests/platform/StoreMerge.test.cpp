@@ -71,7 +71,7 @@ TEST(StoreMerge, EachRuleKeepsBothInstancesProgress) {
        {{"totalScore", 120.5}, {"highscore", 30}}, std::nullopt, {"totalScore", "highscore"},
        {{"totalScore", 120}, {"highscore", 30}}},
   };
-  const StoreRules rules = test::gameRules();
+  const StoreRules rules = keys::storeRules();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(mergeValues(c.file, c.mine, c.base, c.written, rules), c.expected);
@@ -119,7 +119,7 @@ TEST(StoreMerge, StoredValuesOutsideTheirRulesRangeAreReadAsTheGameCanUseThem) {
       for (const auto& [key, value] : c.stored) store.write(key, value);
       ASSERT_TRUE(store.flush());
     }
-    SqliteStoreService service(tmp.path(), {}, test::gameRules());
+    SqliteStoreService service(tmp.path(), {}, keys::storeRules());
     const auto contents = service.open("saveDava").contents();
     EXPECT_EQ(StoreValues(contents.begin(), contents.end()), c.read);
   }
@@ -130,7 +130,7 @@ TEST(StoreMerge, StoredValuesOutsideTheirRulesRangeAreReadAsTheGameCanUseThem) {
     plain.open("saveDava").write("tennisScore", nan);
     ASSERT_TRUE(plain.open("saveDava").flush());
   }
-  SqliteStoreService service(tmp.path(), {}, test::gameRules());
+  SqliteStoreService service(tmp.path(), {}, keys::storeRules());
   const auto kept = service.open("saveDava").read("tennisScore");
   ASSERT_TRUE(kept.has_value());
   EXPECT_TRUE(std::isnan(*kept));

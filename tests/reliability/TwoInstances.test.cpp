@@ -106,7 +106,7 @@ class TwoInstances : public test::GameFixture {
 
 /// The store as a third instance reads it now.
 std::map<std::string, double> readNow(const fs::path& dir) {
-  SqliteStoreService service(dir, {}, test::gameRules());
+  SqliteStoreService service(dir, {}, keys::storeRules());
   return service.open(keys::kStoreName).contents();
 }
 

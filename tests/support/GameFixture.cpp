@@ -13,7 +13,7 @@ void GameFixture::launch() {
   auto stores = storeDir.empty()
                     ? std::make_unique<RecordingStoreService>()
                     : std::make_unique<RecordingStoreService>(
-                          std::make_unique<SqliteStoreService>(storeDir, std::string(), gameRules()));
+                          std::make_unique<SqliteStoreService>(storeDir, storeVfs, keys::storeRules()));
   storeLog = &stores->log;
   Store& s = stores->open("saveDava");
   for (const auto& [k, v] : initialStore) s.write(k, v);

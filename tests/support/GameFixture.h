@@ -56,6 +56,8 @@ class GameFixture : public ::testing::Test {
   /// When set, the store is the real one, kept in SQLite files in this folder (initialStore is
   /// written into it and flushed at launch); otherwise it lives in memory.
   std::filesystem::path storeDir;
+  /// The SQLite VFS of the real store (tests inject faults this way); empty: SQLite's default.
+  std::string storeVfs;
   std::string arch = "x86_64";
   std::uint64_t seed = 7;
   /// Installed files the game reads (layout, pictures); a test may point it elsewhere.

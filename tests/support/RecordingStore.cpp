@@ -22,6 +22,8 @@ class RecordingStore final : public Store {
     return inner_.flush();
   }
   std::map<std::string, double> contents() const override { return inner_.contents(); }
+  std::string savingProblem() const override { return inner_.savingProblem(); }
+  ListenerList<>& savingChanged() override { return inner_.savingChanged(); }
 
  private:
   Store& inner_;

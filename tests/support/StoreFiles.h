@@ -9,7 +9,6 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/StoreMerge.h"
 #include "shell/StoreKeys.h"
 
 namespace pq::test {
@@ -21,17 +20,6 @@ inline const std::vector<std::string>& gameKeys() {
       keys::kPlayed,       keys::kTotalScore,   keys::kHighscore,   keys::kHighscoreCharactor,
       keys::kTennisScore,  keys::kNBAScore,     keys::kPGAScore,    keys::kMLBScore};
   return all;
-}
-
-/// How the game's keys combine when two instances share a store.
-inline StoreRules gameRules() {
-  StoreRules rules;
-  for (int n = 1; n <= 4; ++n) rules[keys::charaClear(n)] = {MergeRule::kFlag, {}};
-  rules[keys::kPlayed] = {MergeRule::kFlag, {}};
-  rules[keys::kTotalScore] = {MergeRule::kSum, {}};
-  rules[keys::kHighscore] = {MergeRule::kHighest, {}};
-  rules[keys::kHighscoreCharactor] = {MergeRule::kLatest, keys::kHighscore};
-  return rules;
 }
 
 inline std::string readBytes(const std::filesystem::path& path) {

@@ -39,6 +39,8 @@ class Figure : public Container {
   void setLabel(const std::string& label, int step) { ownSteps().labels[label] = step; }
   void setPose(int step, StepPose pose);
   const StepPose& pose() const { return steps_->poses[static_cast<std::size_t>(step_ - 1)]; }
+  /// Every step's pose, first step first.
+  const std::vector<StepPose>& poses() const { return steps_->poses; }
   /// The table setStepCount(steps), then setLabel and setPose for each entry (poses past the step
   /// count dropped), would give.
   static std::shared_ptr<const FigureSteps> makeSteps(int steps, const std::map<std::string, int>& labels,

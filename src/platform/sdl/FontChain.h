@@ -2,11 +2,13 @@
 /// FontChain: the game's text font (Andika) with a fallback (Droid Sans Fallback) for characters
 /// the main font lacks, found by FontFiles. Renders text to surfaces, one font per run of
 /// characters (and, for a character neither has, any installed font that has it), wrapping multiline text at word boundaries (or anywhere in a word too long to fit).
+/// Safe to call from several threads: one call runs at a time.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +33,10 @@ class FontChain {
   ~FontChain();
   FontChain(const FontChain&) = delete;
   FontChain& operator=(const FontChain&) = delete;
+
+  /// The fonts the game needs that are not installed, named for a message ("Andika (Debian
+  /// package fonts-sil-andika)", ...); empty when both are. Needs no TTF_Init.
+  static std::string missingFonts();
 
   /// Whether both font files were found and open (TTF_Init must have run).
   bool ready() const { return !mainFile_.empty() && !fallbackFile_.empty(); }
@@ -67,6 +73,8 @@ class FontChain {
   std::vector<std::string> wrap(std::string_view utf8, const TextStyle& s, int maxWidth, bool multiline);
   SDL_Surface* renderLine(const std::string& line, const TextStyle& s);
 
+  /// Every public call holds it: the loop draws texts while the art worker draws labels.
+  std::recursive_mutex mutex_;
   std::string mainFile_, boldFile_, fallbackFile_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::map<char32_t, std::string> lastResort_;

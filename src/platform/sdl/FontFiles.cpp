@@ -8,10 +8,13 @@ namespace pq {
 namespace {
 
 // Font file for a fontconfig pattern, but only when the match really is of that family (fontconfig
-// otherwise answers with whatever it has).
+// otherwise answers with whatever it has). The file's usual place is tried only when fontconfig
+// cannot start: otherwise fontconfig knows every installed font, and a font it does not know is
+// not installed for this user (so a font configuration of one's own, FONTCONFIG_FILE, is obeyed).
 std::string findFont(const char* pattern, const char* family, const char* fallbackPath) {
   std::string file;
-  if (FcInit()) {
+  const bool fontconfig = FcInit();
+  if (fontconfig) {
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
@@ -27,7 +30,7 @@ std::string findFont(const char* pattern, const char* family, const char* fallba
     }
     FcPatternDestroy(pat);
   }
-  if (file.empty()) {
+  if (file.empty() && !fontconfig) {
     if (SDL_RWops* rw = SDL_RWFromFile(fallbackPath, "rb")) {
       SDL_RWclose(rw);
       file = fallbackPath;

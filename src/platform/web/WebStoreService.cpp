@@ -19,13 +19,27 @@ class WebStoreService::SavedStore final : public Store {
   void write(std::string_view key, double value) override { inner_.write(key, value); }
   bool flush() override {
     if (!inner_.flush()) return false;
-    return save_();
+    const bool saved = save_();
+    setSaveProblem(saved ? std::string() : std::string("this page may keep no storage in the browser"));
+    return saved;
   }
   std::map<std::string, double> contents() const override { return inner_.contents(); }
+  std::string savingProblem() const override {
+    const std::string inner = inner_.savingProblem();
+    return inner.empty() ? saveProblem_ : inner;
+  }
+  ListenerList<>& savingChanged() override { return inner_.savingChanged(); }
 
  private:
+  void setSaveProblem(std::string problem) {
+    if (problem == saveProblem_) return;
+    saveProblem_ = std::move(problem);
+    inner_.savingChanged().dispatch();
+  }
+
   Store& inner_;
   const std::function<bool()>& save_;
+  std::string saveProblem_;  // the last snapshot could not be saved to IndexedDB
 };
 
 WebStoreService::WebStoreService(std::unique_ptr<StoreService> inner, std::function<bool()> save)
@@ -33,8 +47,8 @@ WebStoreService::WebStoreService(std::unique_ptr<StoreService> inner, std::funct
 
 WebStoreService::~WebStoreService() = default;
 
-std::unique_ptr<WebStoreService> WebStoreService::inBrowser() {
-  return std::make_unique<WebStoreService>(std::make_unique<SqliteStoreService>(web::kStoreDir),
+std::unique_ptr<WebStoreService> WebStoreService::inBrowser(StoreRules rules) {
+  return std::make_unique<WebStoreService>(std::make_unique<SqliteStoreService>(web::kStoreDir, std::string(), std::move(rules)),
                                            [] { return picquiz_store_save() != 0; });
 }
 

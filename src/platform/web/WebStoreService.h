@@ -14,7 +14,8 @@
 ///   asks the browser to keep its storage (navigator.storage.persist) so that it is not evicted
 ///   under storage pressure when the browser grants that;
 /// - flush() returns false when the store file could not be written, or when the page has no
-///   IndexedDB (a private window that refuses it): the game then plays on from memory.
+///   IndexedDB (a private window that refuses it): the game then plays on from memory, and the
+///   store's savingProblem() says so (the game shows its notice).
 /// The folder is read back from IndexedDB before the game starts (WebStore.pre.js).
 
 #include <functional>
@@ -23,6 +24,7 @@
 #include <string>
 
 #include "platform/Store.h"
+#include "platform/StoreMerge.h"
 
 namespace pq {
 
@@ -31,8 +33,9 @@ class WebStoreService final : public StoreService {
   /// save() snapshots the folder to IndexedDB and says whether the page can keep it at all.
   WebStoreService(std::unique_ptr<StoreService> inner, std::function<bool()> save);
   ~WebStoreService() override;
-  /// The stores in the browser build's store folder, saved to the page's IndexedDB.
-  static std::unique_ptr<WebStoreService> inBrowser();
+  /// The stores in the browser build's store folder, saved to the page's IndexedDB; rules as the
+  /// desktop's stores take them (SqliteStore.h).
+  static std::unique_ptr<WebStoreService> inBrowser(StoreRules rules);
 
   Store& open(const std::string& name) override;
 
