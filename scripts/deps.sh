@@ -8,6 +8,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libfontconfig-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-sil-andika fonts-droid-fallback fonts-noto-color-emoji unicode-data
+  flite1-dev libopusenc-dev libopus-dev libvorbis-dev libogg-dev libopusfile-dev
 )
 FOREIGN_ARCH=()
 if [ "${1:-}" = test ]; then

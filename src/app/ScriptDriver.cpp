@@ -120,6 +120,10 @@ bool ScriptDriver::runLine(const std::string& raw, std::ostream& out, std::strin
     if (w.size() != 1) return bad("state takes nothing");
     nlohmann::json j = stateJson(game_);
     j["lastSound"] = game_.platform().lastSound();
+    // The spoken prompts the game asked for, heard or not: their texts, how many, how often cut off.
+    j["lastPrompt"] = game_.platform().lastPrompt();
+    j["promptsAsked"] = game_.platform().promptsAsked();
+    j["promptStops"] = game_.platform().promptStops();
     if (deviceState) deviceState(j);
     out << j.dump() << std::endl;
     return true;

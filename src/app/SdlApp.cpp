@@ -237,7 +237,8 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
     driver.resize = [&window](int w, int h) { return window.resize(w, h); };
     driver.deviceState = [&platform](nlohmann::json& state) {
       const SdlPlatform::Played& p = platform.played();
-      state["audio"] = {{"device", platform.audioOpen()}, {"played", p.count}, {"lastPlayed", p.name}, {"level", p.level}};
+      state["audio"] = {{"device", platform.audioOpen()}, {"played", p.count}, {"lastPlayed", p.name}, {"level", p.level},
+                        {"prompts", p.prompts}, {"lastPrompt", p.lastPromptText}};
     };
     status = driver.run(script == "-" ? std::cin : scriptFile, std::cout, std::cerr);
   } else {

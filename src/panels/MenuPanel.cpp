@@ -6,6 +6,7 @@
 #include "platform/display/Layout.h"
 #include "platform/display/TextField.h"
 #include "shell/ElementNames.h"
+#include "shell/ReadAloud.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 
@@ -45,6 +46,8 @@ void MenuPanel::opened() {
   wireClick(names::menu_mc_menu_ranking_btn, "menu_rankingClick", &MenuPanel::menu_rankingClick);
   wireClick(names::menu_mc_menu_sound_On_btn, "menu_soundClick", &MenuPanel::menu_soundClick);
   wireClick(names::menu_mc_menu_sound_Off_btn, "menu_soundClick", &MenuPanel::menu_soundClick);
+  wireClick(names::menu_mc_menu_voice_On_btn, "menu_voiceClick", &MenuPanel::menu_voiceClick);
+  wireClick(names::menu_mc_menu_voice_Off_btn, "menu_voiceClick", &MenuPanel::menu_voiceClick);
   wireClick(names::menu_mc_menu_motion_On_btn, "menu_motionClick", &MenuPanel::menu_motionClick);
   wireClick(names::menu_mc_menu_motion_Off_btn, "menu_motionClick", &MenuPanel::menu_motionClick);
 }
@@ -68,6 +71,7 @@ void MenuPanel::refresh() {
   if (auto label = part(names::menu_mc_backPlay_btn_resume_text); label && label->kind() == ElementKind::Text)
     static_cast<TextField&>(*label).text = myParent->gaming ? "Keep playing" : "Close";
   if (auto off = part(names::menu_mc_menu_motion_Off_btn)) off->visible = myParent->stage().reducedMotion;
+  if (auto off = part(names::menu_mc_menu_voice_Off_btn)) off->visible = !myParent->voice().on();
 }
 
 void MenuPanel::closeUp(bool homeHidden) {
@@ -78,6 +82,7 @@ void MenuPanel::closeUp(bool homeHidden) {
   if (!first || !home) return;
   const double step = homeHidden ? home->y - first->y : 0;
   for (const char* below : {names::menu_mc_menu_ranking_btn, names::menu_mc_menu_sound_On_btn, names::menu_mc_menu_sound_Off_btn,
+                            names::menu_mc_menu_voice_On_btn, names::menu_mc_menu_voice_Off_btn,
                             names::menu_mc_menu_motion_On_btn, names::menu_mc_menu_motion_Off_btn}) {
     auto control = part(below);
     const ElementSpec* spec = layout.find(below);
@@ -127,6 +132,13 @@ void MenuPanel::menu_motionClick() {
   s.write(keys::kReducedMotion, still ? 1 : 0);
   s.flush();
   if (auto off = part(names::menu_mc_menu_motion_Off_btn)) off->visible = still;
+}
+
+void MenuPanel::menu_voiceClick() {
+  if (!myParent) return;
+  ReadAloud& voice = myParent->voice();
+  voice.setOn(!voice.on());
+  if (auto off = part(names::menu_mc_menu_voice_Off_btn)) off->visible = !voice.on();
 }
 
 void attachMenuPanel(Figure& panel, TagCloud& parent) {

@@ -1,6 +1,6 @@
 #pragma once
 /// The menu panel (menu_mc): resume, home, ranking and the sound switch over the current screen,
-/// and a switch for less movement on screen (remembered in the store). It opens along steps 1 to
+/// and switches for reading aloud and for less movement on screen (both remembered in the store). It opens along steps 1 to
 /// 16, waits there with its controls wired, and closes along 17 to 31.
 
 #include <memory>
@@ -28,8 +28,8 @@ class MenuPanel : public std::enable_shared_from_this<MenuPanel> {
   void closed();
   /// Hides the sound-off control while sound is on (never shows it); hides the home control while
   /// at the start or in a game, else shows it, and the rows below it close up into its place; the
-  /// resume control says "Keep playing" once a game has begun, else "Close"; the motion switch
-  /// shows its state.
+  /// resume control says "Keep playing" once a game has begun, else "Close"; the read-aloud and
+  /// motion switches show their state.
   void refresh();
 
   void backPlayClick();
@@ -38,6 +38,8 @@ class MenuPanel : public std::enable_shared_from_this<MenuPanel> {
   void menu_soundClick();
   /// Less movement on or off: every motion stands still or moves again, at once and in later runs.
   void menu_motionClick();
+  /// Reading aloud on or off (menu_voice_On_btn / menu_voice_Off_btn): flips and stores it.
+  void menu_voiceClick();
 
  private:
   void closeUp(bool homeHidden);

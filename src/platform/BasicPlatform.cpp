@@ -40,6 +40,11 @@ std::string BasicPlatform::resolve(const std::string& rel) const {
   return dataRoot_ + "/" + rel;
 }
 
+void BasicPlatform::playPrompts(const std::vector<std::string>& texts) {
+  lastPrompt_ = texts;
+  ++promptsAsked_;
+}
+
 void BasicPlatform::startReveal(Element& target, int durationMs, int startPoint) {
   target.reveal = Reveal{clock_.now(), durationMs, startPoint};
 }

@@ -3,6 +3,7 @@
 /// taking the chosen option to judgement. The first-game tutorial is a part of it.
 
 #include <memory>
+#include <string>
 
 #include "quiz/Countdown.h"
 #include "quiz/Tutorial.h"
@@ -37,12 +38,22 @@ class GameScreen final : public Screen {
   /// Judges userAns against the record's answer, enters "success" or "failure", records the points.
   void getAnsJSON();
 
+  /// The current question's caption (the question printed on its picture); empty when none.
+  std::string question() const;
+  /// Says the question again (the picture's speaker), or option n's text (its speaker). Answers nothing.
+  void sayQuestion();
+  void sayOption(int n);
+  /// Shows each option's speaker with its option, and the picture's with the options, while
+  /// reading aloud is on; hides them all otherwise.
+  void refreshSpeakers();
+
   Countdown countdown;
   Tutorial tutorial;
 
  private:
   TagCloud& tc_;
   std::unique_ptr<LastRecord> record_;  ///< the current question's record, decoded once
+  bool optionsShown_ = false;            ///< showAnsOption ran for the current question
 };
 
 }  // namespace pq

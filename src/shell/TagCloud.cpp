@@ -5,13 +5,18 @@
 #include "shell/Advertising.h"
 #include "shell/DeviceHooks.h"
 #include "shell/ElementNames.h"
+#include "shell/ReadAloud.h"
 #include "shell/Rooms.h"
 #include "shell/StoreKeys.h"
 
 namespace pq {
 
 TagCloud::TagCloud(Platform& platform, Stage& stage, Rooms& rooms)
-    : GameState(platform.clock()), platform_(platform), stage_(stage), rooms_(rooms) {
+    : GameState(platform.clock()),
+      platform_(platform),
+      stage_(stage),
+      rooms_(rooms),
+      voice_(std::make_unique<ReadAloud>(*this)) {
   // 1. Fields take their initial values; q_timer exists and is not started.
   stage_.onCreate = [this](Element& e) { rooms_.elementCreated(e, *this); };
   stage_.onButtonPress = [this](Element& b) {
@@ -48,6 +53,8 @@ void TagCloud::addScreen(const std::string& id, std::unique_ptr<Screen> screen) 
 void TagCloud::enter(const std::string& id) {
   auto it = screens_.find(id);
   if (it == screens_.end() || !it->second) return;  // identifiers are fixed texts of our own
+  // Whatever was being said belongs to the screen being left.
+  voice_->stop();
   stage_.enterScreen(id.empty() ? "splash" : id);
   if (auto s = stage_.layout().screenSounds.find(id); s != stage_.layout().screenSounds.end()) platform_.playSound(s->second);
   it->second->enter();

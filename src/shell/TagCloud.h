@@ -19,6 +19,7 @@
 namespace pq {
 
 class DeviceHooks;
+class ReadAloud;
 class Rooms;
 class Store;
 
@@ -56,6 +57,8 @@ class TagCloud : public GameState {
   Platform& platform() { return platform_; }
   Stage& stage() { return stage_; }
   Store& store();
+  /// The game's voice: questions, options and tutorial steps spoken aloud.
+  ReadAloud& voice() { return *voice_; }
   ElementPtr el(const std::string& path) const { return stage_.find(path); }
   TextField* text(const std::string& path) const;
   Figure* figure(const std::string& path) const;
@@ -80,6 +83,8 @@ class TagCloud : public GameState {
   Platform& platform_;
   Stage& stage_;
   Rooms& rooms_;
+  // Before the screens: they listen to the voice, so it must outlive them.
+  std::unique_ptr<ReadAloud> voice_;
   std::map<std::string, std::unique_ptr<Screen>> screens_;
   std::unique_ptr<DeviceHooks> hooks_;
   Store* saving_ = nullptr;  ///< the store whose saving the notice tells of

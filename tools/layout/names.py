@@ -33,7 +33,8 @@ def _table():
     add("menu_mc", PLAY, "figure")
     add("ranking_mc", PLAY, "figure")
     add("menu_btn", PLAY, "button")
-    for b in ("backPlay_btn", "menu_home_btn", "menu_ranking_btn", "menu_sound_On_btn", "menu_sound_Off_btn"):
+    for b in ("backPlay_btn", "menu_home_btn", "menu_ranking_btn", "menu_sound_On_btn", "menu_sound_Off_btn",
+              "menu_voice_On_btn", "menu_voice_Off_btn"):
         add("menu_mc." + b, PLAY, "button")
     for x in ("tennisScore_txt", "NBAScore_txt", "PGAScore_txt", "MLBScore_txt"):
         add("ranking_mc." + x, PLAY, "text")
@@ -54,6 +55,7 @@ def _table():
         add(f"ans{n}_btn", ["game"], "button")
         add(f"ans{n}_btn2", ["game"], "button")
         add(f"ans{n}_text", ["game"], "text")
+        add(f"ans{n}_say_btn", ["game"], "button")
     add("close_btn", ["award"], "button")
     add("award_totalScore_text", ["award"], "text")
     add("award_mc", ["award"], "figure")
@@ -72,6 +74,7 @@ def _table():
     add("unclickable_mc", ["game"], "shape")
     add("ans_mc", ["game"], "shape")
     add("ans_btn", ["game"], "button")
+    add("question_say_btn", ["game"], "button")
     add("gameStep1_mc.OK_btn", ["game"], "button")
     add("chara_2_mc", ["success"], "figure")
     add("chara_3_mc", ["failure"], "figure")
@@ -119,6 +122,7 @@ FAMILIES = {
     "ans_btns": [f"ans{n}_btn" for n in range(1, 5)],
     "ans_btn2s": [f"ans{n}_btn2" for n in range(1, 5)],
     "ans_texts": [f"ans{n}_text" for n in range(1, 5)],
+    "ans_say_btns": [f"ans{n}_say_btn" for n in range(1, 5)],
     "chara_btns": [f"chara0{n}_btn" for n in range(1, 5)],
     "start_chara_cups": [f"start_chara0{n}_mc.cup_mc" for n in range(1, 5)],
     "award_bars": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc" for n in range(1, 5)],

@@ -1,6 +1,6 @@
 """What opens over the screens: menu button and panel, ranking panel, the two dialogs."""
 from palette import COLOURS as C
-from svgkit import cloud, INK, svg, label, button_art, board, check_mark, cross, plate
+from svgkit import cloud, INK, svg, label, button_art, board, check_mark, cross, plate, speaker
 from common import PLAY, text, shape, button, on, dim, icon_play, icon_home, icon_trophy, icon_star, icon_hat
 
 
@@ -47,10 +47,16 @@ def menu_panel():
                                                                       icon=icon(icon_home(0, 0), 40, 14))),
         button("menu_ranking_btn", 60, MENU_ROW_Y[2], 200, 54, button_art("menu_ranking_btn.svg", 200, 54, "Scores", C["sun"],
                                                                          C["sunDeep"], 18, icon=icon(icon_trophy(0, 0), 40, 14))),
-        button("menu_sound_On_btn", 96, TOGGLES_Y, 52, 52, "art/sound_on.svg"),
-        button("menu_sound_Off_btn", 96, TOGGLES_Y, 52, 52, "art/sound_off.svg"),
-        button("menu_motion_On_btn", 172, TOGGLES_Y, 52, 52, on_art),
-        button("menu_motion_Off_btn", 172, TOGGLES_Y, 52, 52, off_art, visible=False),
+        button("menu_sound_On_btn", 66, TOGGLES_Y, 52, 52, "art/sound_on.svg"),
+        button("menu_sound_Off_btn", 66, TOGGLES_Y, 52, 52, "art/sound_off.svg"),
+        # Reading aloud, beside the sound switch: a speaker for on, the same crossed out for off.
+        button("menu_voice_On_btn", 134, TOGGLES_Y, 52, 52,
+               svg("voice_on.svg", 52, 52, plate(52, 52, "#ffffff", C["skyDeep"], r=18) + speaker(26, 24, 1.05))),
+        button("menu_voice_Off_btn", 134, TOGGLES_Y, 52, 52,
+               svg("voice_off.svg", 52, 52, plate(52, 52, "#e4e7ee", "#b8bfcc", r=18) + speaker(26, 24, 1.05, "#6b7487") +
+                   cross(26, 24, 13, C["coralDeep"], 4.5)), visible=False),
+        button("menu_motion_On_btn", 202, TOGGLES_Y, 52, 52, on_art),
+        button("menu_motion_Off_btn", 202, TOGGLES_Y, 52, 52, off_art, visible=False),
     ]
     # Opening: falls in from above and settles with a small bounce; closing: rises away and fades.
     tweens = [{"from": 1, "to": 11, "dy": [-480, 12], "alpha": [0, 1]},
