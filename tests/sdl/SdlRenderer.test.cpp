@@ -155,22 +155,27 @@ TEST_F(SdlRendererTextures, APicturesTextureGoesWhenThePictureLeavesTheDisplay) 
   if (pic.empty()) GTEST_SKIP() << "no question pictures were built";
   draw();
   const std::size_t before = drawer->textureBytes(), count = drawer->textureCount();
-  for (int question = 0; question < 3; ++question) {
+  std::size_t picture = 0;
+  for (int question = 0; question < 4; ++question) {
     auto holder = std::make_shared<Container>();
-    auto picture = std::make_shared<Bitmap>();
-    picture->source = pic;
-    picture->width = 320;
-    picture->height = 232;
-    holder->addChild(picture);
+    auto bitmap = std::make_shared<Bitmap>();
+    bitmap->source = pic;
+    bitmap->width = 320;
+    bitmap->height = 232;
+    holder->addChild(bitmap);
     stage->root().addChild(holder);
     draw();
-    EXPECT_EQ(drawer->textureCount(), count + 1);
-    EXPECT_GT(drawer->textureBytes(), before);
+    // One texture for the picture on the display: the one the last picture left, from the second on.
+    EXPECT_EQ(drawer->textureCount(), count + 1) << "question " << question;
+    if (question == 0) picture = drawer->textureBytes() - before;
+    EXPECT_GT(picture, 0u);
+    EXPECT_EQ(drawer->textureBytes(), before + picture) << "question " << question;
     // The next question drops this one's holder, the picture still held here by the game.
     stage->root().removeChild(*holder);
     draw();
-    EXPECT_EQ(drawer->textureCount(), count) << "question " << question;
-    EXPECT_EQ(drawer->textureBytes(), before) << "question " << question;
+    // Kept aside for the next picture, and no more: the pictures of a game do not pile up.
+    EXPECT_EQ(drawer->textureCount(), count + 1) << "question " << question;
+    EXPECT_EQ(drawer->textureBytes(), before + picture) << "question " << question;
   }
 }
 

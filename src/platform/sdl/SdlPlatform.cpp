@@ -11,6 +11,7 @@
 
 #include "platform/PromptPath.h"
 #include "platform/display/Bitmap.h"
+#include "platform/sdl/PictureDecode.h"
 
 namespace pq {
 
@@ -36,13 +37,13 @@ class SdlLoader final : public ImageLoader {
 }  // namespace
 
 void SdlPlatform::completeLoad(const std::string& rel, SDL_RWops* rw, std::function<void(std::shared_ptr<Bitmap>)> done) {
-  SDL_Surface* s = IMG_Load_RW(rw, 1);
-  if (!s) return;  // a broken picture completes nothing
+  std::optional<LoadedPicture> picture = readPicture(rw);
+  if (!picture) return;  // a broken picture completes nothing
   auto bmp = std::make_shared<Bitmap>();
   bmp->source = rel;
-  bmp->naturalWidth = bmp->width = s->w;
-  bmp->naturalHeight = bmp->height = s->h;
-  decodedPictures().keep(rel, s);  // the renderer draws from this decode
+  bmp->naturalWidth = bmp->width = picture->w;
+  bmp->naturalHeight = bmp->height = picture->h;
+  decodedPictures().keep(rel, std::move(*picture));  // the renderer makes its texture from this
   // Completion is an event of its own, between handlers, never inside the caller.
   clock().delay(0, [bmp, done = std::move(done)] { done(bmp); });
 }

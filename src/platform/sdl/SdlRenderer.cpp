@@ -13,6 +13,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/sdl/FontChain.h"
+#include "platform/sdl/PictureDecode.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SvgArt.h"
 
@@ -125,6 +126,7 @@ SdlRenderer::~SdlRenderer() {
     if (t.texture) SDL_DestroyTexture(t.texture);
   for (auto& [e, p] : pictures_)
     if (p.texture.texture) SDL_DestroyTexture(p.texture.texture);
+  if (spare_.texture) SDL_DestroyTexture(spare_.texture);
   for (PreparedArt& a : finished_) SDL_FreeSurface(a.surface);
 }
 
@@ -219,7 +221,7 @@ void SdlRenderer::evict() {
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     auto e = it->second.element.lock();
     if (!e || !e->onDisplay()) {
-      release(it->second.texture);
+      releasePicture(it->second.texture);
       it = pictures_.erase(it);
     } else {
       ++it;
@@ -486,25 +488,50 @@ void SdlRenderer::drawPicture(Element& e, const SDL_Rect& box, double alpha) {
   auto it = pictures_.find(&e);
   if (it != pictures_.end() && (it->second.element.expired() || it->second.source != b.source)) {
     // Another element at the same address, or another picture in this one.
-    release(it->second.texture);
+    releasePicture(it->second.texture);
     pictures_.erase(it);
     it = pictures_.end();
   }
   if (it == pictures_.end()) {
-    // The loader has decoded it already; decode here only a picture that came another way.
-    SDL_Surface* s = platform_.decodedPictures().take(b.source);
-    if (!s) {
+    // The loader has read it already; read it here only when it came another way.
+    std::optional<LoadedPicture> loaded = platform_.decodedPictures().take(b.source);
+    if (!loaded) {
       std::string file = platform_.resolve(b.source);
-      if (!file.empty()) s = IMG_Load(file.c_str());
+      if (!file.empty()) loaded = readPicture(SDL_RWFromFile(file.c_str(), "rb"));
     }
     Picture p;
     p.element = e.weak_from_this();
     p.source = b.source;
-    p.texture = make(s, true, s && !s->format->Amask, Kind::Art);
+    p.texture.usedAt = frame_;
+    if (loaded) {
+      // Decoded into the texture the last picture left, when it has the size (they all have).
+      if (spare_.texture) bytes_ -= bytesOf(spare_.w, spare_.h);
+      p.texture.texture = pictureTexture(renderer_, *loaded, spare_.texture);
+      spare_ = Texture{};
+      if (p.texture.texture) {
+        p.texture.w = loaded->w;
+        p.texture.h = loaded->h;
+        Uint32 format = 0;
+        SDL_QueryTexture(p.texture.texture, &format, nullptr, nullptr, nullptr);
+        p.texture.opaque = !SDL_ISPIXELFORMAT_ALPHA(format);
+        SDL_SetTextureScaleMode(p.texture.texture, SDL_ScaleModeLinear);
+        bytes_ += bytesOf(p.texture.w, p.texture.h);
+      }
+    }
     it = pictures_.emplace(&e, std::move(p)).first;
   }
   it->second.texture.usedAt = frame_;
   drawTexture(it->second.texture, box, alpha);
+}
+
+void SdlRenderer::releasePicture(Texture& t) {
+  // The one texture kept aside is the next picture's: no fresh memory (and its page faults) each
+  // question.
+  release(spare_);
+  if (t.texture) bytes_ -= bytesOf(t.w, t.h);
+  spare_ = t;
+  if (spare_.texture) bytes_ += bytesOf(spare_.w, spare_.h);
+  t = Texture{};
 }
 
 void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars) {

@@ -55,7 +55,7 @@ class SdlRenderer {
   /// Bytes of pixels the textures hold now.
   std::size_t textureBytes() const { return bytes_; }
   /// Textures held now.
-  std::size_t textureCount() const { return textures_.size() + pictures_.size(); }
+  std::size_t textureCount() const { return textures_.size() + pictures_.size() + (spare_.texture ? 1 : 0); }
   /// Whether every drawing asked for ahead is ready.
   bool artIdle() const;
 
@@ -103,6 +103,8 @@ class SdlRenderer {
   Texture* store(const std::string& key, SDL_Surface* surface, bool smooth, Kind kind, bool opaque = false);
   Texture* storeArt(const std::string& family, PreparedArt prepared);
   void release(Texture& t);
+  /// Lets a picture's texture go, keeping it aside for the next picture.
+  void releasePicture(Texture& t);
   ArtJob artJob(const std::string& art, int w, int h) const;
   /// The job of an element's scenery at rest at stage point (rx, ry), and where it lands relative
   /// to that point, in pixels; nothing when the art has no canvas.
@@ -127,6 +129,7 @@ class SdlRenderer {
   Viewport vp_;
   std::unordered_map<std::string, Texture> textures_;
   std::map<const Element*, Picture> pictures_;
+  Texture spare_;  ///< the last picture's texture, for the next one to be decoded into
   std::vector<PreparedArt> finished_;              ///< prepared drawings not yet textures
   std::map<std::string, std::string> lastSizeOf_;  ///< art (or text, or scenery) -> key of its latest size
   std::map<std::string, std::string> documents_;   ///< scenery art -> its SVG text, read once
