@@ -133,6 +133,11 @@ void GameScreen::funDo(const std::shared_ptr<Bitmap>& picture, const ImageLoader
   tc.platform().startReveal(*tc.holder, 2000, 2);
 }
 
+std::optional<std::string> GameScreen::option(std::size_t i) {
+  TagCloud& tc = tc_;
+  return recordOption(*record_->decode(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt), i);
+}
+
 void GameScreen::showAnsOption() {
   TagCloud& tc = tc_;
   auto shared = record_->decode(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt);

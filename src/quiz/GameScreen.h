@@ -3,6 +3,7 @@
 /// taking the chosen option to judgement. The first-game tutorial is a part of it.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "quiz/Countdown.h"
@@ -37,6 +38,10 @@ class GameScreen final : public Screen {
   void ansClick(int n);
   /// Judges userAns against the record's answer, enters "success" or "failure", records the points.
   void getAnsJSON();
+
+  /// Option i (0 to 3) of the current question's record, decoded once for the question; nothing
+  /// when the record has no such text.
+  std::optional<std::string> option(std::size_t i);
 
   /// The current question's caption (the question printed on its picture); empty when none.
   std::string question() const;

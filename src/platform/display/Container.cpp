@@ -10,6 +10,12 @@ void Container::structureChanged() {
   ++top->treeVersion_;
 }
 
+void Container::playChanged() {
+  Container* top = this;
+  while (top->parent_) top = top->parent_;
+  ++top->playVersion_;
+}
+
 void notifyRemovedFromStage(Element& element) {
   // Hold the element alive while its listeners run; they may drop the last other reference.
   ElementPtr keep = element.shared_from_this();
@@ -100,18 +106,12 @@ ElementPtr Container::findPath(std::string_view path) const {
 void Container::setChildren(std::vector<ElementPtr> next) {
   structureChanged();
   auto old = std::move(children_);
-  children_.clear();
-  for (auto& c : next) {
-    children_.push_back(c);
-    c->parent_ = this;
-  }
-  for (auto& c : old) {
-    bool kept = std::any_of(next.begin(), next.end(), [&](const ElementPtr& n) { return n == c; });
-    if (!kept) {
-      c->parent_ = nullptr;
-      if (onDisplay()) notifyRemovedFromStage(*c);
-    }
-  }
+  // Unlinked first and linked again when taken back: those left unlinked have left.
+  for (auto& c : old) c->parent_ = nullptr;
+  for (auto& c : next) c->parent_ = this;
+  children_ = std::move(next);
+  for (auto& c : old)
+    if (!c->parent_ && onDisplay()) notifyRemovedFromStage(*c);
 }
 
 }  // namespace pq
