@@ -36,6 +36,7 @@ void GameRooms::addScreens(TagCloud& tc) {
   award = add<AwardScreen>(tc, "award");
   charactor = add<CharactorScreen>(tc, "charactor");
   game = add<GameScreen>(tc, "game");
+  game->shareRecords(records);
   success = add<SuccessScreen>(tc, "success");
   failure = add<FailureScreen>(tc, "failure", *game);
   end = add<EndScreen>(tc, "end");

@@ -13,6 +13,7 @@
 namespace pq {
 
 class Bitmap;
+class DecodedRecords;
 class ImageLoader;
 class LastRecord;
 class TagCloud;
@@ -52,12 +53,16 @@ class GameScreen final : public Screen {
   /// reading aloud is on; hides them all otherwise.
   void refreshSpeakers();
 
+  /// Reads records through shared (records its owner's other games decoded); null: decodes its own.
+  void shareRecords(std::shared_ptr<DecodedRecords> shared) { shared_ = std::move(shared); }
+
   Countdown countdown;
   Tutorial tutorial;
 
  private:
   TagCloud& tc_;
   std::unique_ptr<LastRecord> record_;  ///< the current question's record, decoded once
+  std::shared_ptr<DecodedRecords> shared_;
   bool optionsShown_ = false;            ///< showAnsOption ran for the current question
 };
 

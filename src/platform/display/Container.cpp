@@ -84,21 +84,26 @@ ElementPtr Container::childByName(std::string_view childName) const {
 }
 
 ElementPtr Container::findPath(std::string_view path) const {
-  // Walks down one name at a time; only the element found is shared, no parts of the path copied.
+  Element* e = lookupPath(path);
+  return e ? e->shared_from_this() : nullptr;
+}
+
+Element* Container::lookupPath(std::string_view path) const {
+  // Walks down one name at a time; no part of the path copied, nothing shared.
   const Container* at = this;
   while (true) {
     auto dot = path.find('.');
     std::string_view head = path.substr(0, dot);
-    const ElementPtr* found = nullptr;
+    Element* found = nullptr;
     for (const auto& c : at->children_)
-      if (c->name == head) {
-        found = &c;
+      if (c->name.size() == head.size() && c->name == head) {
+        found = c.get();
         break;
       }
     if (!found) return nullptr;
-    if (dot == std::string_view::npos) return *found;
-    if (!(*found)->isContainer()) return nullptr;
-    at = static_cast<const Container*>(found->get());
+    if (dot == std::string_view::npos) return found;
+    if (!found->isContainer()) return nullptr;
+    at = static_cast<const Container*>(found);
     path.remove_prefix(dot + 1);
   }
 }

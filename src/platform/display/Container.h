@@ -34,6 +34,8 @@ class Container : public Element {
   ElementPtr childByName(std::string_view childName) const;
   /// Descendant by dotted path relative to this container ("Masked.award_bar_chara01Hat_mc").
   ElementPtr findPath(std::string_view path) const;
+  /// The same, not shared.
+  Element* lookupPath(std::string_view path) const;
   /// Replaces the whole child list (screen entry); children leaving are told they left.
   void setChildren(std::vector<ElementPtr> next);
   /// Counts every change to a parent-child link (add, remove, reorder, replace) anywhere in the

@@ -41,6 +41,8 @@ class Stage {
 
   /// Element on the display at a dotted path, or null.
   ElementPtr find(std::string_view path) const;
+  /// The same, not shared: for a caller that uses it at once and keeps nothing.
+  Element* lookup(std::string_view path) const { return root_->lookupPath(path); }
   template <class T>
   std::shared_ptr<T> get(std::string_view path) const {
     return std::dynamic_pointer_cast<T>(find(path));
