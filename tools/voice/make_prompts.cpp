@@ -13,9 +13,6 @@
 // reuse them instead of speaking again.
 
 #include <flite/flite.h>
-#include <ogg/ogg.h>
-#include <opus/opusenc.h>
-#include <vorbis/vorbisenc.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "PromptSound.h"
 #include "platform/PromptPath.h"
 #include "quiz/TutorialWords.h"
 
@@ -50,18 +48,13 @@ cst_voice* register_cmu_us_slt(const char* voxdir);
 namespace {
 
 namespace fs = std::filesystem;
+using namespace pq::prompts;
 
-// Everything that shapes the sound is named here: a change gives the recipe a new name, so every
-// prompt is made again and no cached one of the old recipe is taken.
+// Everything that shapes the sound is named in the recipe (here and in PromptSound.h): a change
+// gives the recipe a new name, so every prompt is made again and no cached one of the old recipe
+// is taken.
 constexpr const char* kEngine = "flite-2.2";
-constexpr double kTrimThreshold = 0.005;  // of full scale: quieter ends are cut
-constexpr double kTrimPadSeconds = 0.05;  // quiet kept at each end, so no consonant is clipped
-constexpr double kPeak = 0.708;           // -3 dB: every prompt equally loud
-constexpr int kOpusBitrate = 24000;       // speech at 16 kHz: clear at this rate
-constexpr int kOpusComplexity = 5;       // half the work of the highest, no audible loss for speech
-constexpr float kVorbisQuality = -0.1f;   // lowest Vorbis quality that keeps speech clean
 constexpr int kRecipeVersion = 2;
-constexpr int kSerial = 0x7071;           // fixed Ogg stream number: the same text, the same bytes
 
 enum class Codec { opus, vorbis };
 
@@ -152,34 +145,7 @@ bool readBankTexts(const fs::path& bank, const std::map<std::string, std::string
   return true;
 }
 
-// --- The sound ---------------------------------------------------------------------------------
-
-struct Pcm {
-  int rate = 0;
-  std::vector<std::int16_t> samples;  // mono
-};
-
-/// Cuts the quiet ends (keeping a short pad) and scales the peak to kPeak.
-void trimAndNormalise(Pcm& pcm) {
-  auto& s = pcm.samples;
-  const int threshold = int(kTrimThreshold * 32767);
-  const auto loud = [&](std::int16_t v) { return std::abs(int(v)) > threshold; };
-  const auto first = std::find_if(s.begin(), s.end(), loud);
-  if (first == s.end()) {
-    s.clear();
-    return;
-  }
-  const auto last = std::find_if(s.rbegin(), s.rend(), loud).base();
-  const std::ptrdiff_t pad = std::ptrdiff_t(kTrimPadSeconds * pcm.rate);
-  const std::ptrdiff_t from = std::max<std::ptrdiff_t>(0, (first - s.begin()) - pad);
-  const std::ptrdiff_t to = std::min<std::ptrdiff_t>(std::ptrdiff_t(s.size()), (last - s.begin()) + pad);
-  std::vector<std::int16_t> kept(s.begin() + from, s.begin() + to);
-  int peak = 1;
-  for (auto v : kept) peak = std::max(peak, std::abs(int(v)));
-  const double gain = kPeak * 32767.0 / peak;
-  for (auto& v : kept) v = std::int16_t(std::clamp(std::lround(v * gain), -32768L, 32767L));
-  s = std::move(kept);
-}
+// --- The voice -------------------------------------------------------------------------------
 
 bool speak(cst_voice* voice, const std::string& text, Pcm& out) {
   // The synthesis draws from rand() (its noise excitation, it seems): seeding it for every text
@@ -195,76 +161,6 @@ bool speak(cst_voice* voice, const std::string& text, Pcm& out) {
   for (int i = 0; i < w->num_samples; ++i) out.samples[std::size_t(i)] = w->samples[i * w->num_channels];
   delete_wave(w);
   return true;
-}
-
-int opusWrite(void* user, const unsigned char* data, opus_int32 len) {
-  static_cast<std::string*>(user)->append(reinterpret_cast<const char*>(data), std::size_t(len));
-  return 0;
-}
-int opusClose(void*) { return 0; }
-
-bool encodeOpus(const Pcm& pcm, std::string& out) {
-  const OpusEncCallbacks callbacks{opusWrite, opusClose};
-  OggOpusComments* comments = ope_comments_create();
-  int error = 0;
-  OggOpusEnc* enc = ope_encoder_create_callbacks(&callbacks, &out, comments, pcm.rate, 1, 0, &error);
-  ope_comments_destroy(comments);
-  if (!enc) return false;
-  bool ok = ope_encoder_ctl(enc, OPE_SET_SERIALNO(kSerial)) == OPE_OK &&
-            ope_encoder_ctl(enc, OPUS_SET_BITRATE(kOpusBitrate)) == OPE_OK &&
-            ope_encoder_ctl(enc, OPUS_SET_SIGNAL(OPUS_SIGNAL_VOICE)) == OPE_OK &&
-            ope_encoder_ctl(enc, OPUS_SET_COMPLEXITY(kOpusComplexity)) == OPE_OK &&
-            ope_encoder_write(enc, pcm.samples.data(), int(pcm.samples.size())) == OPE_OK &&
-            ope_encoder_drain(enc) == OPE_OK;
-  ope_encoder_destroy(enc);
-  return ok;
-}
-
-bool encodeVorbis(const Pcm& pcm, std::string& out) {
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, pcm.rate, kVorbisQuality) != 0) {
-    vorbis_info_clear(&vi);
-    return false;
-  }
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_block vb;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, kSerial);
-  ogg_page og;
-  const auto append = [&] { out.append(reinterpret_cast<const char*>(og.header), std::size_t(og.header_len))
-                                .append(reinterpret_cast<const char*>(og.body), std::size_t(og.body_len)); };
-  ogg_packet header, comment, code;
-  vorbis_analysis_headerout(&vd, &vc, &header, &comment, &code);
-  ogg_stream_packetin(&os, &header);
-  ogg_stream_packetin(&os, &comment);
-  ogg_stream_packetin(&os, &code);
-  while (ogg_stream_flush(&os, &og)) append();
-
-  float** buffer = vorbis_analysis_buffer(&vd, int(pcm.samples.size()));
-  for (std::size_t i = 0; i < pcm.samples.size(); ++i) buffer[0][i] = pcm.samples[i] / 32768.0f;
-  vorbis_analysis_wrote(&vd, int(pcm.samples.size()));
-  vorbis_analysis_wrote(&vd, 0);
-  ogg_packet packet;
-  while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-    vorbis_analysis(&vb, nullptr);
-    vorbis_bitrate_addblock(&vb);
-    while (vorbis_bitrate_flushpacket(&vd, &packet)) {
-      ogg_stream_packetin(&os, &packet);
-      while (ogg_stream_pageout(&os, &og)) append();
-    }
-  }
-  while (ogg_stream_flush(&os, &og)) append();
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  return !out.empty();
 }
 
 // --- Files -------------------------------------------------------------------------------------
