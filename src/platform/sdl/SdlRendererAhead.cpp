@@ -28,6 +28,14 @@ bool isSvg(const std::string& art) { return art.size() > 4 && art.compare(art.si
 void SdlRenderer::prepareAhead(Stage& stage) {
   std::string id = stage.screen() + "@" + std::to_string(vp_.outputW) + "x" + std::to_string(vp_.outputH);
   if (id == preparedFor_) return;
+  // The first frame only asks for what it shows, so the workers help it instead of competing
+  // with it: the launch's first picture comes first, the screens ahead from the next frame.
+  if (frame_ == 1) {
+    std::size_t bytes = 0;
+    aheadLimit_ = budget_;
+    for (const auto& c : stage.root().children()) prepareElement(*c, 0, 0, true, bytes);
+    return;
+  }
   preparedFor_ = id;
   // Room is counted against what was drawn lately: older textures make way as the new ones come.
   std::size_t bytes = 0;
