@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What ./play builds is enough to play: in an empty build folder, the game target alone brings
-# every question picture, each one readable (checked by an already built content checker).
+# every question picture, each one readable (checked by an already built content checker), and the
+# spoken prompts.
 #   scripts/check-play-build.sh EMPTY_BUILD_DIR CHECK_CONTENT [CMAKE_OPTION...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,4 +16,6 @@ fi
 mkdir -p "$dir"
 scripts/build-game.sh "$dir" "$@" >"$dir/build.log" 2>&1 || { tail -n 30 "$dir/build.log"; exit 1; }
 "$checker" "$dir/share/picquiz/examBase" >"$dir/check.log" 2>&1 || { grep -v '^  ' "$dir/check.log" | tail -n 20; exit 1; }
-echo "play build: the game target alone brings its pictures"
+[ -s "$dir/share/picquiz/prompts/prompts.tsv" ] && ls "$dir/share/picquiz/prompts/"*.ogg >/dev/null ||
+  { echo "play build: no spoken prompts in $dir/share/picquiz/prompts"; exit 1; }
+echo "play build: the game target alone brings its pictures and its spoken prompts"

@@ -1,16 +1,21 @@
 // Checks the built-in question banks and their pictures against the figures the game's content
-// must hold, and prints a report bank by bank. Exits non-zero on any failure.
+// must hold, and prints a report bank by bank. Exits non-zero on any failure. Besides the figures:
+// no wrong option is a look-alike of the answer (content/lookalikes.txt), no answer stands out by
+// its length, no question is asked twice, and the played bank asks many kinds of question.
 //
-//   check_content EXAM_BASE_DIR      (the folder holding food/, life/ and Tavimo/)
+//   check_content EXAM_BASE_DIR [CONTENT_DIR]   (the folder holding food/, life/ and Tavimo/; the
+//                                               source tree's content/ unless given)
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -20,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/Lookalike.h"
 #include "platform/display/Utf16.h"
 #include "quiz/QA_Tavimo.h"
 #include "quiz/QA_food.h"
@@ -34,15 +40,109 @@ struct Figures {
   int blanks, blankAnswers, doubledWrong, doubledAnswer;
   std::vector<int> excluded;
   bool ascii;
+  int pictureW, pictureH;  // the played bank's pictures are sharp: twice the 320 x 232 band
 };
 
 const std::map<std::string, Figures> kExpected = {
     {"food",
      {297, 1288, 4882, 68, 507, 226, 12, 1, 5, 0,
       {1, 20, 40, 59, 69, 79, 92, 100, 102, 106, 114, 139, 141, 144, 167, 173, 189, 226, 252, 271, 294},
-      false}},
-    {"Tavimo", {369, 5140, 5842, 20, 0, 0, 5, 1, 1, 0, {146, 199}, true}},
-    {"life", {496, 5845, 7790, 18, 0, 0, 3, 1, 0, 1, {0, 27, 45, 50, 55, 57, 63, 101, 105, 155, 177, 205, 210}, true}},
+      false, 320, 232}},
+    {"Tavimo", {369, 5140, 5842, 20, 0, 0, 5, 1, 1, 0, {146, 199}, true, 640, 464}},
+    {"life",
+     {496, 5845, 7790, 18, 0, 0, 3, 1, 0, 1, {0, 27, 45, 50, 55, 57, 63, 101, 105, 155, 177, 205, 210}, true, 320, 232}},
+};
+
+/// The kinds of question of the played bank, told by the picture's caption ("*" ends a prefix).
+const std::vector<std::pair<std::string, std::vector<std::string>>> kKinds = {
+    {"name it", {"What is this?", "Which animal is this?"}},
+    {"what can you see", {"What can you see?"}},
+    {"how many", {"How many can you see?"}},
+    {"more or fewer", {"Which are there more of?", "Which are there fewer of?"}},
+    {"biggest and smallest", {"Which is the biggest?", "Which is the smallest?"}},
+    {"shapes", {"What shape is this?", "How many circles?", "How many squares?", "How many triangles?",
+                "How many hearts?", "How many stars?"}},
+    {"first letter", {"Which one starts with *"}},
+    {"rhymes", {"What rhymes with *"}},
+    {"opposites", {"What is the opposite of *"}},
+    {"feelings", {"How does this face feel?", "Which face is *"}},
+    {"where animals live", {"Where does it live?"}},
+    {"what comes next", {"What comes next?"}},
+    {"adding and taking away", {"How many in all?", "How many are left?"}},
+    {"odd one out", {"Which one is different?", "Which one is a different colour?", "Which one is a different size?",
+                     "Which one faces the other way?"}},
+    {"colour", {"What colour is it?"}},
+    {"weather", {"What is the weather?"}},
+};
+constexpr std::size_t kFewestKinds = 12;
+
+std::string kindOf(const std::string& caption) {
+  for (const auto& [kind, captions] : kKinds)
+    for (const auto& c : captions)
+      if (c.back() == '*' ? caption.starts_with(c.substr(0, c.size() - 1)) : caption == c) return kind;
+  return {};
+}
+
+/// One line of content/pictures.tsv: what a picture shows.
+struct Drawn {
+  std::string bank, caption;
+  std::vector<std::string> items;  // "E<codes>@x,y,h[,flags]"
+};
+
+bool readPictures(const fs::path& file, std::map<std::string, Drawn>& out) {
+  std::ifstream in(file);
+  if (!in) return false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#' || line[0] == '@') continue;
+    std::vector<std::string> cells;
+    std::istringstream cellsIn(line);
+    for (std::string c; std::getline(cellsIn, c, '\t');) cells.push_back(c);
+    if (cells.size() != 6) return false;
+    Drawn d{cells[1], cells[2], {}};
+    std::istringstream itemsIn(cells[4]);
+    for (std::string it; itemsIn >> it;) d.items.push_back(it);
+    out[cells[1] + "/" + cells[0]] = std::move(d);
+  }
+  return true;
+}
+
+/// What a question is, whatever its picture's layout: caption, answer, what is drawn and how big.
+std::string questionKey(const Drawn& d, const std::string& answer) {
+  std::vector<std::string> things;
+  std::set<long> heights;
+  for (const auto& it : d.items) {
+    const auto at = it.find('@');
+    const auto lastComma = it.rfind(',');
+    const bool flagged = std::count(it.begin(), it.end(), ',') == 3;
+    things.push_back(it.substr(0, at) + (flagged ? it.substr(lastComma) : ""));
+    const auto hStart = it.find(',', it.find(',', at) + 1) + 1;
+    heights.insert(std::lround(std::stod(it.substr(hStart))));
+  }
+  std::sort(things.begin(), things.end());
+  std::string key = d.caption + "|" + answer + "|";
+  for (const auto& t : things) key += t + " ";
+  for (long h : heights) key += std::to_string(h) + " ";
+  return key;
+}
+
+/// The first letter of an option's word: "a bee" -> 'b', "jeans" -> 'j'.
+char firstLetter(const std::string& option) {
+  std::string word = option.substr(0, option.find(' '));
+  if ((word == "a" || word == "an" || word == "the") && option.size() > word.size() + 1) return option[word.size() + 1];
+  return option.empty() ? '\0' : option[0];
+}
+
+/// Whether the length gives the answer away: it is the only option over 20 characters, or the only
+/// one of 20 or fewer.
+bool lengthGivesAway(const std::vector<std::string>& opts, const std::string& answer) {
+  std::vector<const std::string*> longs, shorts;
+  for (const auto& o : opts) (pq::utf16Length(o) > 20 ? longs : shorts).push_back(&o);
+  return (longs.size() == 1 && *longs[0] == answer) || (shorts.size() == 1 && *shorts[0] == answer);
+}
+
+struct Sources {
+  pq::content::LookalikeRule lookalikes;
+  std::map<std::string, Drawn> pictures;  // "bank/picNNNN.jpg" -> what it shows
 };
 
 constexpr std::array<std::string_view, 7> kKeys = {"Category", "isLogined", "answer", "pic",
@@ -62,6 +162,11 @@ class Report {
       std::cout << "  FAIL (want " << want << ")\n";
       ++failures_;
     }
+  }
+  /// A figure with a bound rather than an exact value.
+  void bounded(const std::string& name, int got, bool ok) {
+    std::cout << "  " << name << ": " << got << (ok ? "  ok\n" : "  FAIL\n");
+    failures_ += !ok;
   }
   int failures() const { return failures_; }
 
@@ -104,7 +209,7 @@ bool isPicName(std::string_view pic) {
   return true;
 }
 
-void checkBank(const pq::QuestionBank& bank, const fs::path& examBase, Report& report,
+void checkBank(const pq::QuestionBank& bank, const fs::path& examBase, const Sources& sources, Report& report,
                std::set<std::string>& allPics, std::map<std::uint64_t, std::string>& hashes) {
   const std::string key(bank.category);
   const Figures& want = kExpected.at(key);
@@ -117,6 +222,9 @@ void checkBank(const pq::QuestionBank& bank, const fs::path& examBase, Report& r
   int shortest = 1 << 30, longestRecord = 0, pictures = 0, distinct = 0;
   std::array<int, 4> answerAt{};
   bool accented = false, fullWidthParens = false, fullWidthComma = false;
+  int lookalikes = 0, givenAway = 0, askedTwice = 0, letterFaults = 0;
+  std::map<std::string, int> kinds;  // of the records a game can draw
+  std::map<std::string, int> questions;
 
   for (int i = 0; i < bank.getTotalNum(); ++i) {
     const std::string where = key + "[" + std::to_string(i) + "]";
@@ -186,6 +294,16 @@ void checkBank(const pq::QuestionBank& bank, const fs::path& examBase, Report& r
     if (answerCount == 2) ++doubledAnswer;
     if (answerCount > 2) report.fail(where, "the answer is given more than twice");
     if (!answer.empty() && answer.back() == ' ') ++blankAnswers;
+    for (const auto& o : opts) {
+      if (o != answer && sources.lookalikes.alike(answer, o)) {
+        ++lookalikes;
+        report.fail(where, "\"" + o + "\" would also fairly answer where \"" + answer + "\" is right");
+      }
+    }
+    if (lengthGivesAway(opts, answer)) {
+      ++givenAway;
+      report.fail(where, "the answer is the only long or the only short option");
+    }
     std::map<std::string, int> wrong;
     for (const auto& o : opts)
       if (o != answer) ++wrong[o];
@@ -202,6 +320,31 @@ void checkBank(const pq::QuestionBank& bank, const fs::path& examBase, Report& r
     firstPic = std::min(firstPic, number);
     lastPic = std::max(lastPic, number);
     if (!allPics.insert(pic).second) report.fail(where, pic + " is used twice");
+    const auto drawn = sources.pictures.find(key + "/" + pic);
+    if (drawn == sources.pictures.end()) {
+      report.fail(where, pic + " is not in the picture list");
+    } else {
+      if (++questions[questionKey(drawn->second, answer)] == 2) {
+        ++askedTwice;
+        report.fail(where, "the same question as another record");
+      }
+      const std::string& caption = drawn->second.caption;
+      const bool played = std::find(want.excluded.begin(), want.excluded.end(), i) == want.excluded.end();
+      if (key == "Tavimo") {
+        const std::string kind = kindOf(caption);
+        if (kind.empty()) report.fail(where, "a caption of no known kind: " + caption);
+        else if (played) ++kinds[kind];
+      }
+      // "Which one starts with b?": the answer's word starts with b, and no other option's does.
+      if (const std::string ask = "Which one starts with "; caption.starts_with(ask) && caption.size() == ask.size() + 2) {
+        for (const auto& o : opts) {
+          if ((firstLetter(o) == caption[ask.size()]) != (o == answer)) {
+            ++letterFaults;
+            report.fail(where, "\"" + o + "\" and the letter asked for");
+          }
+        }
+      }
+    }
 
     const fs::path file = examBase / key / pic;
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
@@ -211,8 +354,9 @@ void checkBank(const pq::QuestionBank& bank, const fs::path& examBase, Report& r
     }
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
     SDL_FreeSurface(loaded);
-    if (!rgb || rgb->w != 320 || rgb->h != 232) {
-      report.fail(where, file.string() + " is not 320 x 232");
+    if (!rgb || rgb->w != want.pictureW || rgb->h != want.pictureH) {
+      report.fail(where, file.string() + " is not " + std::to_string(want.pictureW) + " x " +
+                             std::to_string(want.pictureH));
     } else {
       ++pictures;
       const auto [it, fresh] = hashes.emplace(pixelHash(rgb), key + "/" + pic);
@@ -227,7 +371,8 @@ void checkBank(const pq::QuestionBank& bank, const fs::path& examBase, Report& r
   }
   report.figure("first picture number", firstPic, want.firstPic);
   report.figure("last picture number", lastPic, want.lastPic);
-  report.figure("pictures loaded as 320 x 232 JPEG", pictures, want.count);
+  report.figure("pictures loaded as " + std::to_string(want.pictureW) + " x " + std::to_string(want.pictureH) + " JPEG",
+                pictures, want.count);
   report.figure("pictures unlike any other of all banks", distinct, want.count);
   report.figure("longest option (characters)", longest, want.longest);
   report.figure("options longer than 20", over20, want.over20);
@@ -242,6 +387,23 @@ void checkBank(const pq::QuestionBank& bank, const fs::path& examBase, Report& r
   for (int n : answerAt)
     if (n == 0) report.fail(key, "the answer never stands at one of the positions");
   std::cout << "  excluded indices present: " << want.excluded.size() << '\n';
+  report.figure("wrong options that would also fairly answer", lookalikes, 0);
+  report.figure("answers told apart by their length", givenAway, 0);
+  report.figure("questions asked twice", askedTwice, 0);
+  report.figure("first-letter options that do not fit the letter", letterFaults, 0);
+  if (key == "Tavimo") {
+    const int played = want.count - static_cast<int>(want.excluded.size());
+    std::cout << "  kinds of question in the " << played << " records a game can draw:\n";
+    int largest = 0;
+    for (const auto& [kind, n] : kinds) {
+      std::cout << "    " << kind << ": " << n << '\n';
+      largest = std::max(largest, n);
+    }
+    report.bounded("kinds of question (at least " + std::to_string(kFewestKinds) + ")", static_cast<int>(kinds.size()),
+                   kinds.size() >= kFewestKinds);
+    report.bounded("the largest kind (at most a quarter, " + std::to_string(played / 4) + ")", largest,
+                   largest <= played / 4);
+  }
   if (!want.ascii) {
     std::cout << "  accented letters / full-width parentheses / full-width commas: " << accented << " / "
               << fullWidthParens << " / " << fullWidthComma << '\n';
@@ -252,9 +414,16 @@ void checkBank(const pq::QuestionBank& bank, const fs::path& examBase, Report& r
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: check_content EXAM_BASE_DIR\n";
+  if (argc != 2 && argc != 3) {
+    std::cerr << "usage: check_content EXAM_BASE_DIR [CONTENT_DIR]\n";
     return 2;
+  }
+  Sources sources;
+  const fs::path contentDir = argc == 3 ? argv[2] : PICQUIZ_CONTENT_DIR;
+  if (!sources.lookalikes.load((contentDir / "lookalikes.txt").string()) ||
+      !readPictures(contentDir / "pictures.tsv", sources.pictures)) {
+    std::cerr << "check_content: cannot read lookalikes.txt or pictures.tsv in " << contentDir << '\n';
+    return 1;
   }
   if ((IMG_Init(IMG_INIT_JPG) & IMG_INIT_JPG) == 0) {
     std::cerr << "check_content: cannot start SDL_image\n";
@@ -263,9 +432,9 @@ int main(int argc, char** argv) {
   Report report;
   std::set<std::string> allPics;
   std::map<std::uint64_t, std::string> hashes;
-  checkBank(pq::QA_food(), argv[1], report, allPics, hashes);
-  checkBank(pq::QA_Tavimo(), argv[1], report, allPics, hashes);
-  checkBank(pq::QA_life(), argv[1], report, allPics, hashes);
+  checkBank(pq::QA_food(), argv[1], sources, report, allPics, hashes);
+  checkBank(pq::QA_Tavimo(), argv[1], sources, report, allPics, hashes);
+  checkBank(pq::QA_life(), argv[1], sources, report, allPics, hashes);
   std::cout << "Picture names used: " << allPics.size() << " (unique across banks)\n";
   IMG_Quit();
   SDL_Quit();

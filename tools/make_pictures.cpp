@@ -1,7 +1,14 @@
-// Draws the question pictures: one 320 x 232 JPEG per record, a question card with a short caption
-// over an illustration made of colour emoji, from the picture list content/pictures.tsv.
+// Draws the question pictures from the picture list content/pictures.tsv: a question card with a
+// short caption over a small scene of colour emoji and text badges, each placed by the list.
 //
 //   make_pictures PICTURES.tsv OUT_DIR EMOJI_FONT CAPTION_FONT
+//
+// The list places everything in design units of the 320 x 232 picture band; a picture's scale
+// (1 or 2) sets its pixel size, so a sharp picture is 640 x 464 and the game scales it to the band.
+// "@notch X Y R" cuts the card's lower right corner from (X, Y) on, with a rounded corner of radius R,
+// where the friend figure stands: nothing is drawn there but the friend's seat, one plain colour,
+// and an item placed there is an error. "@clear L T R B" is a box where the game puts a button over
+// the picture: an item placed there is an error too.
 //
 // Writes OUT_DIR/<bank>/<picture> and removes pictures there that the list no longer names. Runs
 // headless: only software surfaces, no video subsystem. Pictures are drawn on all processors; the
@@ -12,6 +19,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -32,19 +40,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 232;
+constexpr int kBandW = 320;  // design units of the picture band
+constexpr int kBandH = 232;
 constexpr int kEmojiNativeSize = 109;  // the colour emoji font's only bitmap strike
-constexpr int kCaptionSize = 24;
+constexpr float kCaptionSize = 24;     // design units
+constexpr float kCaptionRoom = 262;    // widest caption, design units
+constexpr float kEmojiAspect = 136.0f / 128.0f;  // the font's bitmaps are wider than tall
 
 struct Rgb {
   float r, g, b;
 };
 
+/// One thing drawn: an emoji or a text, centred at (x, y), h tall, in design units.
+struct Item {
+  bool text = false;
+  std::string utf8;
+  float x = 0, y = 0, h = 0;
+  bool flip = false;   // emoji: mirrored left to right
+  bool badge = false;  // text: on a white rounded badge
+};
+
 struct Picture {
   std::string name, bank, caption;
+  int scale = 1;
   Rgb background{};
-  std::vector<std::string> emoji;  // UTF-8 texts, in drawing order
+  std::vector<Item> items;  // in drawing order
+};
+
+struct Notch {
+  float x = 1e6f, y = 1e6f, radius = 0;  // top-left corner; the notch runs to the card's bottom right
+  std::vector<std::array<float, 4>> clear;  // left, top, right, bottom of the buttons' boxes
 };
 
 struct SurfaceFree {
@@ -62,7 +87,16 @@ struct Image {
   int w = 0, h = 0;
   std::vector<float> px;  // r, g, b, a per pixel
   float* at(int x, int y) { return &px[(static_cast<std::size_t>(y) * w + x) * 4]; }
+  const float* at(int x, int y) const { return &px[(static_cast<std::size_t>(y) * w + x) * 4]; }
 };
+
+Image blank(int w, int h) {
+  Image img;
+  img.w = w;
+  img.h = h;
+  img.px.assign(static_cast<std::size_t>(w) * h * 4, 0.0f);
+  return img;
+}
 
 void appendUtf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {
@@ -83,12 +117,13 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
 }
 
 /// "1F469-200D-1F3EB" -> the UTF-8 text of those code points; empty when malformed.
-std::string emojiText(const std::string& codes) {
+std::string codesText(const std::string& codes) {
   std::string text;
   std::istringstream in(codes);
   std::string part;
   while (std::getline(in, part, '-')) {
-    if (part.empty() || part.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return {};
+    if (part.empty() || part.size() > 6 || part.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      return {};
     appendUtf8(text, static_cast<std::uint32_t>(std::stoul(part, nullptr, 16)));
   }
   return text;
@@ -102,33 +137,77 @@ std::vector<std::string> split(const std::string& line, char sep) {
   return parts;
 }
 
-bool readList(const std::string& path, std::vector<Picture>& out) {
+bool number(const std::string& s, float& out) {
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+/// "E1F436@120,80,60,f" or "T3F@200,120,40,b": kind, code points, centre, height, flags.
+bool parseItem(const std::string& spec, Item& item) {
+  const auto at = spec.find('@');
+  if (at == std::string::npos || at < 2 || (spec[0] != 'E' && spec[0] != 'T')) return false;
+  item.text = spec[0] == 'T';
+  item.utf8 = codesText(spec.substr(1, at - 1));
+  const auto fields = split(spec.substr(at + 1), ',');
+  if (item.utf8.empty() || fields.size() < 3 || fields.size() > 4) return false;
+  if (!number(fields[0], item.x) || !number(fields[1], item.y) || !number(fields[2], item.h) || item.h <= 0)
+    return false;
+  if (fields.size() == 4) {
+    for (char f : fields[3]) {
+      if (f == 'f' && !item.text) item.flip = true;
+      else if (f == 'b' && item.text) item.badge = true;
+      else return false;
+    }
+  }
+  return true;
+}
+
+bool readList(const std::string& path, std::vector<Picture>& out, Notch& notch) {
   std::ifstream in(path);
   if (!in) return false;
   std::string line;
   int lineNo = 0;
   while (std::getline(in, line)) {
     ++lineNo;
-    if (line.empty() || line[0] == '#') continue;
-    const auto cells = split(line, '\t');
     const auto fail = [&](const char* why) {
       std::cerr << path << ":" << lineNo << ": " << why << '\n';
       return false;
     };
-    if (cells.size() != 5) return fail("expected 5 tab-separated cells");
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '@') {
+      const auto words = split(line, ' ');
+      if (words.size() == 5 && words[0] == "@clear") {
+        std::array<float, 4> box{};
+        for (int k = 0; k < 4; ++k)
+          if (!number(words[static_cast<std::size_t>(k) + 1], box[static_cast<std::size_t>(k)]))
+            return fail("expected @clear LEFT TOP RIGHT BOTTOM");
+        notch.clear.push_back(box);
+        continue;
+      }
+      if (words.size() != 4 || words[0] != "@notch" || !number(words[1], notch.x) || !number(words[2], notch.y) ||
+          !number(words[3], notch.radius))
+        return fail("expected @notch X Y RADIUS or @clear LEFT TOP RIGHT BOTTOM");
+      continue;
+    }
+    const auto cells = split(line, '\t');
+    if (cells.size() != 6) return fail("expected 6 tab-separated cells");
     Picture p;
     p.name = cells[0];
     p.bank = cells[1];
     p.caption = cells[2];
-    if (cells[3].size() != 6) return fail("background is not RRGGBB");
+    if (cells[3].size() != 6 || cells[3].find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      return fail("background is not RRGGBB");
     const unsigned long rgb = std::stoul(cells[3], nullptr, 16);
     p.background = {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f};
-    for (const auto& codes : split(cells[4], ' ')) {
-      const std::string text = emojiText(codes);
-      if (text.empty()) return fail("malformed emoji code points");
-      p.emoji.push_back(text);
+    if (cells[5] != "1" && cells[5] != "2") return fail("scale is not 1 or 2");
+    p.scale = cells[5][0] - '0';
+    for (const auto& spec : split(cells[4], ' ')) {
+      Item item;
+      if (!parseItem(spec, item)) return fail("malformed item");
+      p.items.push_back(std::move(item));
     }
-    if (p.emoji.empty()) return fail("nothing to draw");
+    if (p.items.empty()) return fail("nothing to draw");
     out.push_back(std::move(p));
   }
   return true;
@@ -137,11 +216,8 @@ bool readList(const std::string& path, std::vector<Picture>& out) {
 /// An SDL surface (any format) as a premultiplied float image.
 Image toImage(SDL_Surface* source) {
   Surface s(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0));
-  Image img;
-  if (!s) return img;
-  img.w = s->w;
-  img.h = s->h;
-  img.px.resize(static_cast<std::size_t>(img.w) * img.h * 4);
+  if (!s) return {};
+  Image img = blank(s->w, s->h);
   for (int y = 0; y < img.h; ++y) {
     const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
     for (int x = 0; x < img.w; ++x) {
@@ -157,11 +233,8 @@ Image toImage(SDL_Surface* source) {
 }
 
 /// Area-averaging downscale (every source pixel weighted by how much of it a target pixel covers).
-Image scaled(const Image& src, int w, int h) {
-  Image out;
-  out.w = w;
-  out.h = h;
-  out.px.assign(static_cast<std::size_t>(w) * h * 4, 0.0f);
+Image shrunk(const Image& src, int w, int h) {
+  Image out = blank(w, h);
   const float sx = static_cast<float>(src.w) / w;
   const float sy = static_cast<float>(src.h) / h;
   for (int y = 0; y < h; ++y) {
@@ -174,7 +247,7 @@ Image scaled(const Image& src, int w, int h) {
         const float wy = std::min(y1, j + 1.0f) - std::max(y0, static_cast<float>(j));
         for (int i = static_cast<int>(x0); i < std::min(src.w, static_cast<int>(std::ceil(x1))); ++i) {
           const float wgt = wy * (std::min(x1, i + 1.0f) - std::max(x0, static_cast<float>(i)));
-          const float* s = &src.px[(static_cast<std::size_t>(j) * src.w + i) * 4];
+          const float* s = src.at(i, j);
           for (int c = 0; c < 4; ++c) acc[c] += s[c] * wgt;
           total += wgt;
         }
@@ -186,35 +259,90 @@ Image scaled(const Image& src, int w, int h) {
   return out;
 }
 
+/// Catmull-Rom weights of the four source samples around a position with fraction t.
+void cubicWeights(float t, float w[4]) {
+  const float t2 = t * t, t3 = t2 * t;
+  w[0] = 0.5f * (-t3 + 2 * t2 - t);
+  w[1] = 0.5f * (3 * t3 - 5 * t2 + 2);
+  w[2] = 0.5f * (-3 * t3 + 4 * t2 + t);
+  w[3] = 0.5f * (t3 - t2);
+}
+
+/// One pass of a bicubic enlargement along x (horizontal) or y.
+Image stretched(const Image& src, int w, int h, bool horizontal) {
+  Image out = blank(w, h);
+  const int n = horizontal ? w : h;
+  const int srcN = horizontal ? src.w : src.h;
+  const float step = static_cast<float>(srcN) / n;
+  for (int k = 0; k < n; ++k) {
+    const float pos = (k + 0.5f) * step - 0.5f;
+    const int base = static_cast<int>(std::floor(pos));
+    float wt[4];
+    cubicWeights(pos - base, wt);
+    int idx[4];
+    for (int t = 0; t < 4; ++t) idx[t] = std::clamp(base - 1 + t, 0, srcN - 1);
+    const int other = horizontal ? h : w;
+    for (int o = 0; o < other; ++o) {
+      float acc[4] = {0, 0, 0, 0};
+      for (int t = 0; t < 4; ++t) {
+        const float* s = horizontal ? src.at(idx[t], o) : src.at(o, idx[t]);
+        for (int c = 0; c < 4; ++c) acc[c] += s[c] * wt[t];
+      }
+      float* d = horizontal ? out.at(k, o) : out.at(o, k);
+      const float a = std::clamp(acc[3], 0.0f, 1.0f);
+      d[3] = a;
+      for (int c = 0; c < 3; ++c) d[c] = std::clamp(acc[c], 0.0f, a);  // stays premultiplied
+    }
+  }
+  return out;
+}
+
+/// Scales to w x h: area averaging to shrink, bicubic to enlarge (a box filter would show blocks).
+Image scaled(const Image& src, int w, int h) {
+  if (w <= src.w && h <= src.h) return shrunk(src, w, h);
+  Image wide = w > src.w ? stretched(src, w, src.h, true) : shrunk(src, w, src.h);
+  return h > src.h ? stretched(wide, w, h, false) : shrunk(wide, w, h);
+}
+
+Image mirrored(const Image& src) {
+  Image out = blank(src.w, src.h);
+  for (int y = 0; y < src.h; ++y)
+    for (int x = 0; x < src.w; ++x) std::copy_n(src.at(src.w - 1 - x, y), 4, out.at(x, y));
+  return out;
+}
+
 /// Draws src over dst with its top-left corner at (left, top).
 void blend(Image& dst, const Image& src, int left, int top) {
-  for (int y = 0; y < src.h; ++y) {
-    const int ty = top + y;
-    if (ty < 0 || ty >= dst.h) continue;
-    for (int x = 0; x < src.w; ++x) {
-      const int tx = left + x;
-      if (tx < 0 || tx >= dst.w) continue;
-      const float* s = &src.px[(static_cast<std::size_t>(y) * src.w + x) * 4];
-      float* d = dst.at(tx, ty);
+  for (int y = std::max(0, -top); y < src.h && top + y < dst.h; ++y) {
+    for (int x = std::max(0, -left); x < src.w && left + x < dst.w; ++x) {
+      const float* s = src.at(x, y);
+      float* d = dst.at(left + x, top + y);
       const float keep = 1.0f - s[3];
       for (int c = 0; c < 4; ++c) d[c] = s[c] + d[c] * keep;
     }
   }
 }
 
-/// Fills a rounded rectangle with an anti-aliased edge.
-void roundedRect(Image& dst, float left, float top, float right, float bottom, float radius, Rgb colour,
-                 float alpha) {
-  for (int y = static_cast<int>(top) - 1; y <= static_cast<int>(bottom) + 1; ++y) {
-    if (y < 0 || y >= dst.h) continue;
-    for (int x = static_cast<int>(left) - 1; x <= static_cast<int>(right) + 1; ++x) {
-      if (x < 0 || x >= dst.w) continue;
+struct Box {
+  float left, top, right, bottom, radius;
+};
+
+/// How much of the pixel at (px, py) a rounded box covers, 0 to 1, with an anti-aliased edge.
+float coverage(const Box& b, float px, float py) {
+  const float qx = std::max({b.left + b.radius - px, px - (b.right - b.radius), 0.0f});
+  const float qy = std::max({b.top + b.radius - py, py - (b.bottom - b.radius), 0.0f});
+  const float inside = b.radius - std::sqrt(qx * qx + qy * qy);  // > 0 inside
+  const float edge = std::min({inside, px - b.left, b.right - px, py - b.top, b.bottom - py});
+  return std::clamp(edge + 0.5f, 0.0f, 1.0f);
+}
+
+/// Paints a rounded box, less whatever the cut-out covers.
+void paint(Image& dst, const Box& b, Rgb colour, float alpha, const Box* cut = nullptr) {
+  for (int y = std::max(0, static_cast<int>(b.top) - 1); y <= std::min(dst.h - 1, static_cast<int>(b.bottom) + 1); ++y) {
+    for (int x = std::max(0, static_cast<int>(b.left) - 1); x <= std::min(dst.w - 1, static_cast<int>(b.right) + 1); ++x) {
       const float px = x + 0.5f, py = y + 0.5f;
-      const float qx = std::max({left + radius - px, px - (right - radius), 0.0f});
-      const float qy = std::max({top + radius - py, py - (bottom - radius), 0.0f});
-      const float inside = radius - std::sqrt(qx * qx + qy * qy);  // > 0 inside
-      const float edge = std::min({inside, px - left, right - px, py - top, bottom - py});
-      const float a = std::clamp(edge + 0.5f, 0.0f, 1.0f) * alpha;
+      float a = coverage(b, px, py) * alpha;
+      if (cut && a > 0) a *= 1.0f - coverage(*cut, px, py);
       if (a <= 0) continue;
       float* d = dst.at(x, y);
       d[0] = colour.r * a + d[0] * (1 - a);
@@ -231,115 +359,185 @@ Rgb mix(Rgb a, Rgb b, float t) {
 
 class Painter {
  public:
-  Painter(TTF_Font* emojiFont, TTF_Font* captionFont) : emojiFont_(emojiFont), captionFont_(captionFont) {}
+  Painter(TTF_Font* emojiFont, std::string captionFontFile, Notch notch)
+      : emojiFont_(emojiFont), captionFontFile_(std::move(captionFontFile)), notch_(notch) {}
 
-  bool draw(const Picture& p, const fs::path& file) {
-    Image canvas;
-    canvas.w = kWidth;
-    canvas.h = kHeight;
-    canvas.px.resize(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    // Soft background with a gentle top-to-bottom shade.
-    for (int y = 0; y < kHeight; ++y) {
-      const Rgb c = mix(mix(p.background, {1, 1, 1}, 0.25f), p.background, static_cast<float>(y) / kHeight);
-      for (int x = 0; x < kWidth; ++x) {
+  /// Draws a picture on canvas, a thread's own buffer (reused, so that no picture allocates one).
+  bool draw(const Picture& p, const fs::path& file, Image& canvas) {
+    const auto s = static_cast<float>(p.scale);
+    const Image& empty = card(p.background, p.scale);
+    canvas.w = empty.w;
+    canvas.h = empty.h;
+    canvas.px.assign(empty.px.begin(), empty.px.end());
+    // A long caption gets a smaller font.
+    const Image* caption = textImage(p.caption, kCaptionSize * s, kCaptionRoom * s);
+    if (!caption) return false;
+    blend(canvas, *caption, (canvas.w - caption->w) / 2 - p.scale, static_cast<int>(32 * s) - caption->h / 2);
+
+    for (const Item& item : p.items) {
+      if (!drawItem(canvas, item, s)) {
+        std::cerr << "make_pictures: " << p.bank << "/" << p.name << ": cannot draw an item\n";
+        return false;
+      }
+    }
+    // A sharp picture has four times the pixels; a little more compression keeps the game small.
+    return save(canvas, file, p.scale == 1 ? 86 : 80);
+  }
+
+ private:
+  /// The empty card on its background, painted once per colour and scale.
+  const Image& card(Rgb background, int scale) {
+    const auto key = std::make_tuple(background.r, background.g, background.b, scale);
+    const Image* made = nullptr;
+    {
+      const std::lock_guard lock(mutex_);
+      if (auto it = cards_.find(key); it != cards_.end()) made = &it->second;
+    }
+    if (made) return *made;
+    const auto s = static_cast<float>(scale);
+    Image canvas = blank(kBandW * scale, kBandH * scale);
+    // Soft background with a gentle top-to-bottom shade: the same colour across each row.
+    for (int y = 0; y < canvas.h; ++y) {
+      const Rgb c = mix(mix(background, {1, 1, 1}, 0.25f), background, static_cast<float>(y) / canvas.h);
+      for (int x = 0; x < canvas.w; ++x) {
         float* d = canvas.at(x, y);
         d[0] = c.r, d[1] = c.g, d[2] = c.b, d[3] = 1;
       }
     }
-    // The card, with a shadow in a darker shade of the background.
-    const Rgb shadow = mix(p.background, {0.2f, 0.2f, 0.25f}, 0.35f);
-    roundedRect(canvas, 11, 11, kWidth - 7, kHeight - 7, 18, shadow, 0.6f);
-    roundedRect(canvas, 8, 8, kWidth - 10, kHeight - 10, 18, mix(p.background, {1, 1, 1}, 0.82f), 1.0f);
-
-    // Caption: a band in the background colour across the card's top.
-    roundedRect(canvas, 20, 15, kWidth - 22, 49, 12, mix(p.background, {0.55f, 0.55f, 0.6f}, 0.08f), 1.0f);
-    const Image* caption = captionImage(p.caption);
-    if (!caption) return false;
-    blend(canvas, *caption, (kWidth - caption->w) / 2 - 1, 32 - caption->h / 2);
-
-    // Illustration area below the caption.
-    if (!layOut(canvas, p.emoji, 20, 56, kWidth - 42, kHeight - 66)) return false;
-
-    return save(canvas, file);
+    // The card, with a shadow in a darker shade of the background, both cut where the friend stands.
+    const Box cut{notch_.x * s, notch_.y * s, 1e6f, 1e6f, notch_.radius * s};
+    const Rgb shadow = mix(background, {0.2f, 0.2f, 0.25f}, 0.35f);
+    paint(canvas, {11 * s, 11 * s, (kBandW - 7) * s, (kBandH - 7) * s, 18 * s}, shadow, 0.6f, &cut);
+    paint(canvas, {8 * s, 8 * s, (kBandW - 10) * s, (kBandH - 10) * s, 18 * s}, mix(background, {1, 1, 1}, 0.82f),
+          1.0f, &cut);
+    // The friend's seat: the background's own colour, deeper, in one plain shade.
+    const auto deeper = [](float c) { return std::clamp(c * 0.92f - (1 - c), 0.0f, 1.0f); };
+    paint(canvas, cut, {deeper(background.r), deeper(background.g), deeper(background.b)}, 1.0f);
+    // The caption's band in the background colour across the card's top.
+    paint(canvas, {20 * s, 15 * s, (kBandW - 22) * s, 49 * s, 12 * s}, mix(background, {0.55f, 0.55f, 0.6f}, 0.08f),
+          1.0f);
+    {
+      const std::lock_guard lock(mutex_);
+      made = &cards_.emplace(key, std::move(canvas)).first->second;
+    }
+    return *made;
   }
 
- private:
-  // Cached images are never erased, and std::map keeps its elements in place, so a pointer handed
-  // out under the lock stays valid while other threads add more.
-  const Image* emojiImage(const std::string& text, int height) {
-    const std::lock_guard lock(mutex_);
-    const auto key = std::make_pair(text, height);
-    if (auto it = scaled_.find(key); it != scaled_.end()) return &it->second;
-    auto native = natives_.find(text);
-    if (native == natives_.end()) {
-      Surface s(TTF_RenderUTF8_Blended(emojiFont_, text.c_str(), SDL_Color{255, 255, 255, 255}));
-      if (!s) {
-        std::cerr << "make_pictures: cannot render emoji: " << TTF_GetError() << '\n';
-        return nullptr;
+  bool drawItem(Image& canvas, const Item& item, float s) {
+    const Image* img = nullptr;
+    float boxW = 0, boxH = 0;
+    if (item.text) {
+      img = textImage(item.utf8, item.h * s, 1e6f);
+      if (!img) return false;
+      boxW = img->w / s, boxH = img->h / s;
+      if (item.badge) {
+        // The badge is at least as wide as tall, so a single letter sits in a circle.
+        boxH = item.h * 1.25f;
+        boxW = std::max(boxH, boxW + item.h * 0.5f);
       }
-      native = natives_.emplace(text, toImage(s.get())).first;
+    } else {
+      img = emojiImage(item.utf8, static_cast<int>(std::lround(item.h * s)), item.flip);
+      if (!img) return false;
+      boxW = item.h * kEmojiAspect, boxH = item.h;
     }
-    const Image& n = native->second;
-    const int width = (n.w * height + n.h / 2) / n.h;
-    return &scaled_.emplace(key, scaled(n, width, height)).first->second;
-  }
-
-  const Image* captionImage(const std::string& text) {
-    const std::lock_guard lock(mutex_);
-    if (auto it = captions_.find(text); it != captions_.end()) return &it->second;
-    Surface s(TTF_RenderUTF8_Blended(captionFont_, text.c_str(), SDL_Color{40, 44, 60, 255}));
-    if (!s) {
-      std::cerr << "make_pictures: cannot render caption: " << TTF_GetError() << '\n';
-      return nullptr;
+    const float left = item.x - boxW / 2, top = item.y - boxH / 2;
+    if (left + boxW > notch_.x && top + boxH > notch_.y) {
+      std::cerr << "make_pictures: an item at (" << item.x << ", " << item.y << ") reaches into the friend's corner\n";
+      return false;
     }
-    return &captions_.emplace(text, toImage(s.get())).first->second;
-  }
-
-  /// Places the emoji in rows inside the box, as large as fits (at most 150 units tall).
-  bool layOut(Image& canvas, const std::vector<std::string>& emoji, int left, int top, int width, int height) {
-    const int n = static_cast<int>(emoji.size());
-    constexpr float kAspect = 136.0f / 128.0f;  // the font's bitmaps are wider than tall
-    int bestRows = 1;
-    float bestSize = 0;
-    for (int rows = 1; rows <= 3 && rows <= n; ++rows) {
-      const int cols = (n + rows - 1) / rows;
-      const float gapX = n == 1 ? 0 : 12, gapY = 8;
-      const float size = std::min((width - gapX * (cols - 1)) / cols / kAspect, (height - gapY * (rows - 1)) / rows);
-      if (size > bestSize + 0.5f) bestSize = size, bestRows = rows;
-    }
-    const int size = std::min(150, static_cast<int>(bestSize));
-    const int cols = (n + bestRows - 1) / bestRows;
-    const int cellW = static_cast<int>(size * kAspect);
-    const int gapX = n == 1 ? 0 : std::min(24, (width - cols * cellW) / std::max(1, cols - 1));
-    const int gapY = std::min(12, (height - bestRows * size) / std::max(1, bestRows - 1));
-    const int blockH = bestRows * size + (bestRows - 1) * gapY;
-    int index = 0;
-    for (int row = 0; row < bestRows; ++row) {
-      const int inRow = std::min(cols, n - index);
-      const int rowW = inRow * cellW + (inRow - 1) * gapX;
-      const int y = top + (height - blockH) / 2 + row * (size + gapY);
-      for (int c = 0; c < inRow; ++c, ++index) {
-        const Image* img = emojiImage(emoji[static_cast<std::size_t>(index)], size);
-        if (!img) return false;
-        const int x = left + (width - rowW) / 2 + c * (cellW + gapX) + (cellW - img->w) / 2;
-        blend(canvas, *img, x, y);
+    for (const auto& [l, t, r, b] : notch_.clear) {
+      if (left < r && left + boxW > l && top < b && top + boxH > t) {
+        std::cerr << "make_pictures: an item at (" << item.x << ", " << item.y << ") lies under a button\n";
+        return false;
       }
     }
+    if (item.badge) {
+      const Box outer{left * s, top * s, (left + boxW) * s, (top + boxH) * s, boxH * s / 2};
+      const float rim = std::max(1.5f, item.h * 0.06f) * s;
+      paint(canvas, outer, {0.45f, 0.47f, 0.58f}, 1.0f);
+      paint(canvas, {outer.left + rim, outer.top + rim, outer.right - rim, outer.bottom - rim, outer.radius - rim},
+            {1, 1, 1}, 1.0f);
+    }
+    blend(canvas, *img, static_cast<int>(std::lround(item.x * s - img->w / 2.0f)),
+          static_cast<int>(std::lround(item.y * s - img->h / 2.0f)));
     return true;
   }
 
-  static bool save(Image& canvas, const fs::path& file) {
-    Surface out(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 24, SDL_PIXELFORMAT_RGB24));
+  // Cached images are never erased, and std::map keeps its elements in place, so a pointer handed
+  // out under the lock stays valid while other threads add more. Only the font library needs the
+  // lock; scaling runs outside it, and a thread that finds its image made meanwhile uses that one.
+  const Image* emojiImage(const std::string& text, int height, bool flip) {
+    const auto key = std::make_tuple(text, height, flip);
+    const Image* native = nullptr;
+    {
+      const std::lock_guard lock(mutex_);
+      if (auto it = emoji_.find(key); it != emoji_.end()) return &it->second;
+      auto n = natives_.find(text);
+      if (n == natives_.end()) {
+        Surface s(TTF_RenderUTF8_Blended(emojiFont_, text.c_str(), SDL_Color{255, 255, 255, 255}));
+        if (!s) {
+          std::cerr << "make_pictures: cannot render emoji: " << TTF_GetError() << '\n';
+          return nullptr;
+        }
+        n = natives_.emplace(text, toImage(s.get())).first;
+      }
+      native = &n->second;
+    }
+    const int width = (native->w * height + native->h / 2) / native->h;
+    Image img = scaled(*native, width, height);
+    if (flip) img = mirrored(img);
+    const std::lock_guard lock(mutex_);
+    return &emoji_.emplace(key, std::move(img)).first->second;
+  }
+
+  /// A text in the caption font at a pixel size, made smaller when wider than maxWidth pixels.
+  const Image* textImage(const std::string& text, float size, float maxWidth) {
+    const auto key = std::make_tuple(text, size, maxWidth);
+    Surface rendered;
+    {
+      const std::lock_guard lock(mutex_);
+      if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
+      int px = static_cast<int>(std::lround(size));
+      for (int attempt = 0; attempt < 8 && !rendered; ++attempt) {
+        TTF_Font* font = captionFont(px);
+        if (!font) return nullptr;
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) break;
+        if (w <= maxWidth || px <= 8) {
+          rendered.reset(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{40, 44, 60, 255}));
+          break;
+        }
+        px = std::max(8, static_cast<int>(px * maxWidth / w));
+      }
+      if (!rendered) {
+        std::cerr << "make_pictures: cannot render text: " << TTF_GetError() << '\n';
+        return nullptr;
+      }
+    }
+    Image img = toImage(rendered.get());
+    const std::lock_guard lock(mutex_);
+    return &texts_.emplace(key, std::move(img)).first->second;
+  }
+
+  TTF_Font* captionFont(int px) {
+    auto& font = captionFonts_[px];
+    if (!font) font.reset(TTF_OpenFont(captionFontFile_.c_str(), px));
+    if (!font) std::cerr << "make_pictures: cannot open the caption font: " << TTF_GetError() << '\n';
+    return font.get();
+  }
+
+  static bool save(Image& canvas, const fs::path& file, int quality) {
+    Surface out(SDL_CreateRGBSurfaceWithFormat(0, canvas.w, canvas.h, 24, SDL_PIXELFORMAT_RGB24));
     if (!out) return false;
-    for (int y = 0; y < kHeight; ++y) {
+    for (int y = 0; y < canvas.h; ++y) {
       auto* row = static_cast<std::uint8_t*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch;
-      for (int x = 0; x < kWidth; ++x) {
+      for (int x = 0; x < canvas.w; ++x) {
         const float* s = canvas.at(x, y);
         for (int c = 0; c < 3; ++c)
           row[x * 3 + c] = static_cast<std::uint8_t>(std::lround(std::clamp(s[c], 0.0f, 1.0f) * 255.0f));
       }
     }
-    if (IMG_SaveJPG(out.get(), file.string().c_str(), 92) != 0) {
+    if (IMG_SaveJPG(out.get(), file.string().c_str(), quality) != 0) {
       std::cerr << "make_pictures: cannot write " << file << ": " << IMG_GetError() << '\n';
       return false;
     }
@@ -347,10 +545,13 @@ class Painter {
   }
 
   TTF_Font* emojiFont_;
-  TTF_Font* captionFont_;
+  std::string captionFontFile_;
+  Notch notch_;
+  std::map<int, Font> captionFonts_;
   std::map<std::string, Image> natives_;
-  std::map<std::pair<std::string, int>, Image> scaled_;
-  std::map<std::string, Image> captions_;
+  std::map<std::tuple<std::string, int, bool>, Image> emoji_;
+  std::map<std::tuple<std::string, float, float>, Image> texts_;
+  std::map<std::tuple<float, float, float, int>, Image> cards_;
   std::mutex mutex_;
 };
 
@@ -361,19 +562,19 @@ int run(int argc, char** argv) {
   }
   const auto start = std::chrono::steady_clock::now();
   std::vector<Picture> pictures;
-  if (!readList(argv[1], pictures)) {
+  Notch notch;
+  if (!readList(argv[1], pictures, notch)) {
     std::cerr << "make_pictures: cannot read " << argv[1] << '\n';
     return 1;
   }
   const fs::path outDir = argv[2];
 
   Font emojiFont(TTF_OpenFont(argv[3], kEmojiNativeSize));
-  Font captionFont(TTF_OpenFont(argv[4], kCaptionSize));
-  if (!emojiFont || !captionFont) {
-    std::cerr << "make_pictures: cannot open fonts: " << TTF_GetError() << '\n';
+  if (!emojiFont) {
+    std::cerr << "make_pictures: cannot open the emoji font: " << TTF_GetError() << '\n';
     return 1;
   }
-  Painter painter(emojiFont.get(), captionFont.get());
+  Painter painter(emojiFont.get(), argv[4], notch);
 
   std::map<std::string, std::set<std::string>> wanted;  // bank -> picture names
   for (const Picture& p : pictures) {
@@ -387,9 +588,10 @@ int run(int argc, char** argv) {
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   const auto work = [&] {
+    Image canvas;
     for (std::size_t i = next++; i < pictures.size() && !failed; i = next++) {
       const Picture& p = pictures[i];
-      if (!painter.draw(p, outDir / p.bank / p.name)) failed = true;
+      if (!painter.draw(p, outDir / p.bank / p.name, canvas)) failed = true;
     }
   };
   std::vector<std::thread> workers(std::max(1U, std::thread::hardware_concurrency()));

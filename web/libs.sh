@@ -26,7 +26,7 @@ for src in "${ORDER[@]}"; do
   VERSION[$src]="$v"
 done
 
-emver="$(emcc --version | head -1)"
+emver="$(emcc --version | sed -n 1p)"
 key_text="$(for s in "${ORDER[@]}"; do echo "$s=${VERSION[$s]}"; done; echo "$emver"; cat "$here/libs.sh")"
 key="$(printf '%s' "$key_text" | sha256sum | cut -c1-16)"
 cache="${PICQUIZ_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/picquiz/web}"

@@ -8,7 +8,8 @@
 //                                     the end screen, the award screen with a finger dragging its list,
 //                                     the menu opened and closed, more floor frames, then resizes.
 //   frame_bench DATA_ROOT games N     plays N games in one window, one after another, and prints
-//                                     "game K peak_kB rss_kB" after each (VmHWM and VmRSS).
+//                                     "game K peak_kB rss_kB texture_kB" after each (VmHWM, VmRSS
+//                                     and the pixels the renderer's textures hold).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -26,6 +27,7 @@
 #include "app/Game.h"
 #include "platform/Store.h"
 #include "platform/display/Stage.h"
+#include "platform/sdl/ArtDiskCache.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -75,7 +77,7 @@ class Session {
       std::fprintf(stderr, "frame bench: %s\n", error.c_str());
       return;
     }
-    drawer_ = std::make_unique<pq::SdlRenderer>(renderer_, *platform_, fonts_);
+    drawer_ = std::make_unique<pq::SdlRenderer>(renderer_, *platform_, fonts_, &artCache_);
     bars_ = pq::parseColor(game_->stage().layout().background);
   }
   bool ok() const { return game_ && fonts_.ready() && failure_.empty(); }
@@ -126,6 +128,7 @@ class Session {
     if (failure_.empty()) failure_ = std::move(why);
   }
   pq::Stage& stage() { return game_->stage(); }
+  std::size_t textureKb() const { return drawer_->textureBytes() / 1024; }
   const std::string& screen() { return game_->controller().screen(); }
   SDL_Window* window() { return window_; }
 
@@ -159,6 +162,8 @@ class Session {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   pq::FontChain& fonts_;
+  // As the window keeps it: the XDG cache folder (bench/run points it at a folder of its own).
+  pq::ArtDiskCache artCache_{pq::defaultCacheFolder().empty() ? std::string() : pq::defaultCacheFolder() + "/art"};
   FILE* log_;
   pq::SdlPlatform* platform_ = nullptr;
   std::unique_ptr<pq::Game> game_;
@@ -262,7 +267,7 @@ int gamesRun(SDL_Window* window, SDL_Renderer* renderer, pq::FontChain& fonts, c
     s.playGame(k == 1);
     s.wait(1000);
     auto [peak, rss] = memoryKb();
-    std::printf("game %d %ld %ld\n", k, peak, rss);
+    std::printf("game %d %ld %ld %zu\n", k, peak, rss, s.textureKb());
     std::fflush(stdout);
     if (k < n) s.tap("restart_btn");
   }
@@ -280,6 +285,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: frame_bench DATA_ROOT log FILE | frame_bench DATA_ROOT games N\n");
     return 2;
   }
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // as the game's window sets it
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || TTF_Init() != 0) {
     std::fprintf(stderr, "frame bench: %s\n", SDL_GetError());
     return 1;

@@ -1,9 +1,14 @@
-// Picture load: a question JPEG decoded into a texture (IMG_Load + SDL_CreateTextureFromSurface,
-// as the window does), against libjpeg-turbo decoding the same file alone, both from memory-warm
-// files, each file's two in turn. Prints one line per figure: its name, then every sample (ms).
+// Picture load: a question JPEG made into a texture as the window does it (readPicture, then
+// pictureTexture into the texture the last picture left, on a software renderer), against
+// libjpeg-turbo decoding the same
+// file to RGB alone, and SDL_image's IMG_Load + SDL_CreateTextureFromSurface (the window's way
+// before), all from memory-warm files, each file's three in turn. Prints one line per figure: its
+// name, then every sample (ms).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <jpeglib.h>
+
+#include "platform/sdl/PictureDecode.h"
 
 #include <algorithm>
 #include <chrono>
@@ -69,28 +74,36 @@ int main(int argc, char** argv) {
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
   if (!renderer) return 1;
-  std::vector<double> toTexture, alone;
+  std::vector<double> toTexture, alone, sdlImage;
+  SDL_Texture* spare = nullptr;  // the window decodes each picture into the last one's texture
   std::vector<unsigned char> rgb;
   for (int round = 0; round < 3; ++round) {
     for (const auto& f : files) {
       double t0 = nowMs();
-      SDL_Surface* s = IMG_Load(f.c_str());
-      SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
-      if (s) SDL_FreeSurface(s);
+      auto picture = pq::readPicture(SDL_RWFromFile(f.c_str(), "rb"));
+      spare = picture ? pq::pictureTexture(renderer, *picture, spare) : nullptr;
       double t1 = nowMs();
-      if (!t) return 1;
-      SDL_DestroyTexture(t);
+      if (!spare) return 1;
       double t2 = nowMs();
       if (!decodeJpeg(f, rgb)) return 1;
       double t3 = nowMs();
+      SDL_Surface* s = IMG_Load(f.c_str());
+      SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
+      if (s) SDL_FreeSurface(s);
+      double t4 = nowMs();
+      if (!t) return 1;
+      SDL_DestroyTexture(t);
       if (round > 0) {  // the first round warms the file cache and the libraries
         toTexture.push_back(t1 - t0);
         alone.push_back(t3 - t2);
+        sdlImage.push_back(t4 - t3);
       }
     }
   }
+  SDL_DestroyTexture(spare);
   report("picture_to_texture", toTexture);
   report("picture_floor_decode", alone);
+  report("picture_sdl_image", sdlImage);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);
   IMG_Quit();

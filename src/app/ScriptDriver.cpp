@@ -1,6 +1,5 @@
 #include "app/ScriptDriver.h"
 
-#include <sstream>
 #include <vector>
 
 #include "platform/DecimalParse.h"
@@ -12,10 +11,18 @@ namespace pq {
 
 namespace {
 
+/// The line's words, split where a stream would split them (blanks, tabs, line and page breaks),
+/// without making a stream for every line.
 std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
   std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && blank(line[i])) ++i;
+    std::size_t start = i;
+    while (i < line.size() && !blank(line[i])) ++i;
+    if (i > start) out.emplace_back(line, start, i - start);
+  }
   return out;
 }
 
@@ -120,6 +127,10 @@ bool ScriptDriver::runLine(const std::string& raw, std::ostream& out, std::strin
     if (w.size() != 1) return bad("state takes nothing");
     nlohmann::json j = stateJson(game_);
     j["lastSound"] = game_.platform().lastSound();
+    // The spoken prompts the game asked for, heard or not: their texts, how many, how often cut off.
+    j["lastPrompt"] = game_.platform().lastPrompt();
+    j["promptsAsked"] = game_.platform().promptsAsked();
+    j["promptStops"] = game_.platform().promptStops();
     if (deviceState) deviceState(j);
     out << j.dump() << std::endl;
     return true;

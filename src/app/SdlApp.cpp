@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/ScriptDriver.h"
+#include "platform/sdl/ArtDiskCache.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -57,7 +58,7 @@ class Window {
     SDL_GetRendererInfo(renderer_, &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     bars_ = parseColor(layout.background);
-    drawer_ = std::make_unique<SdlRenderer>(renderer_, platform_, fonts_);
+    drawer_ = std::make_unique<SdlRenderer>(renderer_, platform_, fonts_, &artCache_);
     start_ = SDL_GetTicks64();
   }
   ~Window() {
@@ -110,6 +111,9 @@ class Window {
       turn();
       pace();
     }
+    // A turn reads the time as it starts: one that drew long leaves the game behind the wait's
+    // end, so what was due by then (the splash's second, a panel's step) happens now.
+    if (!finished()) platform_.clock().advanceTo(elapsed());
   }
 
   void runUntilDone() {
@@ -137,7 +141,7 @@ class Window {
   bool screenshot(const std::string& file) {
     platform_.clock().advanceTo(elapsed());
     Viewport vp = viewport();
-    drawer_->draw(game_.stage(), vp, bars_);
+    drawer_->drawSettled(game_.stage(), vp, bars_);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, vp.outputW, vp.outputH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
@@ -165,6 +169,7 @@ class Window {
   Game& game_;
   SdlPlatform& platform_;
   FontChain fonts_;
+  ArtDiskCache artCache_{defaultCacheFolder().empty() ? std::string() : defaultCacheFolder() + "/art"};
   SdlInput input_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -192,6 +197,10 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
     return 1;
   }
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // When the window falls back to the software renderer, SDL would keep its pixels in a hidden
+  // OpenGL texture: a slower first frame and present, and the GL driver's memory, for nothing.
+  // The accelerated renderers never use that framebuffer, so the hint is safe for them too.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SdlLibraries sdl;
   if (!sdl.ok) {
     std::cerr << "picquiz: cannot start SDL: " << SDL_GetError() << "\n";
@@ -228,7 +237,8 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
     driver.resize = [&window](int w, int h) { return window.resize(w, h); };
     driver.deviceState = [&platform](nlohmann::json& state) {
       const SdlPlatform::Played& p = platform.played();
-      state["audio"] = {{"device", platform.audioOpen()}, {"played", p.count}, {"lastPlayed", p.name}, {"level", p.level}};
+      state["audio"] = {{"device", platform.audioOpen()}, {"played", p.count}, {"lastPlayed", p.name}, {"level", p.level},
+                        {"prompts", p.prompts}, {"lastPrompt", p.lastPromptText}};
     };
     status = driver.run(script == "-" ? std::cin : scriptFile, std::cout, std::cerr);
   } else {

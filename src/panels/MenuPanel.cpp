@@ -1,7 +1,13 @@
 #include "panels/MenuPanel.h"
 
+#include "panels/RankingPanel.h"
+#include "platform/Store.h"
 #include "platform/display/Figure.h"
+#include "platform/display/Layout.h"
+#include "platform/display/TextField.h"
 #include "shell/ElementNames.h"
+#include "shell/ReadAloud.h"
+#include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 
 namespace pq {
@@ -40,6 +46,10 @@ void MenuPanel::opened() {
   wireClick(names::menu_mc_menu_ranking_btn, "menu_rankingClick", &MenuPanel::menu_rankingClick);
   wireClick(names::menu_mc_menu_sound_On_btn, "menu_soundClick", &MenuPanel::menu_soundClick);
   wireClick(names::menu_mc_menu_sound_Off_btn, "menu_soundClick", &MenuPanel::menu_soundClick);
+  wireClick(names::menu_mc_menu_voice_On_btn, "menu_voiceClick", &MenuPanel::menu_voiceClick);
+  wireClick(names::menu_mc_menu_voice_Off_btn, "menu_voiceClick", &MenuPanel::menu_voiceClick);
+  wireClick(names::menu_mc_menu_motion_On_btn, "menu_motionClick", &MenuPanel::menu_motionClick);
+  wireClick(names::menu_mc_menu_motion_Off_btn, "menu_motionClick", &MenuPanel::menu_motionClick);
 }
 
 void MenuPanel::closed() {
@@ -54,7 +64,32 @@ void MenuPanel::refresh() {
   if (!myParent) return;
   if (myParent->soundOn)
     if (auto off = part(names::menu_mc_menu_sound_Off_btn)) off->visible = false;
-  if (auto home = part(names::menu_mc_menu_home_btn)) home->visible = !(myParent->atStart || myParent->gaming);
+  const bool home = !(myParent->atStart || myParent->gaming);
+  if (auto control = part(names::menu_mc_menu_home_btn)) control->visible = home;
+  closeUp(!home);
+  // Something to go back to only once a game has begun.
+  if (auto label = part(names::menu_mc_backPlay_btn_resume_text); label && label->kind() == ElementKind::Text)
+    static_cast<TextField&>(*label).text = myParent->gaming ? "Keep playing" : "Close";
+  if (auto off = part(names::menu_mc_menu_motion_Off_btn)) off->visible = myParent->stage().reducedMotion;
+  if (auto off = part(names::menu_mc_menu_voice_Off_btn)) off->visible = !myParent->voice().on();
+}
+
+void MenuPanel::closeUp(bool homeHidden) {
+  // The rows below home move up into its place, and the board is the shorter one.
+  const Layout& layout = myParent->stage().layout();
+  const ElementSpec* first = layout.find(names::menu_mc_backPlay_btn);
+  const ElementSpec* home = layout.find(names::menu_mc_menu_home_btn);
+  if (!first || !home) return;
+  const double step = homeHidden ? home->y - first->y : 0;
+  for (const char* below : {names::menu_mc_menu_ranking_btn, names::menu_mc_menu_sound_On_btn, names::menu_mc_menu_sound_Off_btn,
+                            names::menu_mc_menu_voice_On_btn, names::menu_mc_menu_voice_Off_btn,
+                            names::menu_mc_menu_motion_On_btn, names::menu_mc_menu_motion_Off_btn}) {
+    auto control = part(below);
+    const ElementSpec* spec = layout.find(below);
+    if (control && spec) control->y = spec->y - step;
+  }
+  if (auto tall = part(names::menu_mc_menuBoard_mc)) tall->visible = !homeHidden;
+  if (auto shortBoard = part(names::menu_mc_menuBoardShort_mc)) shortBoard->visible = homeHidden;
 }
 
 void MenuPanel::backPlayClick() {
@@ -73,7 +108,9 @@ void MenuPanel::menu_homeClick() {
 }
 
 void MenuPanel::menu_rankingClick() {
-  if (myParent) myParent->setVisible(names::ranking_mc, true);
+  if (!myParent) return;
+  myParent->setVisible(names::ranking_mc, true);
+  showRealFigures(*myParent);
 }
 
 void MenuPanel::menu_soundClick() {
@@ -84,6 +121,24 @@ void MenuPanel::menu_soundClick() {
   p.soundOn = on;
   if (auto off = part(names::menu_mc_menu_sound_Off_btn)) off->visible = !on;
   if (p.atStart) p.setVisible(names::sound_Off_btn, !on);
+}
+
+void MenuPanel::menu_motionClick() {
+  if (!myParent) return;
+  TagCloud& p = *myParent;
+  const bool still = !p.stage().reducedMotion;
+  p.stage().reducedMotion = still;
+  Store& s = p.store();
+  s.write(keys::kReducedMotion, still ? 1 : 0);
+  s.flush();
+  if (auto off = part(names::menu_mc_menu_motion_Off_btn)) off->visible = still;
+}
+
+void MenuPanel::menu_voiceClick() {
+  if (!myParent) return;
+  ReadAloud& voice = myParent->voice();
+  voice.setOn(!voice.on());
+  if (auto off = part(names::menu_mc_menu_voice_Off_btn)) off->visible = !voice.on();
 }
 
 void attachMenuPanel(Figure& panel, TagCloud& parent) {

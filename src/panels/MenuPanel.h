@@ -1,6 +1,7 @@
 #pragma once
-/// The menu panel (menu_mc): resume, home, ranking and the sound switch over the current screen.
-/// It opens along steps 1 to 16, waits there with its controls wired, and closes along 17 to 31.
+/// The menu panel (menu_mc): resume, home, ranking and the sound switch over the current screen,
+/// and switches for reading aloud and for less movement on screen (both remembered in the store). It opens along steps 1 to
+/// 16, waits there with its controls wired, and closes along 17 to 31.
 
 #include <memory>
 #include <string_view>
@@ -26,15 +27,22 @@ class MenuPanel : public std::enable_shared_from_this<MenuPanel> {
   /// Step 31: stop, refresh, hide the panel.
   void closed();
   /// Hides the sound-off control while sound is on (never shows it); hides the home control while
-  /// at the start or in a game, else shows it.
+  /// at the start or in a game, else shows it, and the rows below it close up into its place; the
+  /// resume control says "Keep playing" once a game has begun, else "Close"; the read-aloud and
+  /// motion switches show their state.
   void refresh();
 
   void backPlayClick();
   void menu_homeClick();
   void menu_rankingClick();
   void menu_soundClick();
+  /// Less movement on or off: every motion stands still or moves again, at once and in later runs.
+  void menu_motionClick();
+  /// Reading aloud on or off (menu_voice_On_btn / menu_voice_Off_btn): flips and stores it.
+  void menu_voiceClick();
 
  private:
+  void closeUp(bool homeHidden);
   /// A part of the panel by its path from the stage.
   ElementPtr part(std::string_view path) const;
   std::weak_ptr<Figure> panel_;

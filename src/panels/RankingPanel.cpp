@@ -48,9 +48,26 @@ void RankingPanel::fill(TagCloud& parent) {
     auto e = panel->findPath(names::part(names::ranking_mc, f.text));
     if (e && e->kind() == ElementKind::Text) static_cast<TextField&>(*e).text = decimalText(*value);
   }
+  showRealFigures(parent);
   if (auto close = panel->findPath(names::part(names::ranking_mc, names::ranking_mc_close_btn)))
     close->addListener(PointerKind::Click, {this, "ranking2Close"},
                        [self = shared_from_this()](const PointerEvent&) { self->ranking2Close(); });
+}
+
+void showRealFigures(TagCloud& tc) {
+  Figure* panel = tc.figure(names::ranking_mc);
+  if (!panel) return;
+  Store& store = tc.store();
+  int hats = 0;
+  for (int n = 1; n <= 4; ++n) hats += flagTest(store.read(keys::charaClear(n))) ? 1 : 0;
+  const std::pair<const char*, std::string> figures[] = {
+      {names::ranking_mc_rankingBest_txt, std::to_string(wholeValue(store.read(keys::kHighscore)))},
+      {names::ranking_mc_rankingTotal_txt, std::to_string(wholeValue(store.read(keys::kTotalScore)))},
+      {names::ranking_mc_rankingHats_txt, std::to_string(hats) + " of 4"}};
+  for (const auto& [path, value] : figures) {
+    auto e = panel->findPath(names::part(names::ranking_mc, path));
+    if (e && e->kind() == ElementKind::Text) static_cast<TextField&>(*e).text = value;
+  }
 }
 
 void RankingPanel::ranking2Close() {

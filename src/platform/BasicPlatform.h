@@ -5,6 +5,7 @@
 /// in a window, sound and keep-awake.
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,9 +45,12 @@ class BasicPlatform : public Platform {
   double random() override;
   void setVolume(double v) override { volume_ = v; }
   void playSound(const std::string& name) override { lastSound_ = name; }
+  void playPrompts(const std::vector<std::string>& texts) override;
+  void stopPrompt() override { ++promptStops_; }
+  void preparePrompts(const std::vector<std::string>&) override {}
   void setKeepAwake(bool on) override { keepAwake_ = on; }
   void exit() override { exited_ = true; }
-  const std::string& architecture() const override { return architecture_; }
+  const std::string& architecture() const override;
   void hideBuiltInContextMenu() override { contextMenuHidden_ = true; }
   void setShowAllTopScaling() override { showAllTop_ = true; }
   ListenerList<>& activated() override { return activated_; }
@@ -67,6 +71,11 @@ class BasicPlatform : public Platform {
   bool contextMenuHidden() const { return contextMenuHidden_; }
   bool showAllTop() const { return showAllTop_; }
   const std::string& lastSound() const { return lastSound_; }
+  /// The texts of the last prompt the game asked for, heard or not, and how many it asked for.
+  const std::vector<std::string>& lastPrompt() const { return lastPrompt_; }
+  int promptsAsked() const { return promptsAsked_; }
+  /// How often the game cut the prompt off (asked or not).
+  int promptStops() const { return promptStops_; }
   // Backends deliver device events through these.
   void deliverActivate() { activated_.dispatch(); }
   void deliverDeactivate() { deactivated_.dispatch(); }
@@ -84,8 +93,11 @@ class BasicPlatform : public Platform {
   bool exited_ = false;
   bool contextMenuHidden_ = false;
   bool showAllTop_ = false;
-  std::string architecture_;
+  mutable std::optional<std::string> architecture_;
   std::string lastSound_;
+  std::vector<std::string> lastPrompt_;
+  int promptsAsked_ = 0;
+  int promptStops_ = 0;
   ListenerList<> activated_;
   ListenerList<> deactivated_;
   ListenerList<KeyEvent&> keyDown_;

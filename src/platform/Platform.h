@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/ListenerList.h"
@@ -57,6 +58,15 @@ class Platform {
   /// Global sound volume, 0 or 1.
   virtual void setVolume(double v) = 0;
   virtual void playSound(const std::string& name) = 0;
+  /// Speaks texts one after another, each from its prompt file (promptPath), cutting off whatever
+  /// prompt is still being spoken. A text without a prompt file is skipped; nothing plays while
+  /// the volume is 0.
+  virtual void playPrompts(const std::vector<std::string>& texts) = 0;
+  /// Cuts off the prompt being spoken, if any.
+  virtual void stopPrompt() = 0;
+  /// The texts that may be spoken soon (a question's caption and options, when it is drawn): a
+  /// backend may fetch or decode their prompts ahead. Changes nothing the game can see.
+  virtual void preparePrompts(const std::vector<std::string>& texts) = 0;
   virtual void setKeepAwake(bool on) = 0;
   /// Ends the application.
   virtual void exit() = 0;

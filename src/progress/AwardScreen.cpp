@@ -1,6 +1,7 @@
 // The "award" screen: the stored total, the award list of hat bars and its touch scroller.
 #include "progress/AwardScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/Store.h"
@@ -12,7 +13,7 @@
 namespace pq {
 
 AwardScreen::AwardScreen(TagCloud& tc) : tc_(tc) {}
-AwardScreen::~AwardScreen() = default;
+AwardScreen::~AwardScreen() { stopThumb(); }
 
 void AwardScreen::enter() {
   tc_.atStart = false;
@@ -37,7 +38,11 @@ void attachAwardList(Figure& list, TagCloud& tc, AwardScreen& award) {
       auto& barFigure = static_cast<Figure&>(*bar);
       if (auto t = barFigure.childByName(names::part(names::award_bars[n - 1], names::award_bar_hatScore_texts[n - 1])); t && t->kind() == ElementKind::Text)
         static_cast<TextField&>(*t).text = goal;
-      if (flagTest(s.read(keys::charaClear(n)))) barFigure.gotoAndStop(2);
+      const bool earned = flagTest(s.read(keys::charaClear(n)));
+      if (earned) barFigure.gotoAndStop(2);
+      // The friend wears its hat once it is earned; until then the hat's outline marks the goal.
+      if (auto hat = self->findPath(names::part(names::award_mc, names::king_hats[n - 1]))) hat->visible = earned;
+      if (auto goal = self->findPath(names::part(names::award_mc, names::king_hat_goals[n - 1]))) goal->visible = !earned;
     }
   });
   // Second state: stay, and build the scroller.
@@ -51,12 +56,44 @@ void attachAwardList(Figure& list, TagCloud& tc, AwardScreen& award) {
     scroll->moveSetp = 100;
     scroll->autoMask(true);
     award.awardScroll = std::move(scroll);
+    award.followWithThumb(*self);
   });
   // The scroller lives while its list is on the display.
   list.removedFromStage().add({&tc, "awardListLeft"}, [self, &award, masked] {
     auto& scroll = award.awardScroll;
-    if (scroll && scroll->v_targetMC.lock() == self->childByName(masked)) scroll.reset();
+    if (scroll && scroll->v_targetMC.lock() == self->childByName(masked)) {
+      scroll.reset();
+      award.stopThumb();
+    }
   });
+}
+
+void AwardScreen::followWithThumb(Figure& list) {
+  thumb_ = list.childByName(names::part(names::award_mc, names::award_mc_scrollThumb_mc));
+  track_ = list.childByName(names::part(names::award_mc, names::award_mc_track));
+  thumbClock_ = &tc_.platform().clock();
+  thumbClock_->refresh().add({this, "awardThumb"}, [this] { moveThumb(); });
+  moveThumb();
+}
+
+void AwardScreen::stopThumb() {
+  if (thumbClock_) thumbClock_->refresh().remove({this, "awardThumb"});
+  thumbClock_ = nullptr;
+  thumb_.reset();
+  track_.reset();
+}
+
+void AwardScreen::moveThumb() {
+  auto thumb = thumb_.lock();
+  auto track = track_.lock();
+  auto content = awardScroll ? awardScroll->v_targetMC.lock() : nullptr;
+  if (!thumb || !track || !content) return;
+  const double span = awardScroll->LimitLeft - awardScroll->LimitRight;
+  // A list that fits its window has nowhere to scroll: no thumb.
+  thumb->visible = span > 0;
+  if (span <= 0) return;
+  double share = std::clamp((awardScroll->LimitLeft - content->y) / span, 0.0, 1.0);
+  thumb->y = track->y + share * (track->height - thumb->height);
 }
 
 }  // namespace pq

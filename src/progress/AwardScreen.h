@@ -8,6 +8,8 @@
 
 namespace pq {
 
+class Clock;
+class Element;
 class Figure;
 class LtouchScroll;
 class TagCloud;
@@ -22,8 +24,16 @@ class AwardScreen final : public Screen {
   /// The award list's scroller, while the award list is on the display.
   std::shared_ptr<LtouchScroll> awardScroll;
 
+  /// Moves the list's scroll thumb along its track at every display refresh, to show where the
+  /// list is between its two limits; stopThumb ends that when the list leaves the display.
+  void followWithThumb(Figure& list);
+  void stopThumb();
+
  private:
+  void moveThumb();
   TagCloud& tc_;
+  std::weak_ptr<Element> thumb_, track_;
+  Clock* thumbClock_ = nullptr;  ///< the clock the thumb follows, while it does
 };
 
 /// The award list's scripts: goal texts and earned bars at its first step, the scroller at its

@@ -8,9 +8,12 @@
 #include "platform/display/Utf16.h"
 #include "quiz/Answering.h"
 #include "quiz/ExcludedIndices.h"
+#include "quiz/QuestionCaptions.h"
+#include "quiz/TutorialWords.h"
 #include "quiz/RecordText.h"
 #include "shell/ElementNames.h"
 #include "shell/QuestionBank.h"
+#include "shell/ReadAloud.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 
@@ -22,13 +25,16 @@ namespace {
 const char* optionButton(int n) { return n >= 1 && n <= 4 ? names::ans_btns[n - 1] : ""; }
 const char* optionBadge(int n) { return n >= 1 && n <= 4 ? names::ans_btn2s[n - 1] : ""; }
 const char* optionText(int n) { return n >= 1 && n <= 4 ? names::ans_texts[n - 1] : ""; }
+const char* optionSpeaker(int n) { return n >= 1 && n <= 4 ? names::ans_say_btns[n - 1] : ""; }
 
 }  // namespace
 
 GameScreen::GameScreen(TagCloud& tc)
-    : countdown(tc), tutorial(tc, *this), tc_(tc), record_(std::make_unique<LastRecord>()) {}
+    : countdown(tc), tutorial(tc, *this), tc_(tc), record_(std::make_unique<LastRecord>()) {
+  tc_.voice().changed().add({this, "refreshSpeakers"}, [this] { refreshSpeakers(); });
+}
 
-GameScreen::~GameScreen() = default;
+GameScreen::~GameScreen() { tc_.voice().changed().remove({this, "refreshSpeakers"}); }
 
 void GameScreen::enter() {
   TagCloud& tc = tc_;
@@ -45,12 +51,18 @@ void GameScreen::enter() {
   tc.setVisible(names::ans_btn, false);
   tc.setVisible(names::ans_mc, false);
   for (int n = 1; n <= 4; ++n) hideAnsBtn(n);
+  optionsShown_ = false;
+  refreshSpeakers();
   tc.characterLook(names::chara_1_mc, tc.charactor);
   tc.setText(names::score1_text, std::to_string(tc.score));
   getJSON();
   for (int n = 1; n <= 4; ++n)
     tc.wire(optionButton(n), "ans" + std::to_string(n) + "Click", [this, n] { ansClick(n); });
   tc.wire(names::ans_btn, "firstAnsClick", [this] { tutorial.firstAnsClick(); });
+  for (int n = 1; n <= 4; ++n)
+    tc.wire(optionSpeaker(n), "ans" + std::to_string(n) + "SayClick", [this, n] { sayOption(n); });
+  tc.wire(names::question_say_btn, "questionSayClick", [this] { sayQuestion(); });
+  if (tc.firstGame) tc.voice().say({std::string(kTutorialStep1Words)});
 }
 
 int GameScreen::randRangeInt(int minNum, int maxNum) {
@@ -74,8 +86,14 @@ void GameScreen::getJSON() {
   } else {
     tc.getQu = -1;  // no record: the question shows no options
   }
-  auto shared = record_->decode(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt);
+  auto shared = record_->decode(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt, shared_.get());
   const nlohmann::json& record = *shared;
+  {
+    // What this question may say, so that the platform can have it ready when it is asked for.
+    std::vector<std::string> spoken{question()};
+    for (std::size_t i = 0; i < 4; ++i) spoken.push_back(recordOption(record, i).value_or(""));
+    tc.voice().prepare(spoken);
+  }
   tc.setText(names::questionNo_text, std::to_string(tc.questionNo) + " / " + std::to_string(tc.questionNum));
   tc.setText(names::score1_text, std::to_string(tc.score));
 
@@ -115,9 +133,14 @@ void GameScreen::funDo(const std::shared_ptr<Bitmap>& picture, const ImageLoader
   tc.platform().startReveal(*tc.holder, 2000, 2);
 }
 
+std::optional<std::string> GameScreen::option(std::size_t i) {
+  TagCloud& tc = tc_;
+  return recordOption(*record_->decode(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt, shared_.get()), i);
+}
+
 void GameScreen::showAnsOption() {
   TagCloud& tc = tc_;
-  auto shared = record_->decode(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt);
+  auto shared = record_->decode(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt, shared_.get());
   const nlohmann::json& record = *shared;
   std::optional<std::string> answer = recordText(record, "answer");
   for (int n = 1; n <= 4; ++n) {
@@ -141,6 +164,29 @@ void GameScreen::showAnsOption() {
   }
   tc.setVisible(names::unclickable_mc, false);
   countdown.startCountdown(0, 14);
+  // The options are there: the question is said once, and in the tutorial what to do next.
+  optionsShown_ = true;
+  refreshSpeakers();
+  if (tc.firstGame) tc.voice().say({question(), std::string(kTutorialStep2Words)});
+  else tc.voice().say({question()});
+}
+
+std::string GameScreen::question() const { return std::string(questionCaption(tc_.category, tc_.getQu)); }
+
+void GameScreen::sayQuestion() { tc_.voice().say({question()}); }
+
+void GameScreen::sayOption(int n) {
+  const TextField* field = tc_.text(optionText(n));
+  if (field && field->visible) tc_.voice().say({field->text});
+}
+
+void GameScreen::refreshSpeakers() {
+  const bool on = tc_.voice().on();
+  for (int n = 1; n <= 4; ++n) {
+    const TextField* field = tc_.text(optionText(n));
+    tc_.setVisible(optionSpeaker(n), on && optionsShown_ && field && field->visible && !field->text.empty());
+  }
+  tc_.setVisible(names::question_say_btn, on && optionsShown_);
 }
 
 void GameScreen::hideAnsBtn(int n) {
@@ -163,7 +209,7 @@ void GameScreen::getAnsJSON() {
   TagCloud& tc = tc_;
   tc.removePicture();
   tc.countOn = false;
-  tc.correctAns = recordText(*record_->decode(tc.qa ? tc.qa->getAnswer(tc.getQu) : std::nullopt), "answer");
+  tc.correctAns = recordText(*record_->decode(tc.qa ? tc.qa->getAnswer(tc.getQu) : std::nullopt, shared_.get()), "answer");
   int k = tc.questionNo;
   if (tc.userAns && tc.correctAns && *tc.userAns == *tc.correctAns) {
     tc.enter("success");

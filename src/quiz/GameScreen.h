@@ -3,6 +3,8 @@
 /// taking the chosen option to judgement. The first-game tutorial is a part of it.
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "quiz/Countdown.h"
 #include "quiz/Tutorial.h"
@@ -11,6 +13,7 @@
 namespace pq {
 
 class Bitmap;
+class DecodedRecords;
 class ImageLoader;
 class LastRecord;
 class TagCloud;
@@ -37,12 +40,30 @@ class GameScreen final : public Screen {
   /// Judges userAns against the record's answer, enters "success" or "failure", records the points.
   void getAnsJSON();
 
+  /// Option i (0 to 3) of the current question's record, decoded once for the question; nothing
+  /// when the record has no such text.
+  std::optional<std::string> option(std::size_t i);
+
+  /// The current question's caption (the question printed on its picture); empty when none.
+  std::string question() const;
+  /// Says the question again (the picture's speaker), or option n's text (its speaker). Answers nothing.
+  void sayQuestion();
+  void sayOption(int n);
+  /// Shows each option's speaker with its option, and the picture's with the options, while
+  /// reading aloud is on; hides them all otherwise.
+  void refreshSpeakers();
+
+  /// Reads records through shared (records its owner's other games decoded); null: decodes its own.
+  void shareRecords(std::shared_ptr<DecodedRecords> shared) { shared_ = std::move(shared); }
+
   Countdown countdown;
   Tutorial tutorial;
 
  private:
   TagCloud& tc_;
   std::unique_ptr<LastRecord> record_;  ///< the current question's record, decoded once
+  std::shared_ptr<DecodedRecords> shared_;
+  bool optionsShown_ = false;            ///< showAnsOption ran for the current question
 };
 
 }  // namespace pq

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "platform/Store.h"
+#include "platform/display/Utf16.h"
 #include "quiz/Answering.h"
+#include "quiz/GameScreen.h"
 #include "shell/ElementNames.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
@@ -73,6 +75,27 @@ void FailureScreen::enter() {
   tc.characterLook(names::chara_3_mc, tc.charactor);
   tc.setText(names::score2_text, std::to_string(tc.score));
   wireButtons();
+  showRightAnswer();
+}
+
+void FailureScreen::showRightAnswer() {
+  TagCloud& tc = tc_;
+  Figure* card = tc.figure(names::rightAnswer_mc);
+  if (!card) return;
+  card->visible = false;
+  if (!tc.correctAns || !tc.qa) return;
+  for (int n = 1; n <= 4; ++n) {
+    std::optional<std::string> option = game_.option(static_cast<std::size_t>(n - 1));
+    if (!option || *option != *tc.correctAns) continue;
+    // The option as the question showed it: its letter, shape and colour, and its text.
+    card->gotoAndStop(std::string(1, static_cast<char>('A' + n - 1)));
+    if (TextField* t = tc.text(names::rightAnswer_mc_rightAnswer_text)) {
+      t->fontSize = static_cast<int>(utf16Length(*option)) > tc.textMax ? 12 : 14;
+      t->text = *option;
+    }
+    card->visible = true;
+    return;
+  }
 }
 
 void SuccessScreen::runScore() {

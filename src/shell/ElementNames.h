@@ -24,6 +24,8 @@ inline constexpr const char* menu_mc_menu_home_btn = "menu_mc.menu_home_btn";
 inline constexpr const char* menu_mc_menu_ranking_btn = "menu_mc.menu_ranking_btn";
 inline constexpr const char* menu_mc_menu_sound_On_btn = "menu_mc.menu_sound_On_btn";
 inline constexpr const char* menu_mc_menu_sound_Off_btn = "menu_mc.menu_sound_Off_btn";
+inline constexpr const char* menu_mc_menu_voice_On_btn = "menu_mc.menu_voice_On_btn";
+inline constexpr const char* menu_mc_menu_voice_Off_btn = "menu_mc.menu_voice_Off_btn";
 inline constexpr const char* ranking_mc_tennisScore_txt = "ranking_mc.tennisScore_txt";
 inline constexpr const char* ranking_mc_NBAScore_txt = "ranking_mc.NBAScore_txt";
 inline constexpr const char* ranking_mc_PGAScore_txt = "ranking_mc.PGAScore_txt";
@@ -44,6 +46,7 @@ inline constexpr const char* award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_c
 inline constexpr const char* ans1_btn = "ans1_btn";
 inline constexpr const char* ans1_btn2 = "ans1_btn2";
 inline constexpr const char* ans1_text = "ans1_text";
+inline constexpr const char* ans1_say_btn = "ans1_say_btn";
 inline constexpr const char* start_chara02_mc = "start_chara02_mc";
 inline constexpr const char* start_chara02_mc_cup_mc = "start_chara02_mc.cup_mc";
 inline constexpr const char* chara02_btn = "chara02_btn";
@@ -54,6 +57,7 @@ inline constexpr const char* award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_c
 inline constexpr const char* ans2_btn = "ans2_btn";
 inline constexpr const char* ans2_btn2 = "ans2_btn2";
 inline constexpr const char* ans2_text = "ans2_text";
+inline constexpr const char* ans2_say_btn = "ans2_say_btn";
 inline constexpr const char* start_chara03_mc = "start_chara03_mc";
 inline constexpr const char* start_chara03_mc_cup_mc = "start_chara03_mc.cup_mc";
 inline constexpr const char* chara03_btn = "chara03_btn";
@@ -64,6 +68,7 @@ inline constexpr const char* award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_c
 inline constexpr const char* ans3_btn = "ans3_btn";
 inline constexpr const char* ans3_btn2 = "ans3_btn2";
 inline constexpr const char* ans3_text = "ans3_text";
+inline constexpr const char* ans3_say_btn = "ans3_say_btn";
 inline constexpr const char* start_chara04_mc = "start_chara04_mc";
 inline constexpr const char* start_chara04_mc_cup_mc = "start_chara04_mc.cup_mc";
 inline constexpr const char* chara04_btn = "chara04_btn";
@@ -74,6 +79,7 @@ inline constexpr const char* award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_c
 inline constexpr const char* ans4_btn = "ans4_btn";
 inline constexpr const char* ans4_btn2 = "ans4_btn2";
 inline constexpr const char* ans4_text = "ans4_text";
+inline constexpr const char* ans4_say_btn = "ans4_say_btn";
 inline constexpr const char* close_btn = "close_btn";
 inline constexpr const char* award_totalScore_text = "award_totalScore_text";
 inline constexpr const char* award_mc = "award_mc";
@@ -96,6 +102,7 @@ inline constexpr const char* gameStep2_mc = "gameStep2_mc";
 inline constexpr const char* unclickable_mc = "unclickable_mc";
 inline constexpr const char* ans_mc = "ans_mc";
 inline constexpr const char* ans_btn = "ans_btn";
+inline constexpr const char* question_say_btn = "question_say_btn";
 inline constexpr const char* gameStep1_mc_OK_btn = "gameStep1_mc.OK_btn";
 inline constexpr const char* chara_2_mc = "chara_2_mc";
 inline constexpr const char* chara_3_mc = "chara_3_mc";
@@ -124,17 +131,40 @@ inline constexpr const char* award_hat_notice_mc = "award_hat_notice_mc";
 inline constexpr const char* notice_bg = "notice_bg";
 inline constexpr const char* award_hat_notice_mc_award_notice_OK_btn = "award_hat_notice_mc.award_notice_OK_btn";
 inline constexpr const char* restart_btn = "restart_btn";
+inline constexpr const char* rightAnswer_mc = "rightAnswer_mc";
+inline constexpr const char* rightAnswer_mc_rightAnswer_text = "rightAnswer_mc.rightAnswer_text";
+inline constexpr const char* menu_mc_menu_motion_On_btn = "menu_mc.menu_motion_On_btn";
+inline constexpr const char* menu_mc_menu_motion_Off_btn = "menu_mc.menu_motion_Off_btn";
+inline constexpr const char* menu_mc_backPlay_btn_resume_text = "menu_mc.backPlay_btn.resume_text";
+inline constexpr const char* menu_mc_menuBoard_mc = "menu_mc.menuBoard_mc";
+inline constexpr const char* menu_mc_menuBoardShort_mc = "menu_mc.menuBoardShort_mc";
+inline constexpr const char* ranking_mc_rankingBest_txt = "ranking_mc.rankingBest_txt";
+inline constexpr const char* ranking_mc_rankingTotal_txt = "ranking_mc.rankingTotal_txt";
+inline constexpr const char* ranking_mc_rankingHats_txt = "ranking_mc.rankingHats_txt";
+inline constexpr const char* award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hat_mc = "award_mc.Masked.award_bar_chara01Hat_mc.king01_mc.hat_mc";
+inline constexpr const char* award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hatGoal_mc = "award_mc.Masked.award_bar_chara01Hat_mc.king01_mc.hatGoal_mc";
+inline constexpr const char* award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hat_mc = "award_mc.Masked.award_bar_chara02Hat_mc.king02_mc.hat_mc";
+inline constexpr const char* award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hatGoal_mc = "award_mc.Masked.award_bar_chara02Hat_mc.king02_mc.hatGoal_mc";
+inline constexpr const char* award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hat_mc = "award_mc.Masked.award_bar_chara03Hat_mc.king03_mc.hat_mc";
+inline constexpr const char* award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hatGoal_mc = "award_mc.Masked.award_bar_chara03Hat_mc.king03_mc.hatGoal_mc";
+inline constexpr const char* award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hat_mc = "award_mc.Masked.award_bar_chara04Hat_mc.king04_mc.hat_mc";
+inline constexpr const char* award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hatGoal_mc = "award_mc.Masked.award_bar_chara04Hat_mc.king04_mc.hatGoal_mc";
+inline constexpr const char* award_mc_scrollThumb_mc = "award_mc.scrollThumb_mc";
+inline constexpr const char* award_mc_track = "award_mc.track";
 
 // Numbered elements, number 1 first.
 inline constexpr const char* ans_btns[] = {ans1_btn, ans2_btn, ans3_btn, ans4_btn};
 inline constexpr const char* ans_btn2s[] = {ans1_btn2, ans2_btn2, ans3_btn2, ans4_btn2};
 inline constexpr const char* ans_texts[] = {ans1_text, ans2_text, ans3_text, ans4_text};
+inline constexpr const char* ans_say_btns[] = {ans1_say_btn, ans2_say_btn, ans3_say_btn, ans4_say_btn};
 inline constexpr const char* chara_btns[] = {chara01_btn, chara02_btn, chara03_btn, chara04_btn};
 inline constexpr const char* start_chara_cups[] = {start_chara01_mc_cup_mc, start_chara02_mc_cup_mc, start_chara03_mc_cup_mc, start_chara04_mc_cup_mc};
 inline constexpr const char* award_bars[] = {award_mc_Masked_award_bar_chara01Hat_mc, award_mc_Masked_award_bar_chara02Hat_mc, award_mc_Masked_award_bar_chara03Hat_mc, award_mc_Masked_award_bar_chara04Hat_mc};
 inline constexpr const char* award_bar_hatScore_texts[] = {award_mc_Masked_award_bar_chara01Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara02Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara03Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara04Hat_mc_hatScore_text};
 inline constexpr const char* king_mcs[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc};
 inline constexpr const char* king_cups[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_cup_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_cup_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_cup_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_cup_mc};
+inline constexpr const char* king_hats[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hat_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hat_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hat_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hat_mc};
+inline constexpr const char* king_hat_goals[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hatGoal_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hatGoal_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hatGoal_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hatGoal_mc};
 inline constexpr const char* No_score_texts[] = {No1score_text, No2score_text, No3score_text, No4score_text, No5score_text, No6score_text, No7score_text, No8score_text, No9score_text, No10score_text};
 
 /// What the logic needs of one element: its kind, and the screens that hold it (space separated).
@@ -160,6 +190,8 @@ inline constexpr Use kUses[] = {
     {menu_mc_menu_ranking_btn, ElementKind::Button, "start award charactor game success failure end"},
     {menu_mc_menu_sound_On_btn, ElementKind::Button, "start award charactor game success failure end"},
     {menu_mc_menu_sound_Off_btn, ElementKind::Button, "start award charactor game success failure end"},
+    {menu_mc_menu_voice_On_btn, ElementKind::Button, "start award charactor game success failure end"},
+    {menu_mc_menu_voice_Off_btn, ElementKind::Button, "start award charactor game success failure end"},
     {ranking_mc_tennisScore_txt, ElementKind::Text, "start award charactor game success failure end"},
     {ranking_mc_NBAScore_txt, ElementKind::Text, "start award charactor game success failure end"},
     {ranking_mc_PGAScore_txt, ElementKind::Text, "start award charactor game success failure end"},
@@ -180,6 +212,7 @@ inline constexpr Use kUses[] = {
     {ans1_btn, ElementKind::Button, "game"},
     {ans1_btn2, ElementKind::Button, "game"},
     {ans1_text, ElementKind::Text, "game"},
+    {ans1_say_btn, ElementKind::Button, "game"},
     {start_chara02_mc, ElementKind::Figure, "start"},
     {start_chara02_mc_cup_mc, ElementKind::Shape, "start"},
     {chara02_btn, ElementKind::Button, "charactor"},
@@ -190,6 +223,7 @@ inline constexpr Use kUses[] = {
     {ans2_btn, ElementKind::Button, "game"},
     {ans2_btn2, ElementKind::Button, "game"},
     {ans2_text, ElementKind::Text, "game"},
+    {ans2_say_btn, ElementKind::Button, "game"},
     {start_chara03_mc, ElementKind::Figure, "start"},
     {start_chara03_mc_cup_mc, ElementKind::Shape, "start"},
     {chara03_btn, ElementKind::Button, "charactor"},
@@ -200,6 +234,7 @@ inline constexpr Use kUses[] = {
     {ans3_btn, ElementKind::Button, "game"},
     {ans3_btn2, ElementKind::Button, "game"},
     {ans3_text, ElementKind::Text, "game"},
+    {ans3_say_btn, ElementKind::Button, "game"},
     {start_chara04_mc, ElementKind::Figure, "start"},
     {start_chara04_mc_cup_mc, ElementKind::Shape, "start"},
     {chara04_btn, ElementKind::Button, "charactor"},
@@ -210,6 +245,7 @@ inline constexpr Use kUses[] = {
     {ans4_btn, ElementKind::Button, "game"},
     {ans4_btn2, ElementKind::Button, "game"},
     {ans4_text, ElementKind::Text, "game"},
+    {ans4_say_btn, ElementKind::Button, "game"},
     {close_btn, ElementKind::Button, "award"},
     {award_totalScore_text, ElementKind::Text, "award"},
     {award_mc, ElementKind::Figure, "award"},
@@ -232,6 +268,7 @@ inline constexpr Use kUses[] = {
     {unclickable_mc, ElementKind::Shape, "game"},
     {ans_mc, ElementKind::Shape, "game"},
     {ans_btn, ElementKind::Button, "game"},
+    {question_say_btn, ElementKind::Button, "game"},
     {gameStep1_mc_OK_btn, ElementKind::Button, "game"},
     {chara_2_mc, ElementKind::Figure, "success"},
     {chara_3_mc, ElementKind::Figure, "failure"},
@@ -260,6 +297,26 @@ inline constexpr Use kUses[] = {
     {notice_bg, ElementKind::Shape, "end"},
     {award_hat_notice_mc_award_notice_OK_btn, ElementKind::Button, "end"},
     {restart_btn, ElementKind::Button, "end"},
+    {rightAnswer_mc, ElementKind::Figure, "failure"},
+    {rightAnswer_mc_rightAnswer_text, ElementKind::Text, "failure"},
+    {menu_mc_menu_motion_On_btn, ElementKind::Button, "start award charactor game success failure end"},
+    {menu_mc_menu_motion_Off_btn, ElementKind::Button, "start award charactor game success failure end"},
+    {menu_mc_backPlay_btn_resume_text, ElementKind::Text, "start award charactor game success failure end"},
+    {menu_mc_menuBoard_mc, ElementKind::Shape, "start award charactor game success failure end"},
+    {menu_mc_menuBoardShort_mc, ElementKind::Shape, "start award charactor game success failure end"},
+    {ranking_mc_rankingBest_txt, ElementKind::Text, "start award charactor game success failure end"},
+    {ranking_mc_rankingTotal_txt, ElementKind::Text, "start award charactor game success failure end"},
+    {ranking_mc_rankingHats_txt, ElementKind::Text, "start award charactor game success failure end"},
+    {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hat_mc, ElementKind::Shape, "award"},
+    {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hatGoal_mc, ElementKind::Shape, "award"},
+    {award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hat_mc, ElementKind::Shape, "award"},
+    {award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hatGoal_mc, ElementKind::Shape, "award"},
+    {award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hat_mc, ElementKind::Shape, "award"},
+    {award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hatGoal_mc, ElementKind::Shape, "award"},
+    {award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hat_mc, ElementKind::Shape, "award"},
+    {award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hatGoal_mc, ElementKind::Shape, "award"},
+    {award_mc_scrollThumb_mc, ElementKind::Shape, "award"},
+    {award_mc_track, ElementKind::Shape, "award"},
 };
 
 /// Drawn content that no logic touches, though its names end as a logic element's would.

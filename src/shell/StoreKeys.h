@@ -17,6 +17,10 @@ inline constexpr const char* kTennisScore = "tennisScore";
 inline constexpr const char* kNBAScore = "NBAScore";
 inline constexpr const char* kPGAScore = "PGAScore";
 inline constexpr const char* kMLBScore = "MLBScore";
+/// Beyond the design's keys: 1 while the player wants less movement on screen (the menu's switch).
+inline constexpr const char* kReducedMotion = "reducedMotion";
+/// Beyond the design's keys: reading aloud switched on or off (1 or 0; absent: on).
+inline constexpr const char* kReadAloud = "readAloud";
 
 /// "chara01_clear" .. "chara04_clear": the hat flag of character n (1..4).
 std::string charaClear(int n);

@@ -5,13 +5,18 @@
 #include "shell/Advertising.h"
 #include "shell/DeviceHooks.h"
 #include "shell/ElementNames.h"
+#include "shell/ReadAloud.h"
 #include "shell/Rooms.h"
 #include "shell/StoreKeys.h"
 
 namespace pq {
 
 TagCloud::TagCloud(Platform& platform, Stage& stage, Rooms& rooms)
-    : GameState(platform.clock()), platform_(platform), stage_(stage), rooms_(rooms) {
+    : GameState(platform.clock()),
+      platform_(platform),
+      stage_(stage),
+      rooms_(rooms),
+      voice_(std::make_unique<ReadAloud>(*this)) {
   // 1. Fields take their initial values; q_timer exists and is not started.
   stage_.onCreate = [this](Element& e) { rooms_.elementCreated(e, *this); };
   stage_.onButtonPress = [this](Element& b) {
@@ -25,6 +30,8 @@ TagCloud::TagCloud(Platform& platform, Stage& stage, Rooms& rooms)
   if (platform_.architecture() == "ARM") hooks_ = std::make_unique<DeviceHooks>(*this);
   // 5. Advertising start-up, on every architecture.
   adStart(platform_);
+  // The player's own choice from an earlier run, before anything is drawn: less movement.
+  stage_.reducedMotion = flagTest(store().read(keys::kReducedMotion));
   // A quiet notice, over every screen, while what the player earns cannot be saved (a full or
   // read-only device, a store that cannot be read). The store tells when that changes.
   saving_ = &store();
@@ -46,6 +53,8 @@ void TagCloud::addScreen(const std::string& id, std::unique_ptr<Screen> screen) 
 void TagCloud::enter(const std::string& id) {
   auto it = screens_.find(id);
   if (it == screens_.end() || !it->second) return;  // identifiers are fixed texts of our own
+  // Whatever was being said belongs to the screen being left.
+  voice_->stop();
   stage_.enterScreen(id.empty() ? "splash" : id);
   if (auto s = stage_.layout().screenSounds.find(id); s != stage_.layout().screenSounds.end()) platform_.playSound(s->second);
   it->second->enter();
@@ -92,26 +101,26 @@ void TagCloud::savingNotice() {
   if (saving_) setVisible(names::saveNotice_mc, !saving_->savingProblem().empty());
 }
 
-TextField* TagCloud::text(const std::string& path) const {
-  auto e = el(path);
-  return e && e->kind() == ElementKind::Text ? static_cast<TextField*>(e.get()) : nullptr;
+TextField* TagCloud::text(std::string_view path) const {
+  Element* e = stage_.lookup(path);
+  return e && e->kind() == ElementKind::Text ? static_cast<TextField*>(e) : nullptr;
 }
 
-Figure* TagCloud::figure(const std::string& path) const {
-  auto e = el(path);
-  return e && e->kind() == ElementKind::Figure ? static_cast<Figure*>(e.get()) : nullptr;
+Figure* TagCloud::figure(std::string_view path) const {
+  Element* e = stage_.lookup(path);
+  return e && e->kind() == ElementKind::Figure ? static_cast<Figure*>(e) : nullptr;
 }
 
-void TagCloud::setVisible(const std::string& path, bool visible) const {
-  if (auto e = el(path)) e->visible = visible;
+void TagCloud::setVisible(std::string_view path, bool visible) const {
+  if (Element* e = stage_.lookup(path)) e->visible = visible;
 }
 
-void TagCloud::setText(const std::string& path, const std::string& value) const {
+void TagCloud::setText(std::string_view path, const std::string& value) const {
   if (auto* t = text(path)) t->text = value;
 }
 
-void TagCloud::wire(const std::string& path, const std::string& op, std::function<void()> fn) {
-  if (auto e = el(path)) e->addListener(PointerKind::Click, {this, op}, [fn = std::move(fn)](const PointerEvent&) { fn(); });
+void TagCloud::wire(std::string_view path, const std::string& op, std::function<void()> fn) {
+  if (Element* e = stage_.lookup(path)) e->addListener(PointerKind::Click, {this, op}, [fn = std::move(fn)](const PointerEvent&) { fn(); });
 }
 
 void TagCloud::removePicture() {
@@ -119,7 +128,7 @@ void TagCloud::removePicture() {
   cloud = false;
 }
 
-void TagCloud::characterLook(const std::string& figurePath, int n) {
+void TagCloud::characterLook(std::string_view figurePath, int n) {
   Figure* f = figure(figurePath);
   if (!f || n < 1 || n > 4) return;
   bool hat = flagTest(store().read(keys::charaClear(n)));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/HeadlessExe.h"
+#include "support/TempDir.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,11 +66,12 @@ TEST_P(GoldenScriptTest, PrintsTheRecordedLines) {
   const fs::path dir = fs::path(PICQUIZ_SOURCE_DIR) / "tests" / "golden";
   const fs::path script = dir / (std::string(GetParam()) + ".script");
   const fs::path expected = dir / (std::string(GetParam()) + ".expected");
-  const fs::path data = fs::path(::testing::TempDir()) / ("golden_" + std::string(GetParam()));
-  fs::remove_all(data);
+  // A folder of this run's own: two suites on one machine (the desktop's, the node runner's) must
+  // not share a store.
+  pq::test::TempDir scratch;
+  const fs::path data = scratch.path() / "store";
   ASSERT_TRUE(fs::exists(script)) << script;
   std::string got = runGolden(script, data);
-  fs::remove_all(data);
   if (const char* regen = std::getenv("PICQUIZ_REGENERATE_GOLDEN"); regen && *regen == '1') {
     std::ofstream(expected, std::ios::binary) << got;
     GTEST_SKIP() << "wrote " << expected;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/HeadlessExe.h"
+#include "support/TempDir.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -21,7 +22,7 @@ struct ScriptRun {
 
 ScriptRun runScript(const std::string& script, const std::string& dataDir) {
   namespace fs = std::filesystem;
-  fs::path file = fs::path(::testing::TempDir()) / "playthrough.script";
+  fs::path file = fs::path(dataDir + ".script");
   std::ofstream(file) << script;
   std::string cmd = std::string("'") + pq::test::headlessExe() + "' --headless --script - --seed 11 --data-dir '" + dataDir + "' < '" +
                     file.string() + "'";
@@ -53,8 +54,9 @@ TEST(PlayThroughTest, AFullGameOfTapsEndsOnTheEndScreenWithItsPointsAndStore) {
     if (k < 10) s << "wait 100\ntap next_btn\n";
   }
   s << "wait 1999\nstate\nwait 1\nstate\n";
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "playthrough_data";
-  std::filesystem::remove_all(dir);
+  // A folder of this run's own, so that two suites on one machine never share it.
+  pq::test::TempDir scratch;
+  std::filesystem::path dir = scratch.path() / "store";
   ScriptRun r = runScript(s.str(), dir.string());
   ASSERT_EQ(r.status, 0) << r.out;
 

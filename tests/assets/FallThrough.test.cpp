@@ -118,6 +118,38 @@ TEST(FallThrough, NoScreenChangingControlLiesOverAControlOfTheScreenItLeadsTo) {
   }
 }
 
+// The same for the controls that close a dialog or a panel and so uncover what lies beneath: the
+// second tap must not press a control of the screen or panel that shows again.
+TEST(FallThrough, NoControlThatClosesADialogOrPanelLiesOverWhatItUncovers) {
+  struct Uncover {
+    std::string control;
+    std::vector<std::string> beneath;  // screens, or "menu_mc" for the open menu's controls
+  };
+  const std::vector<Uncover> closers = {
+      {"endHint_mc.replay_no_btn", {"award", "charactor", "game", "success", "failure", "end"}},
+      {"exit_mc.exit_no_btn", {"start"}},
+      {"ranking_mc.close_btn", {"menu_mc"}},
+  };
+  for (const auto& c : closers) {
+    auto at = rectOf(c.control);
+    ASSERT_TRUE(at) << c.control;
+    for (const auto& under : c.beneath) {
+      std::vector<Rect> targets;
+      if (under == "menu_mc") {
+        const ElementSpec* menu = layout().find("menu_mc");
+        ASSERT_TRUE(menu);
+        for (const auto& part : menu->children)
+          if (part.kind == ElementKind::Button) targets.push_back({part.path, menu->x + part.x, menu->y + part.y, part.w, part.h});
+        ASSERT_FALSE(targets.empty());
+      } else {
+        targets = pressablesOf(under, "");
+      }
+      for (const auto& target : targets)
+        EXPECT_FALSE(overlap(*at, target)) << c.control << " lies over " << target.path << " of " << under;
+    }
+  }
+}
+
 TEST(FallThrough, TheCheckSeesTheControlsOfEveryScreen) {
   // Guards the check itself: a screen it found no controls on would pass whatever the layout says.
   for (const char* screen : {"start", "award", "charactor", "game", "success", "failure", "end"})

@@ -1,5 +1,7 @@
 // The menu panel: opened by menu_btn, resting open at step 16, closing to step 31; home, ranking
 // and the sound switch; its controls wired once however often it opens.
+#include <functional>
+
 #include "support/GameFixture.h"
 
 namespace pq::test {
@@ -188,6 +190,63 @@ TEST_F(MenuPanelTest, MenuButtonWithoutAMenuOnTheDisplayDoesNothing) {
   button->notify(ev);
   EXPECT_FALSE(el("menu_mc"));
   EXPECT_EQ(tc().screen(), "splash");
+}
+
+// Where home is hidden the rows below it close up (no hole) on the shorter board, and the resume
+// control says what it does there: "Close" before a game, "Keep playing" once one has begun.
+TEST_F(MenuPanelTest, RowsCloseUpWhereHomeIsHiddenAndResumeSaysWhatItDoes) {
+  launchToStart();
+  const Layout& l = game->stage().layout();
+  const double homeY = l.find("menu_mc.menu_home_btn")->y, rankingY = l.find("menu_mc.menu_ranking_btn")->y;
+  const double soundY = l.find("menu_mc.menu_sound_On_btn")->y;
+  struct Case {
+    const char* where;
+    std::function<void()> reach;
+    bool home;
+    const char* resume;
+  };
+  const Case cases[] = {
+      {"start", [] {}, false, "Close"},
+      {"charactor", [this] { tap("play_btn"); }, true, "Close"},
+      {"game", [this] { beginGame(1); }, false, "Keep playing"},
+      {"success", [this] { beginGame(1); answer(true); }, false, "Keep playing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    launchToStart();
+    c.reach();
+    openMenu();
+    EXPECT_EQ(shown("menu_mc.menu_home_btn"), c.home);
+    EXPECT_EQ(el("menu_mc.menu_ranking_btn")->y, c.home ? rankingY : homeY);
+    EXPECT_EQ(el("menu_mc.menu_sound_On_btn")->y, soundY - (c.home ? 0 : rankingY - homeY));
+    EXPECT_EQ(shown("menu_mc.menuBoard_mc"), c.home);
+    EXPECT_EQ(shown("menu_mc.menuBoardShort_mc"), !c.home);
+    EXPECT_EQ(textOf("menu_mc.backPlay_btn.resume_text"), c.resume);
+  }
+}
+
+// Less movement: the switch stands every motion still at once, is kept in the store under its own
+// key, and holds in the next run; the design's own keys are untouched.
+TEST_F(MenuPanelTest, TheMotionSwitchIsRememberedInItsOwnStoreKey) {
+  launchToStart();
+  EXPECT_FALSE(game->stage().reducedMotion);
+  openMenu();
+  EXPECT_FALSE(shown("menu_mc.menu_motion_Off_btn"));
+  tap("menu_mc.menu_motion_On_btn");
+  EXPECT_TRUE(game->stage().reducedMotion);
+  EXPECT_TRUE(shown("menu_mc.menu_motion_Off_btn"));
+  EXPECT_EQ(stored("reducedMotion"), 1);
+  for (const char* key : {"played", "highscore", "totalScore", "tennisScore"}) EXPECT_FALSE(stored(key)) << key;
+
+  initialStore = {{"reducedMotion", 1}};
+  launchToStart();
+  EXPECT_TRUE(game->stage().reducedMotion) << "from the first frame of the next run";
+  openMenu();
+  EXPECT_TRUE(shown("menu_mc.menu_motion_Off_btn"));
+  tap("menu_mc.menu_motion_Off_btn");
+  EXPECT_FALSE(game->stage().reducedMotion);
+  EXPECT_EQ(stored("reducedMotion"), 0);
+  EXPECT_FALSE(shown("menu_mc.menu_motion_Off_btn"));
 }
 
 }  // namespace

@@ -24,6 +24,39 @@ class RankingPanelTest : public GameFixture {
   }
 };
 
+// Above the four fields, what the child has really done here, read from the store each time the
+// panel is made: the best game, all games together and the hats earned.
+TEST_F(RankingPanelTest, ShowsTheBestGameTheTotalAndTheHatsEarned) {
+  struct Case {
+    std::map<std::string, double> store;
+    const char *best, *total, *hats;
+  };
+  const Case cases[] = {
+      {{}, "0", "0", "0 of 4"},
+      {{{"highscore", 990}, {"totalScore", 2480}, {"chara02_clear", 1}, {"chara03_clear", 2}}, "990", "2480", "1 of 4"},
+      {{{"chara01_clear", 1}, {"chara02_clear", 1}, {"chara03_clear", 1}, {"chara04_clear", 1}}, "0", "0", "4 of 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hats);
+    initialStore = c.store;
+    launchToStart();
+    openRanking();
+    EXPECT_EQ(textOf("ranking_mc.rankingBest_txt"), c.best);
+    EXPECT_EQ(textOf("ranking_mc.rankingTotal_txt"), c.total);
+    EXPECT_EQ(textOf("ranking_mc.rankingHats_txt"), c.hats);
+    EXPECT_EQ(texts(), "- - - -") << "the four fields keep their own rule";
+  }
+  // Read afresh each time the panel is shown, so a game just played counts at once.
+  initialStore.clear();
+  launchToStart();
+  wait(100);  // the panel has been made and filled
+  store().write("highscore", 480);
+  store().write("tennisScore", 70);
+  openRanking();
+  EXPECT_EQ(textOf("ranking_mc.rankingBest_txt"), "480");
+  EXPECT_EQ(texts(), "- - - -") << "the four fields are read once, when the panel is made";
+}
+
 TEST_F(RankingPanelTest, FieldsShowTheScoresThatPassThePresenceTest) {
   struct Case {
     std::map<std::string, double> store;

@@ -19,8 +19,12 @@ std::string writeFile(const std::string& name, const std::string& bytes) {
 TEST(ImageInfo, ReadsRealPicturesAndRefusesEverythingElse) {
   auto real = readImageInfo(std::string(PICQUIZ_DATA_DIR) + "/examBase/Tavimo/pic5140.jpg");
   ASSERT_TRUE(real);
-  EXPECT_EQ(real->width, 320);
-  EXPECT_EQ(real->height, 232);
+  EXPECT_EQ(real->width, 640);  // the played bank's pictures are drawn at twice the band's size
+  EXPECT_EQ(real->height, 464);
+  auto food = readImageInfo(std::string(PICQUIZ_DATA_DIR) + "/examBase/food/pic1288.jpg");
+  ASSERT_TRUE(food);
+  EXPECT_EQ(food->width, 320);
+  EXPECT_EQ(food->height, 232);
   EXPECT_FALSE(readImageInfo(std::string(PICQUIZ_DATA_DIR) + "/examBase/Tavimo"));  // a folder
   EXPECT_FALSE(readImageInfo("/nonexistent/pic.jpg"));
   EXPECT_FALSE(readImageInfo(writeFile("empty.jpg", "")));

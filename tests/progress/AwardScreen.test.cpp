@@ -78,6 +78,38 @@ TEST_F(AwardScreen, TheDownButtonMovesTheListOnAndTheUpButtonBack) {
   EXPECT_NEAR(masked->y, 0, 0.01);
 }
 
+TEST_F(AwardScreen, AFriendWearsItsHatOnlyOnceEarnedAndTheOthersShowTheGoal) {
+  initialStore = {{"chara02_clear", 1}, {"chara04_clear", 2}};
+  openAward();
+  for (int n = 1; n <= 4; ++n) {
+    std::string king = "award_mc.Masked.award_bar_chara0" + std::to_string(n) + "Hat_mc.king0" + std::to_string(n) + "_mc";
+    EXPECT_EQ(shown(king + ".hat_mc"), n == 2) << n;
+    EXPECT_EQ(shown(king + ".hatGoal_mc"), n != 2) << n;
+  }
+}
+
+TEST_F(AwardScreen, TheThumbShowsWhereTheListIs) {
+  openAward();
+  for (int i = 0; i < 3; ++i) frame();
+  auto thumb = el("award_mc.scrollThumb_mc");
+  auto track = el("award_mc.track");
+  ASSERT_TRUE(thumb && track);
+  EXPECT_TRUE(thumb->visible);
+  EXPECT_DOUBLE_EQ(thumb->y, track->y) << "at the list's beginning";
+  EXPECT_LT(thumb->height, track->height);
+  tap("award_mc.bnt_left");  // on toward the end by 100 of 190
+  for (int i = 0; i < 40; ++i) frame();
+  double middle = thumb->y;
+  EXPECT_GT(middle, track->y);
+  EXPECT_LT(middle, track->y + track->height - thumb->height);
+  for (int press = 0; press < 3; ++press) tap("award_mc.bnt_left");
+  for (int i = 0; i < 40; ++i) frame();
+  EXPECT_NEAR(thumb->y, track->y + track->height - thumb->height, 0.5) << "at its end";
+  tap("award_mc.bnt_right");
+  for (int i = 0; i < 40; ++i) frame();
+  EXPECT_LT(thumb->y, track->y + track->height - thumb->height - 1);
+}
+
 TEST_F(AwardScreen, CloseReturnsToStartAndDropsTheScroller) {
   openAward();
   frame();
@@ -86,13 +118,13 @@ TEST_F(AwardScreen, CloseReturnsToStartAndDropsTheScroller) {
   EXPECT_FALSE(awardScreen().awardScroll);
 }
 
-TEST_F(AwardScreen, AHundredVisitsLeaveOneLivePerRefreshUpdate) {
+TEST_F(AwardScreen, AHundredVisitsLeaveOneLiveScrollerAndThumb) {
   openAward();
   for (int i = 0; i < 3; ++i) frame();
   const std::size_t onAward = platform().clock().refresh().size();
   tap("close_btn");
   const std::size_t onStart = platform().clock().refresh().size();
-  EXPECT_EQ(onStart + 1, onAward);
+  EXPECT_EQ(onStart + 2, onAward);  // the scroller's update and its thumb's
   for (int visit = 0; visit < 100; ++visit) {
     tap("award_btn");
     for (int i = 0; i < 3; ++i) frame();

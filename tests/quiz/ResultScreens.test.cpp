@@ -1,5 +1,6 @@
 // Judging an answer, the "success" and "failure" screens, the end delay and the score counter.
 #include <numeric>
+#include <set>
 
 #include "support/GameFixture.h"
 #include "support/QuizSupport.h"
@@ -69,6 +70,30 @@ TEST_F(ResultScreensTest, AWrongAnswerEarnsNothingAndStoresNothing) {
   EXPECT_EQ(textOf("score2_text"), "0");
   EXPECT_FALSE(tc().countOn);
   EXPECT_EQ(store().contents(), before);
+}
+
+// After a wrong answer the failure screen shows, kindly, the right option as the question showed
+// it: its letter (with its shape and colour) and its text. The success screen has no such card.
+TEST_F(ResultScreensTest, AWrongAnswerShowsTheRightOptionsLetterAndText) {
+  std::set<std::string> letters;
+  for (seed = 1; seed <= 30 && letters.size() < 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    beginPlaying();
+    int right = correctOption();
+    ASSERT_NE(right, 0);
+    std::string rightText = textOf("ans" + std::to_string(right) + "_text");
+    answer(false);
+    ASSERT_EQ(tc().screen(), "failure");
+    EXPECT_TRUE(shown("rightAnswer_mc"));
+    std::string letter(1, static_cast<char>('A' + right - 1));
+    EXPECT_EQ(lookOf("rightAnswer_mc"), letter);
+    EXPECT_EQ(textOf("rightAnswer_mc.rightAnswer_text"), rightText);
+    letters.insert(letter);
+    tap("next_btn");
+    answer(true);
+    EXPECT_FALSE(el("rightAnswer_mc") && el("rightAnswer_mc")->onDisplay());
+  }
+  EXPECT_EQ(letters.size(), 4u);
 }
 
 TEST_F(ResultScreensTest, TheAnswerIsComparedAsExactText) {

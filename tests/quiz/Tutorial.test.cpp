@@ -1,4 +1,6 @@
 // The first-game tutorial: step-1 panel, OK, the highlight, and what a wrong choice does.
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "support/GameFixture.h"
@@ -87,6 +89,22 @@ TEST_F(TutorialTest, StepTwoPointsAtTheHighlightAndNeitherStepCoversThePicture) 
     EXPECT_TRUE(tag.x > glow.x + glow.w / 2 && tag.x + tag.w <= glow.x + glow.w) << "at its right end";
   }
   EXPECT_EQ(rows.size(), 4u) << "the right answer was on every row at least once";
+
+  // The highlight visibly pulses: within each second it fades by more than half and comes back,
+  // and two frames a quarter of a second apart look different at most moments.
+  const Motion& glow = el("ans_mc")->motion;
+  ASSERT_EQ(glow.kind, MotionKind::Pulse);
+  double faintest = 1, brightest = 0;
+  int differ = 0, moments = 0;
+  for (double t = 0; t < 1000; t += 10, ++moments) {
+    double a = motionAt(glow, t, 48).alpha;
+    faintest = std::min(faintest, a);
+    brightest = std::max(brightest, a);
+    if (std::abs(a - motionAt(glow, t + 250, 48).alpha) > 0.1) ++differ;
+  }
+  EXPECT_LT(faintest, 0.5);
+  EXPECT_EQ(brightest, 1);
+  EXPECT_GT(differ, moments * 3 / 4);
 }
 
 TEST_F(TutorialTest, TheHighlightAnswersCorrectlyAndEndsTheTutorial) {

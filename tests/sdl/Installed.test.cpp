@@ -24,6 +24,7 @@ TEST(InstalledGame, FindsItsFilesFromAnyWorkingDirectory) {
   ASSERT_EQ(std::system(install.c_str()), 0) << install;
   const std::string exe = PICQUIZ_INSTALL_BINDIR "/picquiz";
   for (const std::string& f : {exe, std::string("share/picquiz/assets/layout.json"),
+                               std::string("share/picquiz/prompts/prompts.tsv"),
                                std::string("share/applications/picquiz.desktop"),
                                std::string("share/icons/hicolor/scalable/apps/picquiz.svg")})
     EXPECT_TRUE(fs::exists(prefix / f)) << f;

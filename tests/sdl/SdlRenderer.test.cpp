@@ -9,8 +9,13 @@
 #include <fstream>
 #include <functional>
 
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
 #include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/FontChain.h"
 #include "support/TempDir.h"
@@ -49,18 +54,20 @@ TEST(Iris, OtherStartPointsReachTheirFarthestCornerAtTheEnd) {
   EXPECT_NEAR(corner->x, 0.32, 1e-6);
 }
 
+/// A question picture of the built data, by its path under the installed files; empty when none.
+std::string firstPicture() {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::path(PICQUIZ_DATA_DIR) / "examBase" / "Tavimo";
+  if (fs::is_directory(folder))
+    for (const auto& f : fs::directory_iterator(folder))
+      if (f.path().extension() == ".jpg") return "examBase/Tavimo/" + f.path().filename().string();
+  return {};
+}
+
 // The question's holder sits at the stage origin and its picture 32 units lower: the iris grows from
 // the picture's own top centre, not from the holder's.
 TEST(SdlRendererIris, GrowsFromThePicturesTopCentreInsideItsHolder) {
-  namespace fs = std::filesystem;
-  fs::path folder = fs::path(PICQUIZ_DATA_DIR) / "examBase" / "Tavimo";
-  std::string pic;
-  if (fs::is_directory(folder))
-    for (const auto& f : fs::directory_iterator(folder))
-      if (f.path().extension() == ".jpg") {
-        pic = "examBase/Tavimo/" + f.path().filename().string();
-        break;
-      }
+  std::string pic = firstPicture();
   if (pic.empty()) GTEST_SKIP() << "no question pictures were built";
 
   std::string error;
@@ -104,6 +111,102 @@ TEST(SdlRendererIris, GrowsFromThePicturesTopCentreInsideItsHolder) {
   EXPECT_TRUE(white(40, 40)) << "not beside it";
   EXPECT_TRUE(white(10, 255));
   EXPECT_TRUE(white(310, 255));
+}
+
+// The renderer's textures: a picture's goes with the picture, a text's soon after it is no
+// longer drawn, and dragging the window through many sizes stays within the byte budget.
+class SdlRendererTextures : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_EQ(TTF_Init(), 0); }
+  static void TearDownTestSuite() { TTF_Quit(); }
+  void SetUp() override {
+    std::string error;
+    auto layout = Layout::parse(R"({"design": {"width": 320, "height": 480}, "frameRate": 30, "background": "#000000",
+      "screens": ["game"], "elements": [
+        {"name": "bg", "kind": "shape", "x": 0, "y": 0, "w": 320, "h": 480, "art": "art/bg_game.svg", "screens": ["game"]},
+        {"name": "ok", "kind": "button", "x": 70, "y": 300, "w": 180, "h": 90, "art": "art/OK_btn.svg", "screens": ["game"]},
+        {"name": "score", "kind": "text", "x": 10, "y": 10, "w": 100, "h": 30, "text": "0", "screens": ["game"]}]})",
+                                &error);
+    ASSERT_TRUE(layout) << error;
+    stage = std::make_unique<Stage>(std::move(*layout), platform.clock());
+    stage->enterScreen("game");
+    target.reset(SDL_CreateRGBSurfaceWithFormat(0, 1000, 1500, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(target);
+    renderer = SDL_CreateSoftwareRenderer(target.get());
+    ASSERT_TRUE(renderer);
+    drawer = std::make_unique<SdlRenderer>(renderer, platform, fonts);
+  }
+  void TearDown() override {
+    drawer.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+  }
+  void draw(int w = 320, int h = 480) { drawer->draw(*stage, Viewport::fit(w, h, 320, 480), SDL_Color{0, 0, 0, 255}); }
+
+  SdlPlatform platform{PICQUIZ_DATA_DIR, std::make_unique<MemoryStoreService>()};
+  FontChain fonts;
+  std::unique_ptr<Stage> stage;
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> target{nullptr, SDL_FreeSurface};
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlRenderer> drawer;
+};
+
+TEST_F(SdlRendererTextures, APicturesTextureGoesWhenThePictureLeavesTheDisplay) {
+  std::string pic = firstPicture();
+  if (pic.empty()) GTEST_SKIP() << "no question pictures were built";
+  draw();
+  const std::size_t before = drawer->textureBytes(), count = drawer->textureCount();
+  std::size_t picture = 0;
+  for (int question = 0; question < 4; ++question) {
+    auto holder = std::make_shared<Container>();
+    auto bitmap = std::make_shared<Bitmap>();
+    bitmap->source = pic;
+    bitmap->width = 320;
+    bitmap->height = 232;
+    holder->addChild(bitmap);
+    stage->root().addChild(holder);
+    draw();
+    // One texture for the picture on the display: the one the last picture left, from the second on.
+    EXPECT_EQ(drawer->textureCount(), count + 1) << "question " << question;
+    if (question == 0) picture = drawer->textureBytes() - before;
+    EXPECT_GT(picture, 0u);
+    EXPECT_EQ(drawer->textureBytes(), before + picture) << "question " << question;
+    // The next question drops this one's holder, the picture still held here by the game.
+    stage->root().removeChild(*holder);
+    draw();
+    // Kept aside for the next picture, and no more: the pictures of a game do not pile up.
+    EXPECT_EQ(drawer->textureCount(), count + 1) << "question " << question;
+    EXPECT_EQ(drawer->textureBytes(), before + picture) << "question " << question;
+  }
+}
+
+TEST_F(SdlRendererTextures, ATextNoLongerDrawnLetsItsTextureGo) {
+  auto score = stage->get<TextField>("score");
+  ASSERT_TRUE(score);
+  draw();
+  const std::size_t count = drawer->textureCount();
+  // A score counting up: a new text every frame, for ten seconds of frames.
+  for (int n = 1; n <= 600; ++n) {
+    score->text = std::to_string(n * 10);
+    draw();
+    EXPECT_LE(drawer->textureCount(), count + 121) << "frame " << n;
+  }
+  score->visible = false;
+  for (int n = 0; n < 130; ++n) draw();
+  EXPECT_EQ(drawer->textureCount(), count - 1) << "the hidden score's last text has gone too";
+}
+
+TEST_F(SdlRendererTextures, ManySizesStayWithinTheBudget) {
+  // A hand dragging the window's corner: every size draws every drawing anew, settled.
+  for (int k = 0; k < 60; ++k) {
+    int w = 320 + 11 * k, h = 480 + 16 * k;
+    drawer->drawSettled(*stage, Viewport::fit(w, h, 320, 480), SDL_Color{0, 0, 0, 255});
+    Viewport vp = Viewport::fit(w, h, 320, 480);
+    const std::size_t budget = std::clamp(std::size_t(20.0 * vp.areaW() * vp.areaH() * 4), std::size_t(16) << 20,
+                                          std::size_t(96) << 20);
+    ASSERT_LE(drawer->textureBytes(), budget) << w << " x " << h;
+  }
+  // What the last size draws is all there, at that size.
+  EXPECT_GE(drawer->textureBytes(), std::size_t(320 + 11 * 59) * (480 + 16 * 59) * 4);
 }
 
 // A test stage of two elements drawn into a software window: scenery whose canvas reaches past the

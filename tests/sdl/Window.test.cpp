@@ -4,6 +4,7 @@
 #ifdef PICQUIZ_HAVE_SDL
 #include <gtest/gtest.h>
 
+#include "quiz/QA_Tavimo.h"
 #include "support/WindowRun.h"
 
 namespace pq::test {
@@ -58,18 +59,22 @@ TEST_P(WindowTest, PlaysToTheFirstQuestionAndDrawsWhatIsShown) {
                      "screenshot " + d + "/iris.png\n"
                      "wait 1300\n"
                      "screenshot " + d + "/revealed.png\n"
-                     "element ans1_btn\n",
+                     "element ans1_btn\nelement ans2_btn\nelement ans3_btn\nelement ans4_btn\n",
                      GetParam(), ""),
             0)
       << run.err();
   auto lines = run.lines();
-  ASSERT_EQ(lines.size(), 2u) << run.out();
+  ASSERT_EQ(lines.size(), 5u) << run.out();
   const auto& state = lines[0];
   ASSERT_EQ(state["screen"], "game") << state;
   EXPECT_EQ(state["folder"], "examBase/Tavimo/");
   EXPECT_EQ(state["charactor"], 2);
   EXPECT_EQ(state["firstGame"], true);
-  EXPECT_EQ(lines[1]["visible"], true) << "the tutorial's OK shows the options: " << lines[1];
+  // The tutorial's OK shows the options; the answer's own button gives way to its highlight.
+  auto record = nlohmann::json::parse(QA_Tavimo().getQuestion(state["getQu"].get<int>()).value_or(""), nullptr, false);
+  ASSERT_TRUE(record.is_object());
+  for (int n = 1; n <= 4; ++n)
+    EXPECT_EQ(lines[n]["visible"], record["options"][n - 1] != record["answer"]) << lines[n];
   EXPECT_EQ(run.out().find("ALSA"), std::string::npos) << "the audio library's complaints stay on stderr";
 
   Shot start(run.file("start.png")), off(run.file("start_off.png"));

@@ -12,14 +12,19 @@ namespace {
 TEST(WindowResize, RelaysTheLetterboxAndRasterisesTheArtAgain) {
   if (!WindowRun::available()) GTEST_SKIP() << "xvfb-run is not installed";
   WindowRun resized, fresh;
+  // Still friends: the two runs take their pictures at different moments.
+  resized.initialStore = fresh.initialStore = {{"reducedMotion", 1}};
   std::string d = resized.dir().string();
   ASSERT_EQ(resized.play("wait 1100\n"
                          "screenshot " + d + "/small.png\n"
                          "resize 800 1200\n"
+                         "wait 300\n"  // a few drawings are rasterised afresh each frame
                          "screenshot " + d + "/tall.png\n"
                          "resize 900 480\n"
+                         "wait 300\n"
                          "screenshot " + d + "/wide.png\n"
                          "resize 320 800\n"
+                         "wait 300\n"
                          "screenshot " + d + "/phone.png\n",
                          "320x480"),
             0)

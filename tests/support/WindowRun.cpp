@@ -10,7 +10,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/SqliteStore.h"
+#include "platform/Store.h"
 #include "platform/display/Layout.h"
+#include "shell/StoreKeys.h"
 #include "platform/sdl/FontChain.h"
 #include "quiz/QA_Tavimo.h"
 
@@ -96,8 +99,16 @@ std::string slurp(const fs::path& file) {
 int WindowRun::play(const std::string& script, const std::string& windowSize, const std::string& audioDriver,
                     const std::string& extraArgs) {
   std::ofstream(dir_ / "script.txt") << script;
+  if (!initialStore.empty()) {
+    SqliteStoreService stores(dir_ / "data");
+    Store& s = stores.open(keys::kStoreName);
+    for (const auto& [key, value] : initialStore) s.write(key, value);
+    s.flush();
+  }
   // Leak checking is for our own code; the X and audio libraries keep their caches to the end.
-  std::string env = "cd '" + dir_.string() + "' && ASAN_OPTIONS=detect_leaks=0 ";
+  // The drawings' disk cache stays in the run's folder, away from the user's own.
+  std::string env = "cd '" + dir_.string() + "' && ASAN_OPTIONS=detect_leaks=0 XDG_CACHE_HOME='" +
+                    (dir_ / "cache").string() + "' ";
   env += audioDriver.empty() ? "env -u SDL_AUDIODRIVER " : "SDL_AUDIODRIVER=" + audioDriver + " ";
   std::string cmd = env + "xvfb-run -a -s '-screen 0 1600x1400x24' '" + exe + "' --data-dir '" +
                     (dir_ / "data").string() + "' --window-size " + windowSize + " " + extraArgs + " --script '" +

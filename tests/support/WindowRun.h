@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -68,6 +69,9 @@ class WindowRun {
            const std::string& extraArgs = "--seed 7");
   /// The game to run (default: the build's); it runs with dir() as its working directory.
   std::string exe = PICQUIZ_EXE;
+  /// Stored in the game's store before it starts (for instance "reducedMotion" = 1, so that two
+  /// runs draw alike at different moments).
+  std::map<std::string, double> initialStore;
   const std::filesystem::path& dir() const { return dir_; }
   std::filesystem::path file(const std::string& name) const { return dir_ / name; }
   const std::string& out() const { return out_; }

@@ -1,28 +1,27 @@
 #!/usr/bin/env python3
 """One-off generator of the question banks and their picture list.
 
-Reads emoji names from Debian's unicode-data (emoji-test.txt) and the hand-written wording in
-wording.py, and writes content/<bank>.jsonl (line i = record index i) and content/pictures.tsv
-(picture name, bank, caption, background, emoji to draw). The build only reads the written files;
+Reads emoji names from Debian's unicode-data (emoji-test.txt), the hand-written wording in
+wording.py and tavimo_words.py, the look-alike wordings in content/lookalikes.txt and the friend
+figure's place in assets/layout.json, and writes content/<bank>.jsonl (line i = record index i) and
+content/pictures.tsv (what each picture shows and where). The build only reads the written files;
 run this again only to change the content:  python3 tools/content/make_banks.py
 """
 import json
 import os
 import random
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+import pictures as P  # noqa: E402
 import wording  # noqa: E402
+from bank import BankMaker, Item, Option, clash, clash_any, emoji, gives_away, table  # noqa: E402
+from tavimo import Tavimo  # noqa: E402
 
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
-EMOJI_TEST = '/usr/share/unicode/emoji/emoji-test.txt'
-NUMBERS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten']
-SKIN = {'1F3FB', '1F3FC', '1F3FD', '1F3FE', '1F3FF'}
+ROOT = P.ROOT
 BACKGROUNDS = ['FDE2E4', 'E2ECE9', 'DFE7FD', 'FFF1C1', 'E8DFF5', 'D7F2E3', 'FCE1C8', 'D4EEF7',
                'F6E0F0', 'E9F5C9', 'FFE5D9', 'DDE5B6', 'CDE7F0', 'F9DEC9', 'E4D9FF', 'FFEFD5']
 
-FIXED = 133  # length of a record with empty answer and options
 FIGURES = {
     # key: count, first pic, last pic, longest option, options > 20, records with those,
     #      trailing blanks, of them answers, doubled wrong option, doubled answer
@@ -35,197 +34,53 @@ FIGURES = {
 }
 
 
-def load_emoji():
-    names = {}
-    for line in open(EMOJI_TEST, encoding='utf-8'):
-        if not line.strip() or line.startswith('#'):
-            continue
-        cps, rest = line.split(';', 1)
-        status, comment = rest.split('#', 1)
-        cps = cps.split()
-        if status.strip() != 'fully-qualified' or SKIN & set(cps):
-            continue
-        name = re.match(r'\s*\S+\s+E\S+\s+(.*)', comment).group(1).strip()
-        names.setdefault(name, '-'.join(cps))
-    return names
-
-
-EMOJI = load_emoji()
-CONFLICTS = {frozenset(line.split('|')) for line in wording.CONFLICTS.strip().splitlines()}
-
-
-def clash(x, y):
-    """True when the wordings are the same or one would also fairly answer the other's picture."""
-    return x == y or frozenset((x, y)) in CONFLICTS
-
-
-def emoji(name):
-    if name not in EMOJI:
-        raise SystemExit(f'unknown emoji name: {name}')
-    return EMOJI[name]
-
-
-def table(text, width):
-    rows = []
-    for line in text.strip().splitlines():
-        cells = line.split('|')
-        cells += [''] * (width - len(cells))
-        rows.append(cells)
-    return rows
-
-
-class Item:
-    """One picture subject: how it is drawn and worded."""
-
-    def __init__(self, name, cls, phrase, plural, short=None, long=None):
-        self.emoji = emoji(name)
-        self.name = name
-        self.cls = cls
-        self.phrase = phrase
-        if plural == '-':
-            plural = ''
-        elif plural == '' and phrase.startswith('a pair of '):
-            plural = 'pairs of ' + phrase[len('a pair of '):]
-        elif plural == '' and phrase:
-            noun = phrase.split(' ', 1)[1] if phrase.split(' ', 1)[0] in ('a', 'an', 'the') else phrase
-            plural = noun + 's'
-        self.plural = plural
-        self.short = short or phrase
-        self.long = long
-
-
-def counted(item, n):
-    if n == 1:
-        words = item.phrase.split(' ', 1)
-        return 'one ' + (words[1] if words[0] in ('a', 'an') else item.phrase)
-    return f'{NUMBERS[n]} {item.plural}'
-
-
-class Option:
-    """An option text, or for the food bank a choice between a short and a long wording."""
-
-    def __init__(self, short, long=None):
-        self.short = short
-        self.long = long
-        self.useLong = False
-
-    @property
-    def text(self):
-        return self.long if self.useLong else self.short
-
-
-class Record:
-    def __init__(self, kind, caption, draw, options, answerPos):
-        self.kind = kind
-        self.caption = caption
-        self.draw = draw            # emoji sequences to draw, in order
-        self.options = options      # list of Option
-        self.answerPos = answerPos
-        self.blank = False
-        self.pic = None
-
-    def texts(self):
-        return [o.text for o in self.options]
-
-    def answer(self):
-        return self.options[self.answerPos].text
-
-
-class BankMaker:
-    def __init__(self, key, items, limit, rng):
-        self.key = key
-        self.items = items
-        self.limit = limit
-        self.rng = rng
-        self.records = []
-        self.seen = set()
-        self.positions = []
-
-    def nextPos(self):
-        if not self.positions:
-            self.positions = [0, 1, 2, 3]
-            self.rng.shuffle(self.positions)
-        return self.positions.pop()
-
-    def fits(self, text):
-        return self.limit is None or len(text) <= self.limit
-
-    def add(self, kind, caption, draw, answer, wrong, pos=None):
-        """answer and wrong are Options; returns False when the record cannot be made."""
-        key = (caption, tuple(sorted(draw)) if kind == 'pair' else tuple(draw))
-        texts = [answer.short] + [w.short for w in wrong]
-        if key in self.seen or len(set(texts)) != 4 or not all(self.fits(t) for t in texts):
-            return False
-        self.seen.add(key)
-        if pos is None:
-            pos = self.nextPos()
-        options = list(wrong)
-        self.rng.shuffle(options)
-        options.insert(pos, answer)
-        self.records.append(Record(kind, caption, draw, options, pos))
-        return True
-
-    def option(self, item):
-        return Option(item.short, item.long)
-
-    def others(self, item, n, pool=None, exclude=()):
-        """n items of item's class (others when too few) that no picture of item or exclude shows."""
-        pool = pool or self.items
-        avoid = (item.short,) + tuple(exclude)
-        usable = [i for i in pool if self.fits(i.short) and not any(clash(i.short, a) for a in avoid)]
-        same = [i for i in usable if i.cls == item.cls]
-        if len(same) < n:
-            same += [i for i in usable if i.cls != item.cls]
-        picks = self.rng.sample(same[:max(n, len(same))], n) if len(same) >= n else None
-        return picks
-
-    # Question kinds --------------------------------------------------------------------------
+class Classic(BankMaker):
+    """The food and life banks: name it, who / when, how many, what can you see, odd one out."""
 
     def what(self, item, caption):
         wrong = self.others(item, 3)
-        return self.add('what', caption, [item.emoji], self.option(item), [self.option(w) for w in wrong])
+        return wrong and self.add('what', caption, P.single(item.emoji), self.option(item),
+                                  [self.option(w) for w in wrong], key=(item.name,))
 
     def count(self, item, n):
         pos = self.nextPos()
         start = max(1, n - pos)
         nums = list(range(start, start + 4))
-        texts = [counted(item, k) for k in nums]
-        answer = Option(texts[nums.index(n)])
-        wrong = [Option(t) for k, t in zip(nums, texts) if k != n]
-        ok = self.add('count', 'How many can you see?', [item.emoji] * n, answer, wrong, pos=0)
-        if ok:  # keep the numbers in order: put the answer back among them
-            rec = self.records[-1]
-            rec.options = [Option(t) for t in texts]
-            rec.answerPos = nums.index(n)
-        else:
+        texts = [item.counted(k) for k in nums]
+        if not self.add_ordered('count', 'How many can you see?', P.grid([item.emoji] * n), texts, nums.index(n),
+                                key=(item.name, n)):
             self.positions.append(pos)
-        return ok
 
     def pair(self, a, b):
         def words(x, y):
             t = f'{x.phrase} and {y.phrase}'
             return t[0].upper() + t[1:] if self.key == 'food' else t
-        rest = [i for i in self.items if not clash(i.short, a.short) and not clash(i.short, b.short)
+        if clash_any(a.short, b.short):
+            return
+        rest = [i for i in self.items if not clash_any(i.short, a.short) and not clash_any(i.short, b.short)
                 and (self.limit is None or len(i.phrase) <= (self.limit - 5) // 2)]
         c, d, e = self.rng.sample(rest, 3)
         wrong = [Option(words(a, c)), Option(words(d, b)), Option(words(e, c))]
-        draw = [a.emoji, b.emoji]
-        return self.add('pair', 'What can you see?', draw, Option(words(a, b)), wrong)
+        items = [P.Placed(a.emoji, 108, 140, 96), P.Placed(b.emoji, 216, 97, 90)]
+        self.add('pair', 'What can you see?', items, Option(words(a, b)), wrong, key=tuple(sorted((a.name, b.name))))
 
     def odd(self, a, b):
-        wrong = [self.option(a)] + [self.option(w) for w in self.others(b, 2, exclude=(a.short,))]
-        at = self.rng.randrange(4)
-        draw = [a.emoji] * 4
-        draw[at] = b.emoji
-        return self.add('odd', 'Which one is different?', draw, self.option(b), wrong)
+        extra = self.others(b, 2, exclude=(a.short,))
+        if not extra:
+            return
+        codes = [a.emoji] * 4
+        codes[self.rng.randrange(4)] = b.emoji
+        self.add('odd', 'Which one is different?', P.row(codes, y=112, max_h=60), self.option(b),
+                 [self.option(a)] + [self.option(w) for w in extra], key=(a.name, b.name))
 
-    def choice(self, kind, caption, draw, answer, pool, avoid=()):
-        wrong = self.rng.sample([p for p in pool if not clash(p, answer) and p not in avoid], 3)
-        return self.add(kind, caption, draw, Option(answer), [Option(w) for w in wrong])
+    def choice(self, kind, caption, codes, answer, pool, avoid=()):
+        usable = [p for p in pool if p != answer and not clash(answer, p) and p not in avoid]
+        wrong = self.rng.sample(usable, 3)
+        return self.add(kind, caption, P.single(codes), Option(answer), [Option(w) for w in wrong], key=(codes,))
 
     def fill(self, count, mix):
         """Adds count / pair / odd questions in the proportions of mix until there are count records."""
-        counted_items = [i for i in self.items if i.plural]
+        counted_items = [i for i in self.items if i.plural and self.fits(i.counted(7))]
         kinds = [k for k, n in mix for _ in range(n)]
         tries = 0
         while len(self.records) < count:
@@ -237,48 +92,29 @@ class BankMaker:
                 self.count(self.rng.choice(counted_items), self.rng.randint(2, 7))
             elif kind == 'pair':
                 short = [i for i in self.items if self.limit is None or len(i.phrase) <= (self.limit - 5) // 2]
-                a, b = self.rng.sample(short, 2)
-                self.pair(a, b)
+                self.pair(*self.rng.sample(short, 2))
             else:
                 a = self.rng.choice(self.items)
-                same = [i for i in self.items if i.cls == a.cls and not clash(i.short, a.short)]
-                self.odd(a, self.rng.choice(same))
-
-
-ANIMALS = {'mammal', 'bird', 'reptile', 'sea', 'bug'}
-
-
-def make_tavimo(rng):
-    items = [Item(n, c, p, pl) for n, c, p, pl in table(wording.TAVIMO, 4)]
-    m = BankMaker('Tavimo', items, 20, rng)
-    for item in items:
-        m.what(item, 'Which animal is this?' if item.cls in ANIMALS else 'What is this?')
-    weather = table(wording.WEATHER, 2)
-    for name, answer in weather:
-        m.choice('weather', 'What is the weather?', [emoji(name)], answer, [w[1] for w in weather])
-    colours = table(wording.COLOURS, 3)
-    palette = sorted({c[1] for c in colours})
-    for name, colour, _shape in colours:
-        m.choice('colour', 'What colour is it?', [emoji(name)], colour, palette)
-    m.fill(369, [('count', 4), ('pair', 3), ('odd', 3)])
-    return m
+                same = [i for i in self.items if i.cls == a.cls and not clash_any(i.short, a.short)]
+                if same:
+                    self.odd(a, self.rng.choice(same))
 
 
 def make_life(rng):
     items = [Item(n, c, p, pl) for n, c, p, pl in table(wording.LIFE, 4)]
-    m = BankMaker('life', items, 18, rng)
+    m = Classic('life', items, 18, rng)
     for item in items:
         m.what(item, 'What is this?')
     jobs = table(wording.JOBS, 2)
     jobNames = [j[1] for j in jobs]
     for base, job in jobs:
         for who in ('', 'woman ', 'man '):
-            m.choice('job', 'Who is this?', [emoji(who + base)], job, jobNames)
+            m.choice('job', 'Who is this?', emoji(who + base), job, jobNames)
     for name, job, fair in table(wording.TOOL_JOBS, 3):
-        m.choice('tool', 'Who uses this?', [emoji(name)], job, jobNames, avoid=fair.split(','))
+        m.choice('tool', 'Who uses this?', emoji(name), job, jobNames, avoid=fair.split(','))
     clocks = table(wording.CLOCKS, 2)
     for name, answer in clocks:
-        m.choice('clock', 'What time is it?', [emoji(name)], answer, [c[1] for c in clocks])
+        m.choice('clock', 'What time is it?', emoji(name), answer, [c[1] for c in clocks])
     m.fill(496, [('count', 4), ('pair', 3), ('odd', 3)])
     return m
 
@@ -293,7 +129,7 @@ def make_food(rng):
         if len(short) > 20 or len(long) <= 20:
             raise SystemExit(f'food wording lengths: {short!r} / {long!r}')
         items.append(Item(name, cls, phrase or 'a ' + short.lower(), plural, short, long))
-    m = BankMaker('food', items, None, rng)
+    m = Classic('food', items, None, rng)
     for item in items:
         m.what(item, FOOD_CAPTIONS.get(item.cls, 'What food is this?'))
     m.fill(297, [('count', 3), ('pair', 3), ('odd', 4)])
@@ -308,12 +144,21 @@ def flexible(rec):
 
 def make_doubles(m, fig, rng):
     # A wrong option given twice: copy one wrong option over another.
-    plain = [r for r in m.records if not flexible(r) and r.kind in ('count', 'pair', 'what', 'colour')]
-    for rec in rng.sample(plain, fig['dupWrong']):
+    plain = [r for r in m.records if not flexible(r) and r.kind in ('count', 'pair', 'what', 'name', 'colour')]
+    rng.shuffle(plain)
+    done = 0
+    for rec in plain:
+        if done == fig['dupWrong']:
+            break
         wrong = [i for i in range(4) if i != rec.answerPos]
         src, dst = rng.sample(wrong, 2)
+        texts = rec.texts()
+        texts[dst] = texts[src]
+        if gives_away(texts, rec.answer()):
+            continue  # the copy would leave the answer alone in its length
         rec.options[dst] = Option(rec.options[src].short)
         rec.irregular = True
+        done += 1
     # The answer given twice.
     whats = [r for r in m.records if r.kind == 'what' and not getattr(r, 'irregular', False)]
     for rec in rng.sample(whats, fig['dupAnswer']):
@@ -323,9 +168,13 @@ def make_doubles(m, fig, rng):
 
 
 def choose_long_wordings(m, fig, rng):
-    """Decides which food options use their long wording so that the figures come out exact."""
+    """Decides which food options use their long wording so that the figures come out exact and no
+    record's answer stands out as the only long or the only short option."""
     fixed = [r for r in m.records if not flexible(r)]
     flex = [r for r in m.records if flexible(r)]
+    for r in fixed:
+        if gives_away(r.texts(), r.answer()):
+            raise SystemExit(f'food: the length gives the answer away: {r.texts()}')
     fixedLong = sum(len(t) > 20 for r in fixed for t in r.texts())
     fixedRecs = sum(any(len(t) > 20 for t in r.texts()) for r in fixed)
     wantRecs = fig['over20recs'] - fixedRecs
@@ -333,20 +182,27 @@ def choose_long_wordings(m, fig, rng):
     if not (0 <= wantRecs <= len(flex) and wantRecs <= wantLong <= 4 * wantRecs):
         raise SystemExit(f'food: cannot reach the long-option figures ({wantRecs}, {wantLong}, {len(flex)})')
     name, longest = wording.FOOD_LONGEST
-    target = next(r for r in flex if r.kind == 'what' and r.draw == [emoji(name)])
-    chosen = [target] + rng.sample([r for r in flex if r is not target], wantRecs - 1)
-    k = {id(r): 1 for r in chosen}
-    extra = wantLong - wantRecs
+    target = next(r for r in flex if r.kind == 'what' and r.items[0].codes == emoji(name))
+    accent = next(r for r in flex if r.kind == 'what' and r.items[0].codes == emoji('hot beverage'))
+    chosen = [target, accent] + rng.sample([r for r in flex if r not in (target, accent)], wantRecs - 2)
+    # The two records whose answer must be long hold a long wrong option too.
+    k = {id(r): 2 if r in (target, accent) else 1 for r in chosen}
+    extra = wantLong - sum(k.values())
     while extra:
         r = rng.choice(chosen)
-        if k[id(r)] < 4:
+        if r is not target and k[id(r)] < 4:
             k[id(r)] += 1
             extra -= 1
     for r in chosen:
         slots = [i for i in range(4) if r.options[i].long]
-        picks = rng.sample(slots, k[id(r)])
-        if r is target and r.answerPos not in picks:
-            picks[0] = r.answerPos
+        # A lone long option is a wrong one, three long ones hold the answer: the length tells nothing.
+        while True:
+            picks = rng.sample(slots, k[id(r)])
+            if r in (target, accent) and r.answerPos not in picks:
+                continue
+            texts = [o.long if i in picks else o.short for i, o in enumerate(r.options)]
+            if not gives_away(texts, r.options[r.answerPos].long if r.answerPos in picks else r.answer()):
+                break
         for i in picks:
             r.options[i].useLong = True
     target.options[target.answerPos].long = longest
@@ -366,6 +222,30 @@ def add_blanks(m, fig, rng):
         o = rec.options[i]
         rec.options[i] = Option(o.text + ' ')
         rec.irregular = True
+
+
+# Records the game's tests look at by index: kept there whatever else changes.
+PINNED = {
+    'food': [
+        # options over 20 characters but the last, of exactly 20 (the option font's boundary)
+        (85, lambda r: [len(t) > 20 for t in r.texts()] == [True, True, True, False] and len(r.texts()[3]) == 20),
+        # the longest option, as the answer and first option, at an index the draw leaves out
+        (271, lambda r: len(r.answer()) == FIGURES['food']['longest']),
+    ],
+    'life': [(233, lambda r: r.texts().count(r.answer()) == 2)],  # the answer on two buttons
+}
+
+
+def pin(m):
+    for index, wanted in PINNED.get(m.key, []):
+        at = next(i for i, r in enumerate(m.records) if wanted(r))
+        m.records[index], m.records[at] = m.records[at], m.records[index]
+    for index, wanted in PINNED.get(m.key, []):
+        assert wanted(m.records[index]), (m.key, index)
+    if m.key == 'food':
+        r = m.records[271]
+        r.options[0], r.options[r.answerPos] = r.options[r.answerPos], r.options[0]
+        r.answerPos = 0
 
 
 # Output and figures ----------------------------------------------------------------------------
@@ -395,10 +275,16 @@ def figures(m):
 
 
 def main():
-    rng = random.Random(20240611)
-    makers = [make_food(rng), make_tavimo(rng), make_life(rng)]
-    drawn = set()  # (caption, background, emoji): no two pictures of any bank may look alike
-    pictures = ['# picture\tbank\tcaption\tbackground\temoji (code points joined by -, in drawing order)']
+    rng = random.Random(20261224)
+    makers = [make_food(rng), Tavimo(rng).make(), make_life(rng)]
+    drawn = set()  # (caption, background, items): no two pictures of any bank may look alike
+    pictures = ['# picture\tbank\tcaption\tbackground\titems (E emoji or T text code points @ centre x,y, '
+                'height in design units of the 320 x 232 band [,f mirrored | ,b on a badge])\tscale (2: drawn at '
+                'twice the band)',
+                '# The card is cut away from here to its lower right corner, where the friend figure stands.',
+                f'@notch {P.NOTCH[0]} {P.NOTCH[1]} {P.NOTCH_RADIUS}',
+                '# Nothing is drawn in these boxes either: the game\'s buttons over the picture.']
+    pictures += ['@clear ' + ' '.join(str(v) for v in box) for box in P.KEEP_OUT]
     for m in makers:
         fig = FIGURES[m.key]
         rng.shuffle(m.records)
@@ -406,6 +292,7 @@ def main():
         if m.key == 'food':
             choose_long_wordings(m, fig, rng)
         add_blanks(m, fig, rng)
+        pin(m)
         nums = sorted(rng.sample(range(fig['lo'] + 1, fig['hi']), fig['count'] - 2) + [fig['lo'], fig['hi']])
         lines = []
         for i, rec in enumerate(m.records):
@@ -414,24 +301,27 @@ def main():
             assert 149 <= len(text) <= 350, (len(text), text)
             assert all(ord(c) < 0x10000 for c in text)
             assert m.key == 'food' or text.isascii(), text
+            for t in rec.texts():
+                if t != rec.answer() and clash(rec.answer(), t):
+                    raise SystemExit(f'{m.key}: a fair second answer: {text}')
             lines.append(text)
+            spec = ' '.join(it.spec() for it in rec.items)
             shade = i * 7 + rng.randrange(3)
-            while (rec.caption, BACKGROUNDS[shade % len(BACKGROUNDS)], tuple(rec.draw)) in drawn:
+            while (rec.caption, BACKGROUNDS[shade % len(BACKGROUNDS)], spec) in drawn:
                 shade += 1
             bg = BACKGROUNDS[shade % len(BACKGROUNDS)]
-            drawn.add((rec.caption, bg, tuple(rec.draw)))
-            pictures.append('\t'.join([rec.pic, m.key, rec.caption, bg, ' '.join(rec.draw)]))
+            drawn.add((rec.caption, bg, spec))
+            pictures.append('\t'.join([rec.pic, m.key, rec.caption, bg, spec, str(m.scale)]))
         got = figures(m)
         if got != fig:
             raise SystemExit(f'{m.key}: figures differ\n want {fig}\n got  {got}')
-        positions = {r.answerPos for r in m.records}
-        assert positions == {0, 1, 2, 3}
+        assert {r.answerPos for r in m.records} == {0, 1, 2, 3}
         with open(os.path.join(ROOT, 'content', f'{m.key}.jsonl'), 'w', encoding='utf-8') as f:
             f.write('\n'.join(lines) + '\n')
         kinds = {}
         for r in m.records:
             kinds[r.kind] = kinds.get(r.kind, 0) + 1
-        print(m.key, got, kinds)
+        print(m.key, kinds)
     with open(os.path.join(ROOT, 'content', 'pictures.tsv'), 'w', encoding='utf-8') as f:
         f.write('\n'.join(pictures) + '\n')
 

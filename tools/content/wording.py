@@ -78,7 +78,7 @@ tropical fish|sea|a tropical fish|tropical fish
 blowfish|sea|a puffer fish|puffer fish
 shark|sea|a shark|
 octopus|sea|an octopus|octopuses
-spiral shell|sea|a seashell|
+spiral shell|shore|a seashell|
 jellyfish|sea|a jellyfish|jellyfish
 crab|sea|a crab|
 lobster|sea|a lobster|
@@ -90,18 +90,14 @@ honeybee|bug|a bee|
 lady beetle|bug|a ladybird|
 cricket|bug|a cricket|
 spider|bug|a spider|
-scorpion|bug|a scorpion|
 mosquito|bug|a mosquito|mosquitoes
 fly|bug|a fly|flies
 worm|bug|a worm|
 bouquet|plant|a bunch of flowers|bunches of flowers
 cherry blossom|flower|a cherry blossom|
-lotus|flower|a lotus flower|
 rose|flower|a rose|
 sunflower|flower|a sunflower|
 tulip|flower|a tulip|
-hibiscus|flower|a hibiscus|hibiscus flowers
-wilted flower|flower|a wilted flower|
 seedling|plant|a seedling|
 potted plant|plant|a plant in a pot|plants in pots
 evergreen tree|plant|a fir tree|
@@ -125,15 +121,13 @@ rainbow|sky|a rainbow|
 cloud|sky|a cloud|
 snowflake|sky|a snowflake|
 snowman|sky|a snowman|snowmen
-tornado|sky|a tornado|tornadoes
 high voltage|sky|a lightning bolt|
-fire|sky|a fire|
 droplet|sky|a water drop|
 water wave|sky|a big wave|
 snow-capped mountain|land|a snowy mountain|
 volcano|land|a volcano|volcanoes
 desert|land|a desert|-
-desert island|land|a small island|
+desert island|land|an island|
 beach with umbrella|land|a beach|-
 chair|thing|a chair|
 bed|thing|a bed|
@@ -157,49 +151,6 @@ hourglass done|thing|an hourglass|hourglasses
 scissors|thing|a pair of scissors|pairs of scissors
 pencil|thing|a pencil|
 crayon|thing|a crayon|
-"""
-
-# Weather pictures: emoji name | answer.
-WEATHER = """
-sun|It is sunny.
-cloud with rain|It is rainy.
-cloud with snow|It is snowy.
-cloud|It is cloudy.
-cloud with lightning|It is stormy.
-wind face|It is windy.
-fog|It is foggy.
-"""
-
-# Colour pictures: emoji name | colour | shape phrase.
-COLOURS = """
-red heart|red|a heart
-orange heart|orange|a heart
-yellow heart|yellow|a heart
-green heart|green|a heart
-blue heart|blue|a heart
-purple heart|purple|a heart
-brown heart|brown|a heart
-black heart|black|a heart
-pink heart|pink|a heart
-grey heart|grey|a heart
-red circle|red|a circle
-orange circle|orange|a circle
-yellow circle|yellow|a circle
-green circle|green|a circle
-blue circle|blue|a circle
-purple circle|purple|a circle
-brown circle|brown|a circle
-red square|red|a square
-orange square|orange|a square
-yellow square|yellow|a square
-green square|green|a square
-blue square|blue|a square
-purple square|purple|a square
-brown square|brown|a square
-red triangle pointed up|red|a triangle
-large orange diamond|orange|a diamond
-large blue diamond|blue|a diamond
-glowing star|yellow|a star
 """
 
 # life: home, school, travel, jobs, play. Fields: phrase | plural.
@@ -358,11 +309,10 @@ hammer|tool|a hammer|
 wrench|tool|a spanner|
 screwdriver|tool|a screwdriver|
 carpentry saw|tool|a saw|
-axe|tool|an axe|
 ladder|tool|a ladder|
 toolbox|tool|a toolbox|toolboxes
 nut and bolt|tool|a nut and bolt|nuts and bolts
-brick|tool|a pile of bricks|piles of bricks
+brick|tool|a brick wall|brick walls
 stethoscope|tool|a stethoscope|
 balance scale|tool|weighing scales|-
 couch and lamp|home|a sofa|
@@ -380,8 +330,8 @@ sponge|home|a sponge|
 basket|home|a basket|
 bucket|home|a bucket|
 broom|home|a broom|
-roll of paper|home|toilet paper|rolls of paper
-shopping cart|home|a shopping cart|
+roll of paper|home|a toilet roll|
+shopping cart|home|a shopping trolley|
 key|home|a key|
 light bulb|home|a light bulb|
 candle|home|a candle|
@@ -412,15 +362,15 @@ student|a student
 # Who uses this? emoji name | job | jobs that would also be fair answers (never offered).
 TOOL_JOBS = """
 stethoscope|a doctor|
-artist palette|a painter|a teacher
+artist palette|a painter|a teacher,a student
 tractor|a farmer|
 airplane|a pilot|
 wrench|a mechanic|a builder
-microscope|a scientist|a doctor,a detective
+microscope|a scientist|a doctor,a detective,a student
 rocket|an astronaut|a scientist
 microphone|a singer|a teacher,a police officer
 balance scale|a judge|a scientist,a cook
-magnifying glass tilted left|a detective|a scientist
+magnifying glass tilted left|a detective|a scientist,a student
 fire engine|a firefighter|
 police car|a police officer|a detective
 brick|a builder|
@@ -460,163 +410,123 @@ eleven-thirty|half past eleven
 # ("" = not counted) | description for the long wording Name（description）.
 FOOD = """
 grapes|fruit|Grapes|grapes|bunches of grapes|small round fruit，in bunches
-melon|fruit|Melon|a melon|melons|sweet fruit with a hard rind
+melon|fruit|Melon|a melon|melons|sweet fruit with a hard skin
 watermelon|fruit|Watermelon|a slice of watermelon|slices of watermelon|red inside，with black seeds
 tangerine|fruit|Tangerine|a tangerine|tangerines|a small sweet orange
 lemon|fruit|Lemon|a lemon|lemons|a sour yellow fruit
 banana|fruit|Banana|a banana|bananas|long，yellow and sweet
 pineapple|fruit|Pineapple|a pineapple|pineapples|spiky skin，sweet inside
-mango|fruit|Mango|a mango|mangoes|sweet fruit from India
+mango|fruit|Mango|a mango|mangoes|a sweet orange fruit
 red apple|fruit|Red apple|a red apple|red apples|crunchy，sweet fruit
 green apple|fruit|Green apple|a green apple|green apples|crunchy and a bit sour
 pear|fruit|Pear|a pear|pears|soft，juicy fruit
 peach|fruit|Peach|a peach|peaches|soft fruit with fuzzy skin
-cherries|fruit|Cherries|cherries|pairs of cherries|small red fruit on stems
+cherries|fruit|Cherries|cherries|pairs of cherries|small red fruit on stalks
 strawberry|fruit|Strawberry|a strawberry|strawberries|red fruit with tiny seeds
 blueberries|fruit|Blueberries|blueberries|bunches of blueberries|tiny blue berries
-kiwi fruit|fruit|Kiwi|a kiwi|kiwis|green inside，New Zealand
+kiwi fruit|fruit|Kiwi|a kiwi|kiwis|brown and hairy，green inside
 tomato|vegetable|Tomato|a tomato|tomatoes|red，for salad and sauce
-olive|vegetable|Olives|olives|sprigs of olives|small fruit for olive oil
-coconut|fruit|Coconut|a coconut|coconuts|hard shell，milky inside
-avocado|vegetable|Avocado|an avocado|avocados|for guacamole，México
-eggplant|vegetable|Aubergine|an aubergine|aubergines|purple vegetable，eggplant
-potato|vegetable|Potato|a potato|potatoes|for chips and purée
-carrot|vegetable|Carrot|a carrot|carrots|orange root vegetable
-ear of corn|vegetable|Corn|a corn cob|corn cobs|maíz，sweet yellow grains
-hot pepper|vegetable|Chili pepper|a chili pepper|chili peppers|hot，like a jalapeño
-bell pepper|vegetable|Green pepper|a green pepper|green peppers|crunchy sweet pepper
+olive|vegetable|Olives|olives|sprigs of olives|small fruit that gives oil
+coconut|fruit|Coconut|a coconut|coconuts|hard shell，white inside
+avocado|vegetable|Avocado|an avocado|avocados|green，with a big stone
+eggplant|vegetable|Aubergine|an aubergine|aubergines|a shiny purple vegetable
+potato|vegetable|Potato|a potato|potatoes|for chips and mashed potato
+carrot|vegetable|Carrot|a carrot|carrots|an orange root vegetable
+ear of corn|vegetable|Sweetcorn|a corn cob|corn cobs|sweet yellow grains on a cob
+hot pepper|vegetable|Chilli pepper|a chilli pepper|chilli peppers|red and very hot
+bell pepper|vegetable|Green pepper|a green pepper|green peppers|crunchy，not hot
 cucumber|vegetable|Cucumber|a cucumber|cucumbers|long green vegetable
 leafy green|vegetable|Lettuce|a lettuce|lettuces|green leaves for salad
 broccoli|vegetable|Broccoli|broccoli|heads of broccoli|looks like a little tree
-garlic|vegetable|Garlic|garlic|heads of garlic|strong taste，ail in French
+garlic|vegetable|Garlic|garlic|heads of garlic|small and strong，for cooking
 onion|vegetable|Onion|an onion|onions|makes your eyes water
 peanuts|vegetable|Peanuts|peanuts|peanut shells|nuts in a shell
-beans|vegetable|Beans|beans|piles of beans|frijoles，in chili
-chestnut|vegetable|Chestnut|a chestnut|chestnuts|roasted in winter，marron
-ginger root|vegetable|Ginger|ginger|ginger roots|spicy root，for tea
+beans|vegetable|Beans|beans|piles of beans|small and brown，in a tin
+chestnut|vegetable|Chestnut|a chestnut|chestnuts|a nut，roasted in winter
+ginger root|vegetable|Ginger|ginger|ginger roots|a spicy root for cooking
 pea pod|vegetable|Peas|a pea pod|pea pods|green peas in a pod
-bread|baked|Bread|a loaf of bread|loaves of bread|a loaf，pain in French
-croissant|baked|Croissant|a croissant|croissants|flaky pastry，France
-baguette bread|baked|Baguette|a baguette|baguettes|long bread，France
-flatbread|baked|Flatbread|a flatbread|flatbreads|naan，from an oven
-pretzel|baked|Pretzel|a pretzel|pretzels|Brezel，Germany
-bagel|baked|Bagel|a bagel|bagels|bread ring，Montréal
+bread|baked|Bread|a loaf of bread|loaves of bread|a loaf，sliced for toast
+croissant|baked|Croissant|a croissant|croissants|flaky，buttery，from France
+baguette bread|baked|Baguette|a baguette|baguettes|long thin bread，from France
+flatbread|baked|Flatbread|a flatbread|flatbreads|flat bread，from an oven
+pretzel|baked|Pretzel|a pretzel|pretzels|salty bread in a knot
+bagel|baked|Bagel|a bagel|bagels|bread with a hole
 pancakes|baked|Pancakes|pancakes|stacks of pancakes|with syrup and butter
-waffle|baked|Waffle|a waffle|waffles|Gaufre，Belgium
-cheese wedge|dish|Cheese|cheese|pieces of cheese|Gruyère or Emmental
+waffle|baked|Waffle|a waffle|waffles|crisp squares，from Belgium
+cheese wedge|dish|Cheese|cheese|pieces of cheese|made from milk
 meat on bone|dish|Meat on a bone|meat on a bone|pieces of meat|roasted meat
-poultry leg|dish|Chicken leg|a chicken leg|chicken legs|roasted drumstick
-bacon|dish|Bacon|bacon|strips of bacon|crispy strips of pork
+poultry leg|dish|Chicken leg|a chicken leg|chicken legs|a roasted drumstick
+bacon|dish|Bacon|bacon|strips of bacon|crispy strips，for breakfast
 hamburger|dish|Hamburger|a hamburger|hamburgers|beef in a bun
-french fries|dish|Chips|chips|boxes of chips|frites，Belgium
-pizza|dish|Pizza|a slice of pizza|slices of pizza|Italia，with tomato
-hot dog|dish|Hot dog|a hot dog|hot dogs|Würstchen in a bun
+french fries|dish|Chips|chips|boxes of chips|fried strips of potato
+pizza|dish|Pizza|a slice of pizza|slices of pizza|from Italy，with tomato
+hot dog|dish|Hot dog|a hot dog|hot dogs|a sausage in a bun
 sandwich|dish|Sandwich|a sandwich|sandwiches|bread with a filling
-taco|dish|Taco|a taco|tacos|folded tortilla，México
-burrito|dish|Burrito|a burrito|burritos|wrapped tortilla，México
-tamale|dish|Tamale|a tamale|tamales|maíz dough，México
+taco|dish|Taco|a taco|tacos|folded and filled，from Mexico
+burrito|dish|Burrito|a burrito|burritos|a rolled up wrap，from Mexico
 stuffed flatbread|dish|Pita wrap|a pita wrap|pita wraps|pita bread，filled
-falafel|dish|Falafel|falafel|plates of falafel|fried chickpea balls
-egg|dish|Egg|an egg|eggs|laid by a hen，huevo
+falafel|dish|Falafel|falafel|plates of falafel|fried balls of chickpeas
+egg|dish|Egg|an egg|eggs|laid by a hen，for breakfast
 cooking|dish|Fried egg|a fried egg|frying pans|in a frying pan
-shallow pan of food|dish|Paella|paella|pans of paella|rice pan，España
-pot of food|dish|Stew|a pot of stew|pots of stew|a hot pot，ragoût
-fondue|dish|Fondue|fondue|pots of fondue|melted cheese，Suisse
-green salad|dish|Salad|a salad|bowls of salad|green leaves，a bowl
-popcorn|dish|Popcorn|popcorn|boxes of popcorn|for the cinéma
-butter|dish|Butter|butter|pats of butter|for bread，beurre
-salt|dish|Salt|salt|salt shakers|white and salty，sel
-canned food|dish|Tin of food|a tin of food|tins of food|a can，conserve
-bento box|asian|Bento box|a bento box|bento boxes|lunch box，Japan
-rice cracker|asian|Rice cracker|a rice cracker|rice crackers|senbei，Japan
-rice ball|asian|Rice ball|a rice ball|rice balls|onigiri，Japan
-cooked rice|asian|Rice|a bowl of rice|bowls of rice|white rice，Asia
-curry rice|asian|Curry rice|curry rice|plates of curry|rice with curry，Japan
-steaming bowl|asian|Noodle soup|noodle soup|bowls of noodles|ramen or pho，Asia
-spaghetti|asian|Spaghetti|spaghetti|plates of spaghetti|pasta，Italia
-roasted sweet potato|asian|Sweet potato|a sweet potato|sweet potatoes|roasted，Japan
-oden|asian|Oden|oden|sticks of oden|hot pot on a stick，Japan
-sushi|asian|Sushi|sushi|pieces of sushi|rice with fish，Japan
-fried shrimp|asian|Fried prawn|a fried prawn|fried prawns|tempura，Japan
-fish cake with swirl|asian|Fish cake|a fish cake|fish cakes|narutomaki，ramen
-moon cake|asian|Moon cake|a moon cake|moon cakes|sweet cake，China
-dango|asian|Dango|dango|sticks of dango|rice balls on a stick
-dumpling|asian|Dumpling|a dumpling|dumplings|jiaozi，China
+shallow pan of food|dish|Paella|paella|pans of paella|rice in a pan，from Spain
+pot of food|dish|Stew|a pot of stew|pots of stew|a hot pot of meat and vegetables
+fondue|dish|Fondue|fondue|pots of fondue|melted cheese to dip bread in
+green salad|dish|Salad|a salad|bowls of salad|green leaves in a bowl
+popcorn|dish|Popcorn|popcorn|boxes of popcorn|for watching a film
+butter|dish|Butter|butter|pats of butter|to spread on bread
+salt|dish|Salt|salt|salt shakers|white and salty
+canned food|dish|Tin of food|a tin of food|tins of food|food in a tin
+bento box|asian|Bento box|a bento box|bento boxes|a lunch box，from Japan
+rice cracker|asian|Rice cracker|a rice cracker|rice crackers|a crunchy snack，from Japan
+rice ball|asian|Rice ball|a rice ball|rice balls|rice with a sheet of seaweed
+cooked rice|asian|Rice|a bowl of rice|bowls of rice|white rice in a bowl
+curry rice|asian|Curry rice|curry rice|plates of curry|rice with a curry sauce
+steaming bowl|asian|Noodle soup|noodle soup|bowls of noodles|hot soup with noodles
+spaghetti|asian|Spaghetti|spaghetti|plates of spaghetti|long pasta，from Italy
+roasted sweet potato|asian|Sweet potato|a sweet potato|sweet potatoes|roasted，sweet inside
+oden|asian|Oden|oden|sticks of oden|hot food on a stick，from Japan
+sushi|asian|Sushi|sushi|pieces of sushi|rice with fish，from Japan
+fried shrimp|asian|Fried prawn|a fried prawn|fried prawns|a prawn in crispy batter
+fish cake with swirl|asian|Fish cake|a fish cake|fish cakes|with a pink swirl，for soup
+moon cake|asian|Moon cake|a moon cake|moon cakes|a sweet cake，from China
+dango|asian|Dango|dango|sticks of dango|sweet balls on a stick
+dumpling|asian|Dumpling|a dumpling|dumplings|a little parcel of dough
 fortune cookie|asian|Fortune cookie|a fortune cookie|fortune cookies|a note inside
 takeout box|asian|Noodle box|a noodle box|noodle boxes|food to take home
 crab|sea|Crab|a crab|crabs|it walks sideways
-lobster|sea|Lobster|a lobster|lobsters|big claws，homard
-shrimp|sea|Prawn|a prawn|prawns|crevette，shrimp
-squid|sea|Squid|a squid|squids|ten arms，calamari
-oyster|sea|Oyster|an oyster|oysters|shell with a pearl
+lobster|sea|Lobster|a lobster|lobsters|big claws，red when cooked
+shrimp|sea|Prawn|a prawn|prawns|small，pink when cooked
+squid|sea|Squid|a squid|squids|ten arms，lives in the sea
+oyster|sea|Oyster|an oyster|oysters|a shell with a pearl
 soft ice cream|sweet|Ice cream cone|an ice cream cone|ice cream cones|soft，in a cone
-shaved ice|sweet|Shaved ice|shaved ice|bowls of shaved ice|kakigōri，Japan
-ice cream|sweet|Ice cream|a bowl of ice cream|bowls of ice cream|gelato，Italia
-doughnut|sweet|Doughnut|a doughnut|doughnuts|sweet ring，fried
-cookie|sweet|Cookie|a cookie|cookies|biscuit with chocolate
+shaved ice|sweet|Shaved ice|shaved ice|bowls of shaved ice|icy snow with syrup
+ice cream|sweet|Ice cream|a bowl of ice cream|bowls of ice cream|cold and sweet，in a bowl
+doughnut|sweet|Doughnut|a doughnut|doughnuts|a sweet ring，fried
+cookie|sweet|Biscuit|a biscuit|biscuits|with chocolate chips
 birthday cake|sweet|Birthday cake|a birthday cake|birthday cakes|with candles
-shortcake|sweet|Cake|a slice of cake|slices of cake|crème and strawberries
-cupcake|sweet|Cupcake|a cupcake|cupcakes|little cake，icing
-pie|sweet|Pie|a pie|pies|tarte，with pastry
-chocolate bar|sweet|Chocolate|a chocolate bar|chocolate bars|cocoa，Belgique
-candy|sweet|Sweet|a sweet|sweets|bonbon，in a wrapper
-lollipop|sweet|Lollipop|a lollipop|lollipops|sweet on a stick
-custard|sweet|Flan|a flan|flans|crème caramel，España
-honey pot|sweet|Honey|a pot of honey|pots of honey|made by bees，miel
-baby bottle|drink|Baby bottle|a baby bottle|baby bottles|milk for a baby
-glass of milk|drink|Milk|a glass of milk|glasses of milk|from a cow，leche
-hot beverage|drink|Hot coffee|a cup of coffee|cups of coffee|café，a hot drink
-teapot|drink|Teapot|a teapot|teapots|for making thé
-teacup without handle|drink|Green tea|a cup of tea|cups of tea|matcha，Japan
+shortcake|sweet|Cake|a slice of cake|slices of cake|cream and strawberries
+cupcake|sweet|Cupcake|a cupcake|cupcakes|a little cake，with icing
+pie|sweet|Pie|a pie|pies|fruit baked in pastry
+chocolate bar|sweet|Chocolate|a chocolate bar|chocolate bars|sweet and brown
+candy|sweet|Sweet|a sweet|sweets|in a twisty wrapper
+lollipop|sweet|Lollipop|a lollipop|lollipops|a sweet on a stick
+custard|sweet|Flan|a flan|flans|a wobbly pudding
+honey pot|sweet|Honey|a pot of honey|pots of honey|sweet and sticky，made by bees
+baby bottle|dish-ware|Baby bottle|a baby bottle|baby bottles|milk for a baby
+glass of milk|drink|Milk|a glass of milk|glasses of milk|from a cow，white
+hot beverage|drink|Hot chocolate|a cup of hot chocolate|cups of cocoa|a hot drink at a café
+teapot|dish-ware|Teapot|a teapot|teapots|for making tea
+teacup without handle|drink|Green tea|a cup of tea|cups of tea|a cup without a handle
 tropical drink|drink|Fruit drink|a fruit drink|fruit drinks|with a tiny umbrella
-bubble tea|drink|Bubble tea|a bubble tea|bubble teas|tapioca pearls，Taiwan
-beverage box|drink|Juice box|a juice box|juice boxes|jus，with a straw
-mate|drink|Maté|a cup of maté|cups of maté|hot herbal tea，Argentina
-ice|drink|Ice cube|an ice cube|ice cubes|frozen water，hielo
-chopsticks|dish-ware|Chopsticks|chopsticks|pairs of chopsticks|for eating，Asia
-fork and knife|dish-ware|Knife and fork|a knife and fork|knives and forks|for eating，Europe
-spoon|dish-ware|Spoon|a spoon|spoons|for soup，cuchara
-jar|dish-ware|Jar|a jar|jars|glass pot with a lid
+bubble tea|drink|Bubble tea|a bubble tea|bubble teas|with chewy pearls
+beverage box|drink|Juice box|a juice box|juice boxes|juice，with a straw
+ice|dish-ware|Ice cube|an ice cube|ice cubes|frozen water
+chopsticks|dish-ware|Chopsticks|chopsticks|pairs of chopsticks|two sticks for eating
+fork and knife|dish-ware|Knife and fork|a knife and fork|knives and forks|for cutting and eating
+spoon|dish-ware|Spoon|a spoon|spoons|for soup and cereal
+jar|dish-ware|Jar|a jar|jars|a glass pot with a lid
 """
 
 # One option of the food bank gets a longer wording of exactly 68 characters.
 FOOD_LONGEST = ("shallow pan of food",
-                "Paella（rice with saffron，chicken，green beans，prawns，Valencia，España）")
-
-# Wordings that must never stand in one record: one of them would also be a fair answer.
-CONFLICTS = """
-a tropical fish|a puffer fish
-a star|a shooting star
-the sun|a star
-the sun|a shooting star
-a star|a comet
-a hatching chick|a chicken
-a train|a steam train
-a computer|a laptop
-a mobile phone|a telephone
-a pair of glasses|sunglasses
-an open book|a notebook
-a police officer|a detective
-a cap|a graduation cap
-Ice cream cone|Ice cream
-Cake|Birthday cake
-Cake|Cupcake
-Bread|Baguette
-Bread|Flatbread
-Bread|Croissant
-Bread|Bagel
-Rice|Curry rice
-Rice|Rice ball
-Egg|Fried egg
-Cookie|Fortune cookie
-Sweet|Lollipop
-Sweet|Chocolate
-Prawn|Fried prawn
-Milk|Baby bottle
-Potato|Sweet potato
-Chicken leg|Meat on a bone
-Juice box|Fruit drink
-white|grey
-Noodle soup|Noodle box
-Stew|Fondue
-"""
+                "Paella（yellow rice with chicken，green beans and prawns，in a big pan）")

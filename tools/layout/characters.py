@@ -28,6 +28,23 @@ def feet(y, colour, gap=16):
     return "".join(f'<ellipse cx="{60 + d}" cy="{y}" rx="11" ry="6" fill="{colour}" {O}/>' for d in (-gap, gap))
 
 
+# Where each friend wears its hat on the 120 grid: centre, brim line, width, tilt.
+HAT_AT = [(58, 38, 40, 8), (60, 30, 42, 8), (60, 42, 30, 4), (60, 42, 40, -6)]
+
+
+def hat_goal(cx, base, w, tilt=8):
+    """The hat still to be earned: its outline, dashed, with a small lock on the brim."""
+    h = w * 0.9
+    tipx, tipy = cx + w * 0.45, base - h
+    line = f'fill="#ffffff" fill-opacity="0.55" stroke="{INK}" stroke-width="2.5" stroke-dasharray="5 4" stroke-linejoin="round"'
+    lock = (f'<rect x="{cx - 7}" y="{base - 6}" width="14" height="11" rx="2.5" fill="{C["sun"]}" stroke="{INK}" stroke-width="2"/>'
+            f'<path d="M{cx - 4} {base - 6} v-3 a4 4 0 0 1 8 0 v3" fill="none" stroke="{INK}" stroke-width="2"/>')
+    return (f'<g transform="rotate({tilt} {cx} {base})">'
+            f'<path d="M{cx - w / 2} {base} C{cx - w * 0.35} {base - h * 0.6} {cx} {base - h * 1.05} {tipx} {tipy} '
+            f'C{cx + w * 0.25} {base - h * 0.55} {cx + w * 0.45} {base - h * 0.3} {cx + w / 2} {base} Z" {line}/>'
+            f'<circle cx="{tipx}" cy="{tipy}" r="{w * 0.13}" {line}/></g>' + lock)
+
+
 def hat(cx, base, w, tilt=8):
     """The festive hat: a soft red cone with a white brim and a pompom."""
     h = w * 0.9
@@ -55,7 +72,7 @@ def fox(hat_on, blink):
          + eyes(45, 75, 66, blink=blink) + cheeks(38, 82, 78) +
          f'<ellipse cx="60" cy="82" rx="5.5" ry="4" fill="{INK}"/>'
          f'<path d="M54 89 q3 3 6 0 q3 3 6 0" fill="none" stroke="{INK}" stroke-width="2.5" stroke-linecap="round"/>')
-    return s + (hat(58, 38, 40) if hat_on else "")
+    return s + (hat(*HAT_AT[0]) if hat_on else "")
 
 
 def penguin(hat_on, blink):
@@ -67,7 +84,7 @@ def penguin(hat_on, blink):
          f'<path d="M60 48 C52 38 30 42 32 62 C32 74 36 92 60 104 C84 92 88 74 88 62 C90 42 68 38 60 48 Z" fill="#ffffff"/>'
          + eyes(48, 72, 58, blink=blink) + cheeks(40, 80, 70) +
          f'<path d="M52 66 Q60 62 68 66 Q62 76 60 76 Q58 76 52 66 Z" fill="{beak}" {O}/>')
-    return s + (hat(60, 30, 42) if hat_on else "")
+    return s + (hat(*HAT_AT[1]) if hat_on else "")
 
 
 def frog(hat_on, blink):
@@ -80,7 +97,7 @@ def frog(hat_on, blink):
          + eyes(37, 83, 47, r=5.8, blink=blink) + cheeks(28, 92, 70) +
          f'<path d="M36 72 Q60 94 84 72" fill="none" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>'
          f'<circle cx="54" cy="60" r="1.8" fill="{INK}"/><circle cx="66" cy="60" r="1.8" fill="{INK}"/>')
-    return s + (hat(60, 42, 30, tilt=4) if hat_on else "")
+    return s + (hat(*HAT_AT[2]) if hat_on else "")
 
 
 def bunny(hat_on, blink):
@@ -96,7 +113,7 @@ def bunny(hat_on, blink):
          f'<path d="M56 78 L64 78 L60 83 Z" fill="{BLUSH}" stroke="{INK}" stroke-width="2" stroke-linejoin="round"/>'
          f'<path d="M60 83 v4 M52 86 q8 6 16 0" fill="none" stroke="{INK}" stroke-width="2.5" stroke-linecap="round"/>'
          f'<rect x="56.5" y="87" width="7" height="6" rx="1.5" fill="#ffffff" stroke="{INK}" stroke-width="1.8"/>')
-    return s + (hat(60, 42, 40, tilt=-6) if hat_on else "")
+    return s + (hat(*HAT_AT[3]) if hat_on else "")
 
 
 DRAW = [fox, penguin, frog, bunny]
@@ -131,14 +148,22 @@ def looks_figure(name, x, y, w, h, **extra):
 
 
 def king_figure(n):
-    """Character n wearing its hat, bobbing and blinking over 60 steps, with its cup."""
-    frames = {"1": svg(f"king0{n}.svg", 64, 64, in_box(n, True, 64)),
-              "40": svg(f"king0{n}_blink.svg", 64, 64, in_box(n, True, 64, blink=True)),
+    """Character n bobbing and blinking over 60 steps, with its cup; its hat is drawn over it when
+    earned, and the hat's dashed outline with a lock while it is still to be earned (the game shows
+    the one that fits)."""
+    frames = {"1": svg(f"king0{n}.svg", 64, 64, in_box(n, False, 64)),
+              "40": svg(f"king0{n}_blink.svg", 64, 64, in_box(n, False, 64, blink=True)),
               "44": "art/" + f"king0{n}.svg"}
+    k = 64 / 120
+    on_head = lambda body: f'<g transform="scale({k:.4f})">{body}</g>'
     return {"name": f"king0{n}_mc", "kind": "figure", "x": 10, "y": 20, "w": 64, "h": 64, "steps": 60,
             "stepArt": frames, "tweens": [{"from": 1, "to": 30, "dy": [0, -5]}, {"from": 31, "to": 60, "dy": [-5, 0]}],
             "solid": False,
-            "children": [{"name": "cup_mc", "kind": "shape", "x": 44, "y": 34, "w": 26, "h": 26, "art": cup_art(),
+            "children": [{"name": "hat_mc", "kind": "shape", "x": 0, "y": 0, "w": 64, "h": 64, "solid": False, "visible": False,
+                          "art": svg(f"king0{n}_hat.svg", 64, 64, on_head(hat(*HAT_AT[n - 1])))},
+                         {"name": "hatGoal_mc", "kind": "shape", "x": 0, "y": 0, "w": 64, "h": 64, "solid": False,
+                          "art": svg(f"king0{n}_hat_goal.svg", 64, 64, on_head(hat_goal(*HAT_AT[n - 1])))},
+                         {"name": "cup_mc", "kind": "shape", "x": 44, "y": 34, "w": 26, "h": 26, "art": cup_art(),
                           "solid": False}]}
 
 

@@ -33,7 +33,8 @@ def _table():
     add("menu_mc", PLAY, "figure")
     add("ranking_mc", PLAY, "figure")
     add("menu_btn", PLAY, "button")
-    for b in ("backPlay_btn", "menu_home_btn", "menu_ranking_btn", "menu_sound_On_btn", "menu_sound_Off_btn"):
+    for b in ("backPlay_btn", "menu_home_btn", "menu_ranking_btn", "menu_sound_On_btn", "menu_sound_Off_btn",
+              "menu_voice_On_btn", "menu_voice_Off_btn"):
         add("menu_mc." + b, PLAY, "button")
     for x in ("tennisScore_txt", "NBAScore_txt", "PGAScore_txt", "MLBScore_txt"):
         add("ranking_mc." + x, PLAY, "text")
@@ -54,6 +55,7 @@ def _table():
         add(f"ans{n}_btn", ["game"], "button")
         add(f"ans{n}_btn2", ["game"], "button")
         add(f"ans{n}_text", ["game"], "text")
+        add(f"ans{n}_say_btn", ["game"], "button")
     add("close_btn", ["award"], "button")
     add("award_totalScore_text", ["award"], "text")
     add("award_mc", ["award"], "figure")
@@ -72,6 +74,7 @@ def _table():
     add("unclickable_mc", ["game"], "shape")
     add("ans_mc", ["game"], "shape")
     add("ans_btn", ["game"], "button")
+    add("question_say_btn", ["game"], "button")
     add("gameStep1_mc.OK_btn", ["game"], "button")
     add("chara_2_mc", ["success"], "figure")
     add("chara_3_mc", ["failure"], "figure")
@@ -89,6 +92,22 @@ def _table():
     add("notice_bg", ["end"], "shape")
     add("award_hat_notice_mc.award_notice_OK_btn", ["end"], "button")
     add("restart_btn", ["end"], "button")
+    # Beyond the design's own elements: what the game adds for its players.
+    add("rightAnswer_mc", ["failure"], "figure")
+    add("rightAnswer_mc.rightAnswer_text", ["failure"], "text")
+    for b in ("menu_motion_On_btn", "menu_motion_Off_btn"):
+        add("menu_mc." + b, PLAY, "button")
+    add("menu_mc.backPlay_btn.resume_text", PLAY, "text")
+    for x in ("menuBoard_mc", "menuBoardShort_mc"):
+        add("menu_mc." + x, PLAY, "shape")
+    for x in ("rankingBest_txt", "rankingTotal_txt", "rankingHats_txt"):
+        add("ranking_mc." + x, PLAY, "text")
+    for n in range(1, 5):
+        king = f"award_mc.Masked.award_bar_chara0{n}Hat_mc.king0{n}_mc"
+        add(king + ".hat_mc", ["award"], "shape")
+        add(king + ".hatGoal_mc", ["award"], "shape")
+    add("award_mc.scrollThumb_mc", ["award"], "shape")
+    add("award_mc.track", ["award"], "shape")
     return t
 
 
@@ -103,12 +122,15 @@ FAMILIES = {
     "ans_btns": [f"ans{n}_btn" for n in range(1, 5)],
     "ans_btn2s": [f"ans{n}_btn2" for n in range(1, 5)],
     "ans_texts": [f"ans{n}_text" for n in range(1, 5)],
+    "ans_say_btns": [f"ans{n}_say_btn" for n in range(1, 5)],
     "chara_btns": [f"chara0{n}_btn" for n in range(1, 5)],
     "start_chara_cups": [f"start_chara0{n}_mc.cup_mc" for n in range(1, 5)],
     "award_bars": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc" for n in range(1, 5)],
     "award_bar_hatScore_texts": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc.hatScore_text" for n in range(1, 5)],
     "king_mcs": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc.king0{n}_mc" for n in range(1, 5)],
     "king_cups": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc.king0{n}_mc.cup_mc" for n in range(1, 5)],
+    "king_hats": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc.king0{n}_mc.hat_mc" for n in range(1, 5)],
+    "king_hat_goals": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc.king0{n}_mc.hatGoal_mc" for n in range(1, 5)],
     "No_score_texts": [f"No{k}score_text" for k in range(1, 11)],
 }
 

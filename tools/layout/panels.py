@@ -1,7 +1,7 @@
 """What opens over the screens: menu button and panel, ranking panel, the two dialogs."""
 from palette import COLOURS as C
-from svgkit import cloud, INK, svg, label, button_art, board, check_mark, cross, plate
-from common import PLAY, text, shape, button, on, dim, icon_play, icon_home, icon_trophy
+from svgkit import cloud, INK, svg, label, button_art, board, check_mark, cross, plate, speaker
+from common import PLAY, text, shape, button, on, dim, icon_play, icon_home, icon_trophy, icon_star, icon_hat
 
 
 def menu_button():
@@ -11,20 +11,52 @@ def menu_button():
     return on(PLAY, button("menu_btn", 276, 0, 44, 44, svg("menu_btn.svg", 44, 44, art)))
 
 
+def motion_icon(cx, cy, still=False, colour=INK):
+    """A ball flying with three motion lines; still: the ball alone, crossed out."""
+    ball = f'<circle cx="{cx + 6}" cy="{cy}" r="7" fill="{C["sun"]}" stroke="{colour}" stroke-width="2.5"/>'
+    lines = "".join(f'<path d="M{cx - 14} {cy + dy} h{w}" stroke="{colour}" stroke-width="3" stroke-linecap="round"/>'
+                    for dy, w in ((-6, 10), (0, 13), (6, 10)))
+    return lines + ball + (cross(cx, cy, 13, C["coralDeep"], 4.5) if still else "")
+
+
+# The menu's rows, from the top; the home row is left out where home is hidden and the rows below
+# it close up (the game moves them by ROW_STEP and shows the short board).
+MENU_ROW_Y = [136, 198, 260]
+ROW_STEP = 62
+TOGGLES_Y = 324
+
+
 def menu_panel():
     icon = lambda draw, dx=18, dy=14: f'<g transform="translate({dx} {dy})">{draw}</g>'
+    tall, short = 300, 300 - ROW_STEP
+    on_art = svg("motion_on.svg", 52, 52, plate(52, 52, "#ffffff", C["skyDeep"], r=18) + motion_icon(24, 23))
+    off_art = svg("motion_off.svg", 52, 52, plate(52, 52, "#e4e7ee", "#b8bfcc", r=18) + motion_icon(24, 23, still=True, colour="#6b7487"))
+    resume = svg("backPlay_btn.svg", 200, 54, plate(200, 54, C["leaf"], C["leafDeep"], r=18))
     kids = [
         shape("alpha_bg", 0, 0, 320, 480, dim("menu_dim.svg", opacity=0.45), solid=True),
-        shape("menu_board", 40, 90, 240, 300, svg("menu_board.svg", 240, 300, board(240, 300) + label(236, 300, "Menu", 24, y=38)),
+        shape("menuBoard_mc", 40, 90, 240, tall, svg("menu_board.svg", 240, tall, board(240, tall) + label(236, tall, "Menu", 24, y=38)),
               solid=True),
-        button("backPlay_btn", 60, 136, 200, 54, button_art("backPlay_btn.svg", 200, 54, "Keep playing", C["leaf"], C["leafDeep"], 18,
-                                                            icon=icon(icon_play(0, 0), 14, 14))),
-        button("menu_home_btn", 60, 198, 200, 54, button_art("menu_home_btn.svg", 200, 54, "Home", "#ffffff", "#d7dde8", 18,
-                                                             icon=icon(icon_home(0, 0), 40, 14))),
-        button("menu_ranking_btn", 60, 260, 200, 54, button_art("menu_ranking_btn.svg", 200, 54, "Scores", C["sun"], C["sunDeep"], 18,
-                                                                icon=icon(icon_trophy(0, 0), 40, 14))),
-        button("menu_sound_On_btn", 134, 324, 52, 52, "art/sound_on.svg"),
-        button("menu_sound_Off_btn", 134, 324, 52, 52, "art/sound_off.svg"),
+        shape("menuBoardShort_mc", 40, 90, 240, short,
+              svg("menu_board_short.svg", 240, short, board(240, short) + label(236, short, "Menu", 24, y=38)), solid=True,
+              visible=False),
+        # What the button says depends on where the menu was opened: "Keep playing" in a game,
+        # "Close" where there is nothing to go back to; the game writes it.
+        button("backPlay_btn", 60, MENU_ROW_Y[0], 200, 54, resume,
+               children=[text("resume_text", 8, 8, 184, 34, "Keep playing", 18, bold=True)]),
+        button("menu_home_btn", 60, MENU_ROW_Y[1], 200, 54, button_art("menu_home_btn.svg", 200, 54, "Home", "#ffffff", "#d7dde8", 18,
+                                                                      icon=icon(icon_home(0, 0), 40, 14))),
+        button("menu_ranking_btn", 60, MENU_ROW_Y[2], 200, 54, button_art("menu_ranking_btn.svg", 200, 54, "Scores", C["sun"],
+                                                                         C["sunDeep"], 18, icon=icon(icon_trophy(0, 0), 40, 14))),
+        button("menu_sound_On_btn", 66, TOGGLES_Y, 52, 52, "art/sound_on.svg"),
+        button("menu_sound_Off_btn", 66, TOGGLES_Y, 52, 52, "art/sound_off.svg"),
+        # Reading aloud, beside the sound switch: a speaker for on, the same crossed out for off.
+        button("menu_voice_On_btn", 134, TOGGLES_Y, 52, 52,
+               svg("voice_on.svg", 52, 52, plate(52, 52, "#ffffff", C["skyDeep"], r=18) + speaker(26, 24, 1.05))),
+        button("menu_voice_Off_btn", 134, TOGGLES_Y, 52, 52,
+               svg("voice_off.svg", 52, 52, plate(52, 52, "#e4e7ee", "#b8bfcc", r=18) + speaker(26, 24, 1.05, "#6b7487") +
+                   cross(26, 24, 13, C["coralDeep"], 4.5)), visible=False),
+        button("menu_motion_On_btn", 202, TOGGLES_Y, 52, 52, on_art),
+        button("menu_motion_Off_btn", 202, TOGGLES_Y, 52, 52, off_art, visible=False),
     ]
     # Opening: falls in from above and settles with a small bounce; closing: rises away and fades.
     tweens = [{"from": 1, "to": 11, "dy": [-480, 12], "alpha": [0, 1]},
@@ -36,34 +68,32 @@ def menu_panel():
                      "solid": False, "visible": False, "children": kids, "tweens": tweens})
 
 
-def ball(kind, cx, cy):
-    if kind == "tennis":
-        return (f'<circle cx="{cx}" cy="{cy}" r="9" fill="#d4e83a" stroke="{INK}" stroke-width="2"/>'
-                f'<path d="M{cx - 8} {cy - 4} q6 4 0 9 M{cx + 8} {cy - 4} q-6 4 0 9" fill="none" stroke="#ffffff" stroke-width="1.8"/>')
-    if kind == "basket":
-        return (f'<circle cx="{cx}" cy="{cy}" r="9" fill="#f28c28" stroke="{INK}" stroke-width="2"/>'
-                f'<path d="M{cx - 9} {cy} h18 M{cx} {cy - 9} v18" stroke="{INK}" stroke-width="1.5"/>')
-    if kind == "golf":
-        return (f'<circle cx="{cx}" cy="{cy}" r="8" fill="#ffffff" stroke="{INK}" stroke-width="2"/>'
-                f'<circle cx="{cx - 2}" cy="{cy - 2}" r="1.2" fill="{INK}" opacity="0.4"/><circle cx="{cx + 2.5}" cy="{cy + 1}" r="1.2" fill="{INK}" opacity="0.4"/>')
-    return (f'<circle cx="{cx}" cy="{cy}" r="9" fill="#ffffff" stroke="{INK}" stroke-width="2"/>'
-            f'<path d="M{cx - 5} {cy - 7} q4 7 0 14 M{cx + 5} {cy - 7} q-4 7 0 14" fill="none" stroke="{C["coralDeep"]}" stroke-width="1.6"/>')
-
-
 def ranking_panel():
-    rows = [("tennisScore_txt", "Tennis", "tennis"), ("NBAScore_txt", "Basketball", "basket"),
-            ("PGAScore_txt", "Golf", "golf"), ("MLBScore_txt", "Baseball", "base")]
-    art = board(240, 290) + label(236, 290, "Scores", 24, y=38)
-    for i, (_, _, kind) in enumerate(rows):
-        y = 58 + i * 42
-        art += f'<rect x="14" y="{y}" width="208" height="36" rx="12" fill="{C["sky"] if i % 2 == 0 else C["cream"]}"/>' + ball(kind, 34, y + 18)
+    """What a child has really done: the best game, all games together and the hats earned. Below,
+    the four scores the store may hold from other games, under names that promise nothing."""
+    art = board(260, 404) + label(256, 404, "Scores", 24, y=40)
+    icons = [icon_trophy(24, 64), icon_star(24, 112), icon_hat(24, 158, 1.0)]
+    for i in range(3):
+        art += f'<rect x="14" y="{56 + i * 48}" width="228" height="42" rx="14" fill="{C["sky"] if i % 2 == 0 else C["cream"]}"/>'
+    art += "".join(icons)
+    art += (f'<rect x="20" y="208" width="216" height="2" fill="{INK}" opacity="0.15"/>' +
+            label(256, 404, "Other games", 14, bold=False, y=234))
+    for i in range(4):
+        col, row = i % 2, i // 2
+        art += f'<rect x="{14 + col * 116}" y="{244 + row * 40}" width="112" height="34" rx="12" fill="{C["cream"]}"/>'
     kids = [shape("alpha_bg", 0, 0, 320, 480, dim("ranking_dim.svg", opacity=0.45), solid=True),
-            shape("success_bg", 40, 96, 240, 290, svg("ranking_board.svg", 240, 290, art), solid=True)]
-    for i, (k, title, _) in enumerate(rows):
-        y = 158 + i * 42
-        kids.append(text(f"{k}_label", 88, y, 110, 28, title, 16, align="left"))
-        kids.append(text(k, 190, y - 1, 70, 30, "-", 18, align="right", bold=True))
-    kids.append(button("close_btn", 95, 322, 130, 52, button_art("ranking_close.svg", 130, 52, "Close", "#ffffff", "#d7dde8", 20)))
+            shape("success_bg", 30, 62, 260, 404, svg("ranking_board.svg", 260, 404, art), solid=True)]
+    for i, (key, title) in enumerate((("rankingBest_txt", "Best game"), ("rankingTotal_txt", "All games"),
+                                      ("rankingHats_txt", "Hats"))):
+        y = 122 + i * 48
+        kids.append(text(f"ranking_label{i + 1}", 84, y, 110, 28, title, 16, align="left"))
+        kids.append(text(key, 180, y - 1, 96, 30, "0", 18, align="right", bold=True))
+    for i, k in enumerate(("tennisScore_txt", "NBAScore_txt", "PGAScore_txt", "MLBScore_txt")):
+        col, row = i % 2, i // 2
+        x, y = 44 + col * 116, 309 + row * 40
+        kids.append(text(f"other_label{i + 1}", x + 6, y, 30, 26, str(i + 1), 14, align="left"))
+        kids.append(text(k, x + 30, y - 1, 70, 28, "-", 16, align="right", bold=True))
+    kids.append(button("close_btn", 95, 400, 130, 52, button_art("ranking_close.svg", 130, 52, "Close", "#ffffff", "#d7dde8", 20)))
     return on(PLAY, {"name": "ranking_mc", "kind": "figure", "x": 0, "y": 0, "w": 320, "h": 480, "steps": 2,
                      "solid": False, "visible": False, "children": kids})
 

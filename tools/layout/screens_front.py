@@ -27,6 +27,7 @@ def start():
         x = 12 + (n - 1) * 76
         els.append(on(s, {"name": f"start_chara0{n}_mc", "kind": "figure", "x": x, "y": 146, "w": 68, "h": 68,
                           "art": chara_art(n, False), "solid": False,
+                          "motion": {"kind": "bob", "period": 2400, "amount": 4, "phase": 600 * (n - 1)},
                           "children": [shape("cup_mc", 44, -4, 28, 28, cup_art())]}))
         els.append(on(s, text(f"start_name{n}", x - 4, 214, 76, 22, NAMES[n - 1], 15, bold=True)))
     els.append(on(s, button("play_btn", 60, 252, 200, 72, button_art("play_btn.svg", 200, 72, "Play", C["leaf"], C["leafDeep"], 30,
@@ -59,5 +60,5 @@ def charactor():
     stage = (f'<ellipse cx="100" cy="180" rx="92" ry="16" fill="{C["grassDeep"]}" opacity="0.7"/>'
              f'<circle cx="100" cy="100" r="94" fill="#ffffff" opacity="0.55"/>')
     els.append(on(s, shape("spotlight", 60, 222, 200, 200, svg("spotlight.svg", 200, 200, stage), solid=False)))
-    els.append(on(s, looks_figure("chara_mc", 70, 230, 180, 180)))
+    els.append(on(s, looks_figure("chara_mc", 70, 230, 180, 180, motion={"kind": "bob", "period": 2600, "amount": 4})))
     return els

@@ -2,7 +2,7 @@
 import math
 
 from palette import COLOURS as C, OPTION_FILLS, OPTION_EDGES
-from svgkit import INK, CANVAS, svg, vgrad, plate, rounded, label, option_shape, star, board, button_art
+from svgkit import INK, CANVAS, svg, vgrad, plate, rounded, label, option_shape, star, board, button_art, speaker
 from characters import looks_figure
 from common import text, shape, button, on, icon_star, icon_trophy
 
@@ -48,7 +48,27 @@ def options():
         badge = svg(f"ans{n}_btn2.svg", 44, 44, option_shape(SHAPES[n - 1], 22, 21, 17, edge) +
                     label(44, 44, LETTERS[n - 1], 17, fill="#ffffff", y=letter_y))
         els.append(button(f"ans{n}_btn2", 10, y + 1, 44, 44, badge, sound="", solid=False))
-        els.append(text(f"ans{n}_text", 58, y + 1, 250, 42, "", 14, align="left", multiline=True))
+        els.append(text(f"ans{n}_text", 58, y + 1, 204, 42, "", 14, align="left", multiline=True))
+    return els
+
+
+# Speakers: one at the right end of each option says that option, one on the picture's lower left
+# (clear of its very corner) says the question again. They lie above the options and the
+# tutorial's highlight, so a press on a speaker only speaks; they make no tap sound, which would
+# cut into the speech.
+SAY_X = 266
+
+
+def speakers():
+    els = []
+    for n in range(1, 5):
+        y, edge = OPTION_Y[n - 1], OPTION_EDGES[n - 1]
+        art = svg(f"ans{n}_say_btn.svg", 44, 44, f'<circle cx="22" cy="22" r="17" fill="#ffffff" stroke="{edge}" '
+                  f'stroke-width="2.5"/>' + speaker(21, 22, 0.8, edge))
+        els.append(button(f"ans{n}_say_btn", SAY_X, y + 2, 44, 44, art, sound="", visible=False))
+    art = svg("question_say_btn.svg", 44, 44, f'<circle cx="22" cy="22" r="19" fill="#ffffff" stroke="{C["skyDeep"]}" '
+              f'stroke-width="3"/>' + speaker(21, 22, 0.95, INK))
+    els.append(button("question_say_btn", 6, 194, 44, 44, art, sound="", visible=False))
     return els
 
 
@@ -121,15 +141,17 @@ def tutorial():
            label(84, 40, "Tap!", 15, x=63, y=26))
     step2 = shape("gameStep2_mc", STEP2_DX + 8, 270 + STEP2_DY, 84, 40, svg("gameStep2.svg", 84, 40, tag), solid=False,
                   kind="figure")
-    glow = (f'<rect x="2.5" y="2.5" width="299" height="43" rx="16" fill="{C["sun"]}" fill-opacity="0.16" '
+    glow = (f'<rect x="2.5" y="2.5" width="299" height="43" rx="16" fill="{C["sun"]}" fill-opacity="0.3" '
             f'stroke="{C["sun"]}" stroke-width="5"/>'
             f'<rect x="0.5" y="0.5" width="303" height="47" rx="17" fill="none" stroke="{C["coralDeep"]}" stroke-width="1.5"/>' +
             star(292, 8, 8, "#ffffff", C["sunDeep"], 1.5) + star(14, 42, 6, "#ffffff", C["sunDeep"], 1.5))
-    return [step1, step2, shape("ans_mc", 8, 270, 304, 48, svg("ans_mc.svg", 304, 48, glow))]
+    # The highlight glows brighter and softer, about once a second.
+    mark = shape("ans_mc", 8, 270, 304, 48, svg("ans_mc.svg", 304, 48, glow), motion={"kind": "pulse", "period": 1000, "amount": 0.6})
+    return [step1, step2, mark]
 
 
 # Where step 2 stands relative to the highlighted option's button.
-STEP2_DX, STEP2_DY = 218, 4
+STEP2_DX, STEP2_DY = 172, 4  # left of the option's speaker
 
 
 def loading():
@@ -163,6 +185,7 @@ def game():
     tut = tutorial()
     els.append(on(g, tut[2]))
     els.append(on(g, button("ans_btn", 8, 270, 304, 48, "", visible=False)))
+    els += [on(g, e) for e in speakers()]
     els.append(on(g, tut[1]))
     els.append(on(g, tut[0]))
     return els

@@ -8,23 +8,30 @@ from characters import NAMES, looks_figure, king_figure
 from common import text, shape, button, on, backdrop, dim, icon_home, icon_play, icon_hat, title_plate
 
 
-def confetti():
-    rnd = random.Random(7)
+def confetti_tile(name, w, h, seed, count, clear=None):
+    """Bits of confetti that wrap round top to bottom, so the drawing can fall for ever; clear is a
+    box (x0, y0, x1, y1) left empty (the friend's face)."""
+    rnd = random.Random(seed)
     colours = [C["coral"], C["sun"], C["leaf"], C["teal"], C["plum"]]
     bits = ""
-    for i in range(34):
-        x, y = rnd.uniform(6, 274), rnd.uniform(4, 176)
-        if 70 < x < 210 and 30 < y < 170:
-            continue  # leave the friend's face clear
+    for i in range(count):
+        x, y = rnd.uniform(6, w - 6), rnd.uniform(0, h)
+        if clear and clear[0] < x < clear[2] and clear[1] < y < clear[3]:
+            continue
         col = colours[i % 5]
-        if i % 3 == 0:
-            bits += star(x, y, rnd.uniform(5, 8), col, None)
-        elif i % 3 == 1:
-            bits += f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{rnd.uniform(2.5, 4.5):.1f}" fill="{col}"/>'
-        else:
-            bits += (f'<rect x="{x:.1f}" y="{y:.1f}" width="10" height="5" rx="2" fill="{col}" '
-                     f'transform="rotate({rnd.randint(0, 180)} {x:.1f} {y:.1f})"/>')
-    return svg("confetti.svg", 280, 180, bits)
+        for yy in (y - h, y, y + h):  # drawn again a tile away so it shows whole as it wraps
+            if i % 3 == 0:
+                bits += star(x, yy, rnd.uniform(5, 8) if yy == y else 6.5, col, None)
+            elif i % 3 == 1:
+                bits += f'<circle cx="{x:.1f}" cy="{yy:.1f}" r="3.5" fill="{col}"/>'
+            else:
+                bits += (f'<rect x="{x:.1f}" y="{yy:.1f}" width="10" height="5" rx="2" fill="{col}" '
+                         f'transform="rotate({(i * 37) % 180} {x:.1f} {yy:.1f})"/>')
+    return svg(name, w, h, bits)
+
+
+def confetti():
+    return confetti_tile("confetti.svg", 300, 256, 7, 40, clear=(80, 60, 220, 200))
 
 
 def rain_cloud():
@@ -72,14 +79,15 @@ def result_screens():
                                                                        C["grass"], clouds=False, extra=rays)))]
     els.append(on(["failure"], shape("bg_failure", 0, 0, 320, 480, backdrop("bg_failure.svg", "#d9e2f3", C["mist"], "#b9c7e0",
                                                                            "#d3dcee"))))
-    els.append(on(["success"], shape("confetti", 20, 214, 280, 180, confetti(), solid=False)))
+    els.append(on(["success"], shape("confetti", 10, 214, 300, 256, confetti(), solid=False,
+                                     motion={"kind": "fall", "period": 1000, "amount": 36})))
     els.append(on(["success"], shape("success_title", 40, 8, 228, 50, title_plate("success_title.svg", 228, 50, "Well done!", 28,
                                                                                edge=C["leafDeep"]))))
     els.append(on(["failure"], shape("failure_title", 40, 8, 228, 50, title_plate("failure_title.svg", 228, 50, "Not quite!", 28,
                                                                                edge=C["teal"]))))
-    els.append(on(["success"], looks_figure("chara_2_mc", 80, 240, 160, 160)))
-    # els.append(on(["failure"], right_answer()))  # shown by the game once it fills it
-    els.append(on(["failure"], looks_figure("chara_3_mc", 84, 322, 124, 124)))
+    els.append(on(["success"], looks_figure("chara_2_mc", 80, 240, 160, 160, motion={"kind": "cheer", "period": 2400, "amount": 14})))
+    els.append(on(["failure"], right_answer()))
+    els.append(on(["failure"], looks_figure("chara_3_mc", 84, 322, 124, 124, motion={"kind": "droop", "period": 3200, "amount": 8})))
     els.append(on(["failure"], shape("rain_cloud", 178, 312, 130, 73, rain_cloud(), solid=False)))
     divider = f'<rect x="18" y="52" width="252" height="2" rx="1" fill="{INK}" opacity="0.15"/>'
     els.append(on(["success"], shape("result_board", 16, 60, 288, 92, svg("result_board.svg", 288, 92, board(288, 92)))))
@@ -129,8 +137,9 @@ def end_screen():
             label(240, 38, "New best score!", 18))
     els.append(on(e, {"name": "highScore_mc", "kind": "figure", "x": 40, "y": 356, "w": 240, "h": 38,
                       "art": svg("highScore.svg", 240, 38, best), "solid": False}))
-    els.append(on(e, looks_figure("chara_4normal_mc", 120, 396, 80, 80)))
-    els.append(on(e, looks_figure("chara_4highScore_mc", 120, 396, 80, 80)))
+    cheer = {"kind": "celebrate", "period": 2000, "amount": 10}
+    els.append(on(e, looks_figure("chara_4normal_mc", 120, 396, 80, 80, motion=cheer)))
+    els.append(on(e, looks_figure("chara_4highScore_mc", 120, 396, 80, 80, motion=cheer)))
     y = RESULT_BUTTONS_Y
     els.append(on(e, button("restart_btn", 170, y, 130, 52, button_art("restart_btn.svg", 130, 52, "Again", C["leaf"], C["leafDeep"], 22,
                                                                         icon=f'<g transform="translate(12 14)">{icon_play(0, 0)}</g>'))))
@@ -140,14 +149,22 @@ def end_screen():
 def hat_notice():
     e = ["end"]
     art = (board(260, 250, C["paper"], edge=C["coralDeep"]) + label(256, 250, "You earned a hat!", 22, y=42) +
-           f'<g transform="translate(82 60) scale(4)">{icon_hat(0, 0)}</g>' +
            star(50, 100, 12, C["sun"]) + star(210, 80, 9, C["leaf"]) + star(206, 146, 11, C["sun"]) +
            label(256, 250, "Your friend wears it now.", 15, bold=False, y=176))
+    hat_art = svg("notice_hat.svg", 96, 96, f'<g transform="scale(4)">{icon_hat(0, 0)}</g>')
     return [on(e, shape("notice_bg", 0, 0, 320, 480, dim("notice_dim.svg"), solid=True, visible=False)),
             on(e, {"name": "award_hat_notice_mc", "kind": "figure", "x": 30, "y": 110, "w": 260, "h": 250, "steps": 2,
                    "solid": True, "visible": False, "art": svg("hat_notice.svg", 260, 250, art),
-                   "children": [button("award_notice_OK_btn", 80, 190, 100, 50,
+                   "children": [shape("notice_confetti", 10, 50, 240, 110, confetti_tile("notice_confetti.svg", 240, 110, 11, 18),
+                                      solid=False, motion={"kind": "fall", "period": 1000, "amount": 30}),
+                                shape("notice_hat", 82, 60, 96, 96, hat_art, solid=False,
+                                      motion={"kind": "wiggle", "period": 1400, "amount": 8}),
+                                button("award_notice_OK_btn", 80, 190, 100, 50,
                                        button_art("notice_ok.svg", 100, 50, "OK", C["leaf"], C["leafDeep"], 22))]})]
+
+
+# The list window is 280 high over 470 of bars; the thumb is that share of the 180-unit track.
+THUMB_H = round(180 * 280 / 470)
 
 
 def award_screen():
@@ -173,6 +190,7 @@ def award_screen():
                      "children": [text("goal_label", 84, 12, 146, 26, f"{NAMES[n - 1]}'s hat", 17, align="left", bold=True),
                                   text("hatScore_text", 84, 42, 146, 32, "", 22, align="left", bold=True),
                                   king_figure(n)]})
+    thumb = svg("scroll_thumb.svg", 16, THUMB_H, rounded(16, THUMB_H, C["sun"], INK, 8, 2.5))
     track = svg("scroll_track.svg", 12, 180, rounded(12, 180, "#ffffff", None, 6) + f'<rect width="12" height="180" rx="6" fill="{INK}" opacity="0.12"/>')
     up = svg("bnt_up.svg", 44, 44, plate(44, 44, C["sun"], C["sunDeep"], r=14) + arrow(22, 21, 9, True))
     down = svg("bnt_down.svg", 44, 44, plate(44, 44, C["sun"], C["sunDeep"], r=14) + arrow(22, 19, 9, False))
@@ -181,6 +199,9 @@ def award_screen():
                                    {"name": "Masked", "kind": "container", "x": 0, "y": 0, "w": 236, "h": 470, "solid": True,
                                     "children": bars},
                                    shape("track", 258, 50, 12, 180, track),
+                                   # Shows where the list is: as tall as the share of the list in view,
+                                   # moved by the game as the list scrolls.
+                                   shape("scrollThumb_mc", 256, 50, 16, THUMB_H, thumb, solid=False),
                                    button("bnt_right", 242, 0, 44, 44, up),
                                    button("bnt_left", 242, 236, 44, 44, down)]}))
     els.append(on(a, button("close_btn", 95, 408, 130, 56, button_art("close_btn.svg", 130, 56, "Close", "#ffffff", "#d7dde8", 22))))

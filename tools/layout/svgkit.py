@@ -122,6 +122,18 @@ def note(cx, cy, s=1.0, fill=INK):
             f'q{f(-2 * s)} {f(-4 * s)} {f(-7 * s)} {f(-4 * s)} z" fill="{fill}"/>')
 
 
+def speaker(cx, cy, s=1.0, fill=INK, waves=2):
+    """A loudspeaker with sound waves to its right, centred on (cx, cy): "this is said aloud"."""
+    body = (f'<path d="M{f(cx - 10 * s)} {f(cy - 4 * s)} h{f(5 * s)} l{f(7 * s)} {f(-6 * s)} v{f(20 * s)} '
+            f'l{f(-7 * s)} {f(-6 * s)} h{f(-5 * s)} z" fill="{fill}" stroke="{fill}" stroke-width="{f(1.5 * s)}" '
+            f'stroke-linejoin="round"/>')
+    for k in range(waves):
+        r = (5 + 4.5 * k) * s
+        body += (f'<path d="M{f(cx + 4 * s)} {f(cy - r * 0.8)} a{f(r)} {f(r)} 0 0 1 0 {f(r * 1.6)}" fill="none" '
+                 f'stroke="{fill}" stroke-width="{f(2.4 * s)}" stroke-linecap="round"/>')
+    return body
+
+
 def arrow(cx, cy, s, up, fill=INK):
     """A fat rounded triangle pointing up or down (the font has no arrow triangles)."""
     d = -1 if up else 1

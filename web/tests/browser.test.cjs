@@ -267,6 +267,8 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     assert.equal(s.screen, 'end');
     assert.ok(s.store.totalScore >= 0 && 'totalScore' in s.store);
     assert.equal(s.keepAwake, true, 'the phone keeps the screen awake once active');
+    assert.equal(await phone.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state),
+                 'running', 'sound plays once the player has touched the game');
     assert.ok(await phone.evaluate(() => Module.picquizWake && Module.picquizWake.requests > 0), 'a wake lock was asked for');
   });
 
@@ -280,7 +282,9 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     const hidden = await state(phone);
     assert.equal(hidden.timePause, true);
     assert.equal(hidden.volume, 0);
-    await sleep(3500);
+    // Five seconds away: a countdown that ran on would have lost five; a tick just before hiding
+    // and one just after showing again may count.
+    await sleep(5000);
     await phone.cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } });
     await phone.waitForFunction(() => document.visibilityState === 'visible');
     await sleep(100);
@@ -288,7 +292,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     const after = Number((await element(phone, 'time_text')).text);
     assert.equal(back.timePause, false);
     assert.equal(back.volume, 1);
-    assert.ok(before - after <= 1, `countdown ran while hidden: ${before} -> ${after}`);
+    assert.ok(before - after <= 2, `countdown ran while hidden: ${before} -> ${after}`);
   });
 
   await t.test('the back gesture opens the dialog and keeps the page', async () => {
@@ -411,6 +415,19 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await sleep(300);
     await screenshot(big, path.join(shots, '915x412'), 'end');
     await big.close();
+  });
+
+  await t.test('a touch-first phone whose browser does not say its processor plays as an ARM phone', async () => {
+    const page = await browser.newPage();
+    await page.setUserAgent('Mozilla/5.0 (iPhone; CPU iPhone OS 17_4 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.4 Mobile/15E148 Safari/604.1');
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(navigator, 'userAgentData', { get: () => undefined });
+    });
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await open(page);
+    const s = await waitFor(page, 'the start screen', (x) => x.screen === 'start');
+    assert.equal(s.keepAwake, true, 'the phone hooks are on');
+    await page.close();
   });
 
   await t.test('on a desktop browser the phone hooks stay off', async () => {

@@ -39,6 +39,8 @@ class Figure : public Container {
   void setLabel(const std::string& label, int step) { ownSteps().labels[label] = step; }
   void setPose(int step, StepPose pose);
   const StepPose& pose() const { return steps_->poses[static_cast<std::size_t>(step_ - 1)]; }
+  /// Every step's pose, first step first.
+  const std::vector<StepPose>& poses() const { return steps_->poses; }
   /// The table setStepCount(steps), then setLabel and setPose for each entry (poses past the step
   /// count dropped), would give.
   static std::shared_ptr<const FigureSteps> makeSteps(int steps, const std::map<std::string, int>& labels,
@@ -54,8 +56,8 @@ class Figure : public Container {
   /// Runs fn whenever step is reached (by playing or by a goto). One script per step.
   void setScript(int step, std::function<void()> fn);
 
-  void play() { playing_ = totalSteps() > 1; }
-  void stop() { playing_ = false; }
+  void play() { setPlaying(totalSteps() > 1); }
+  void stop() { setPlaying(false); }
   /// Goes to step (clamped to 1..total) and stops there; runs that step's script.
   void gotoAndStop(int step);
   /// Goes to a label's step and stops; false (and nothing happens) for an unknown label.
@@ -75,6 +77,12 @@ class Figure : public Container {
   static const std::shared_ptr<const FigureSteps>& defaultSteps();
   std::map<int, std::function<void()>> scripts_;
   int step_ = 1;
+  /// Every change of playing_ goes through here, so the tree's play counter sees it.
+  void setPlaying(bool on) {
+    if (on == playing_) return;
+    playing_ = on;
+    playChanged();
+  }
   bool playing_ = false;
 };
 

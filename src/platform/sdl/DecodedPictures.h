@@ -1,43 +1,35 @@
 #pragma once
-/// DecodedPictures: the question picture the window's loader decoded last, held until the renderer
-/// takes it, so a picture is decoded once. Only the latest is kept: one never drawn (answered
-/// before it arrived) must not pile up over a game.
+/// DecodedPictures: the question picture the window's loader read last, held until the renderer
+/// takes it, so a picture is read once (a JPEG is decoded by the renderer, straight into its
+/// texture). Only the latest is kept: one never drawn (answered before it arrived) must not pile
+/// up over a game.
 
-#include <SDL.h>
-
+#include <optional>
 #include <string>
+
+#include "platform/sdl/PictureDecode.h"
 
 namespace pq {
 
 class DecodedPictures {
  public:
-  DecodedPictures() = default;
-  ~DecodedPictures() { drop(); }
-  DecodedPictures(const DecodedPictures&) = delete;
-  DecodedPictures& operator=(const DecodedPictures&) = delete;
-
-  /// Keeps picture (taking ownership) under its relative path, freeing any kept before.
-  void keep(const std::string& relativePath, SDL_Surface* picture) {
-    drop();
+  /// Keeps picture under its relative path, dropping any kept before.
+  void keep(const std::string& relativePath, LoadedPicture picture) {
     path_ = relativePath;
-    picture_ = picture;
+    picture_ = std::move(picture);
   }
-  /// The decoded picture of a path, handed over (the caller frees it); null when none is kept.
-  SDL_Surface* take(const std::string& relativePath) {
-    if (!picture_ || path_ != relativePath) return nullptr;
-    SDL_Surface* picture = picture_;
-    picture_ = nullptr;
+  /// The picture of a path, handed over; nothing when none is kept.
+  std::optional<LoadedPicture> take(const std::string& relativePath) {
+    if (!picture_ || path_ != relativePath) return std::nullopt;
+    std::optional<LoadedPicture> picture = std::move(picture_);
+    picture_.reset();
     path_.clear();
     return picture;
   }
 
  private:
-  void drop() {
-    if (picture_) SDL_FreeSurface(picture_);
-    picture_ = nullptr;
-  }
   std::string path_;
-  SDL_Surface* picture_ = nullptr;
+  std::optional<LoadedPicture> picture_;
 };
 
 }  // namespace pq

@@ -125,6 +125,7 @@ void FontChain::trim() {
 TTF_Font* FontChain::primary(const TextStyle& s) { return font(s.bold ? boldFile_ : mainFile_, s.pixelSize); }
 
 int FontChain::lineSkip(const TextStyle& s) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   trim();
   TTF_Font* f = primary(s);
   return f ? TTF_FontLineSkip(f) : s.pixelSize;
@@ -138,12 +139,14 @@ const std::string& FontChain::lastResort(char32_t c) {
 }
 
 int FontChain::ascent(const TextStyle& s) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   trim();
   TTF_Font* f = primary(s);
   return f ? TTF_FontAscent(f) : s.pixelSize;
 }
 
 std::vector<char32_t> FontChain::missing(std::string_view utf8) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   trim();
   std::vector<char32_t> out;
   TextStyle s;
@@ -270,6 +273,7 @@ SDL_Surface* FontChain::renderLine(const std::string& line, const TextStyle& s) 
 }
 
 SDL_Surface* FontChain::render(std::string_view utf8, const TextStyle& s, int maxWidth, bool multiline, TextAlign align) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   trim();
   if (utf8.empty() || !primary(s)) return nullptr;
   auto lines = wrap(utf8, s, maxWidth, multiline);

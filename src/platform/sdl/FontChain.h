@@ -2,11 +2,13 @@
 /// FontChain: the game's text font (Andika) with a fallback (Droid Sans Fallback) for characters
 /// the main font lacks, found by FontFiles. Renders text to surfaces, one font per run of
 /// characters (and, for a character neither has, any installed font that has it), wrapping multiline text at word boundaries (or anywhere in a word too long to fit).
+/// Safe to call from several threads: one call runs at a time.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,6 +73,8 @@ class FontChain {
   std::vector<std::string> wrap(std::string_view utf8, const TextStyle& s, int maxWidth, bool multiline);
   SDL_Surface* renderLine(const std::string& line, const TextStyle& s);
 
+  /// Every public call holds it: the loop draws texts while the art worker draws labels.
+  std::recursive_mutex mutex_;
   std::string mainFile_, boldFile_, fallbackFile_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::map<char32_t, std::string> lastResort_;

@@ -9,11 +9,15 @@
 #include <iostream>
 #include <string>
 
+#include "platform/PromptPath.h"
 #include "platform/display/Bitmap.h"
+#include "platform/sdl/PictureDecode.h"
 
 namespace pq {
 
 namespace {
+
+constexpr int kPromptChannel = 0;
 
 class SdlLoader final : public ImageLoader {
  public:
@@ -33,13 +37,13 @@ class SdlLoader final : public ImageLoader {
 }  // namespace
 
 void SdlPlatform::completeLoad(const std::string& rel, SDL_RWops* rw, std::function<void(std::shared_ptr<Bitmap>)> done) {
-  SDL_Surface* s = IMG_Load_RW(rw, 1);
-  if (!s) return;  // a broken picture completes nothing
+  std::optional<LoadedPicture> picture = readPicture(rw);
+  if (!picture) return;  // a broken picture completes nothing
   auto bmp = std::make_shared<Bitmap>();
   bmp->source = rel;
-  bmp->naturalWidth = bmp->width = s->w;
-  bmp->naturalHeight = bmp->height = s->h;
-  decodedPictures().keep(rel, s);  // the renderer draws from this decode
+  bmp->naturalWidth = bmp->width = picture->w;
+  bmp->naturalHeight = bmp->height = picture->h;
+  decodedPictures().keep(rel, std::move(*picture));  // the renderer makes its texture from this
   // Completion is an event of its own, between handlers, never inside the caller.
   clock().delay(0, [bmp, done = std::move(done)] { done(bmp); });
 }
@@ -48,8 +52,11 @@ SdlPlatform::SdlPlatform(std::string dataRoot, std::unique_ptr<StoreService> sto
     : BasicPlatform(std::move(dataRoot), std::move(stores), frameRate) {}
 
 SdlPlatform::~SdlPlatform() {
+  if (audio_) Mix_HaltChannel(-1);
   for (auto& [name, c] : chunks_)
     if (c) Mix_FreeChunk(c);
+  freePromptChunks({});
+  if (joinedChunk_) Mix_FreeChunk(joinedChunk_);
   if (audio_) Mix_CloseAudio();
 }
 
@@ -97,6 +104,7 @@ bool SdlPlatform::openAudio() {
   audio_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
   if (audio_) {
     Mix_AllocateChannels(16);
+    Mix_ReserveChannels(1);  // the prompt channel: sounds never take it, so a sound never cuts a prompt
     setVolume(volume());
   } else {
     std::cerr << "picquiz: no sound device could be opened; the game runs silent\n";
@@ -109,6 +117,7 @@ std::unique_ptr<ImageLoader> SdlPlatform::createImageLoader() { return std::make
 void SdlPlatform::setVolume(double v) {
   BasicPlatform::setVolume(v);
   if (!audio_) return;
+  if (v <= 0) stopPrompt();  // muted speech would otherwise come back mid-word
   int level = int(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME));
   Mix_MasterVolume(level);
   Mix_VolumeMusic(level);
@@ -137,6 +146,76 @@ void SdlPlatform::playSound(const std::string& name) {
     played_.level = Mix_MasterVolume(-1);
     ++played_.count;
   }
+}
+
+}  // namespace pq
+
+namespace pq {
+
+Mix_Chunk* SdlPlatform::promptChunk(const std::string& text) {
+  auto it = promptChunks_.find(text);
+  if (it == promptChunks_.end()) {
+    const std::string file = resolve(promptPath(text));
+    it = promptChunks_.emplace(text, file.empty() ? nullptr : Mix_LoadWAV(file.c_str())).first;
+  }
+  return it->second;
+}
+
+void SdlPlatform::freePromptChunks(const std::vector<std::string>& keep) {
+  for (auto it = promptChunks_.begin(); it != promptChunks_.end();) {
+    if (std::find(keep.begin(), keep.end(), it->first) != keep.end()) {
+      ++it;
+      continue;
+    }
+    if (it->second) Mix_FreeChunk(it->second);
+    it = promptChunks_.erase(it);
+  }
+}
+
+void SdlPlatform::stopPrompt() {
+  BasicPlatform::stopPrompt();
+  if (audio_) Mix_HaltChannel(kPromptChannel);
+  speaking_.clear();
+}
+
+void SdlPlatform::playPrompts(const std::vector<std::string>& texts) {
+  BasicPlatform::playPrompts(texts);
+  if (!audio_) return;
+  // A new prompt cuts off the one being spoken; only then may its sound be let go.
+  Mix_HaltChannel(kPromptChannel);
+  speaking_.clear();
+  if (joinedChunk_) {
+    Mix_FreeChunk(joinedChunk_);
+    joinedChunk_ = nullptr;
+  }
+  if (volume() <= 0) return;
+  std::vector<Mix_Chunk*> parts;
+  for (const auto& t : texts)
+    if (Mix_Chunk* c = promptChunk(t)) parts.push_back(c);
+  if (parts.empty()) return;
+  Mix_Chunk* play = parts.front();
+  if (parts.size() > 1) {
+    joined_.clear();
+    for (Mix_Chunk* c : parts) joined_.insert(joined_.end(), c->abuf, c->abuf + c->alen);
+    joinedChunk_ = Mix_QuickLoad_RAW(joined_.data(), static_cast<Uint32>(joined_.size()));
+    play = joinedChunk_;
+  }
+  if (play && Mix_PlayChannel(kPromptChannel, play, 0) >= 0) {
+    speaking_ = texts;
+    ++played_.prompts;
+    played_.lastPromptText.clear();
+    for (const auto& t : texts) played_.lastPromptText += (played_.lastPromptText.empty() ? "" : " / ") + t;
+    played_.level = Mix_MasterVolume(-1);
+  }
+}
+
+void SdlPlatform::preparePrompts(const std::vector<std::string>& texts) {
+  BasicPlatform::preparePrompts(texts);
+  if (!audio_) return;
+  std::vector<std::string> keep = texts;
+  if (Mix_Playing(kPromptChannel)) keep.insert(keep.end(), speaking_.begin(), speaking_.end());
+  freePromptChunks(keep);
+  for (const auto& t : texts) promptChunk(t);
 }
 
 }  // namespace pq

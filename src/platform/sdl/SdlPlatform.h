@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/BasicPlatform.h"
 #include "platform/sdl/DecodedPictures.h"
@@ -24,6 +25,11 @@ class SdlPlatform : public BasicPlatform {
   void setVolume(double v) override;
   void setKeepAwake(bool on) override;
   void playSound(const std::string& name) override;
+  void playPrompts(const std::vector<std::string>& texts) override;
+  void stopPrompt() override;
+  /// Decodes the prompts of texts now, so that speaking one later starts at once; prompts decoded
+  /// before and not among texts are let go.
+  void preparePrompts(const std::vector<std::string>& texts) override;
 
   /// Sound names and their files under assets/ (the layout's "sounds").
   void setSounds(std::map<std::string, std::string> files) { soundFiles_ = std::move(files); }
@@ -37,6 +43,8 @@ class SdlPlatform : public BasicPlatform {
     std::string name;
     int level = 0;  ///< the mixer's master volume then, 0 to MIX_MAX_VOLUME
     int count = 0;  ///< sounds handed to the mixer so far
+    int prompts = 0;             ///< prompts handed to the mixer so far
+    std::string lastPromptText;  ///< the texts of the last of them, joined by " / "
   };
   const Played& played() const { return played_; }
 
@@ -52,6 +60,12 @@ class SdlPlatform : public BasicPlatform {
   Played played_;
   std::map<std::string, std::string> soundFiles_;
   std::map<std::string, Mix_Chunk*> chunks_;
+  Mix_Chunk* promptChunk(const std::string& text);
+  void freePromptChunks(const std::vector<std::string>& keep);
+  std::map<std::string, Mix_Chunk*> promptChunks_;  ///< decoded prompts by text; null: no file
+  std::vector<std::string> speaking_;                ///< texts of the prompt on the prompt channel
+  std::vector<Uint8> joined_;                        ///< several prompts' sound, one after another
+  Mix_Chunk* joinedChunk_ = nullptr;                 ///< plays joined_ (does not own it)
   bool audio_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/sdl/FontChain.h"
+#include "platform/sdl/PictureDecode.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SvgArt.h"
 
@@ -93,13 +94,43 @@ int oldPixelSize(const std::string& key) { return std::atoi(key.c_str() + 5); }
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlPlatform& platform, FontChain& fonts)
-    : renderer_(renderer), platform_(platform), fonts_(fonts) {}
+namespace {
+
+// Texture bytes kept at most: this many design areas' worth of pixels at the current scale
+// (48 MiB at 640 x 960: the drawings a whole game shows, 29 MiB, and room for what comes next),
+// within bounds for very small and very large windows.
+constexpr double kBudgetAreas = 20;
+constexpr std::size_t kBudgetMin = 16u << 20, kBudgetMax = 96u << 20;
+// A text not drawn for this many frames lets its texture go (a question's options, old scores).
+constexpr std::uint64_t kTextFrames = 120;
+// Time a frame may spend turning prepared drawings into textures.
+constexpr double kUploadMs = 3;
+
+std::size_t bytesOf(int w, int h) { return std::size_t(std::max(0, w)) * std::size_t(std::max(0, h)) * 4; }
+
+bool isSvg(const std::string& art) { return art.size() > 4 && art.compare(art.size() - 4, 4, ".svg") == 0; }
+
+double msSince(Uint64 start) {
+  return double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
+
+std::string sizeKey(const std::string& art, int w, int h) { return art + "@" + std::to_string(w) + "x" + std::to_string(h); }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlPlatform& platform, FontChain& fonts, const ArtDiskCache* disk)
+    : renderer_(renderer), platform_(platform), fonts_(fonts), art_(fonts, disk) {}
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [k, t] : textures_)
     if (t.texture) SDL_DestroyTexture(t.texture);
+  for (auto& [e, p] : pictures_)
+    if (p.texture.texture) SDL_DestroyTexture(p.texture.texture);
+  if (spare_.texture) SDL_DestroyTexture(spare_.texture);
+  for (PreparedArt& a : finished_) SDL_FreeSurface(a.surface);
 }
+
+bool SdlRenderer::artIdle() const { return art_.idle() && finished_.empty(); }
 
 SDL_Rect SdlRenderer::pixelRect(double x, double y, double w, double h) const {
   // Round both edges so that neighbouring elements meet without gaps at any scale.
@@ -115,33 +146,110 @@ SdlRenderer::Texture* SdlRenderer::cached(const std::string& key) {
   return &it->second;
 }
 
-SdlRenderer::Texture* SdlRenderer::store(const std::string& key, SDL_Surface* surface, bool smooth) {
+SdlRenderer::Texture SdlRenderer::make(SDL_Surface* surface, bool smooth, bool opaque, Kind kind) {
   Texture t;
   t.usedAt = frame_;
-  if (surface) {
-    t.opaque = fullyOpaque(surface);
-    t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    t.w = surface->w;
-    t.h = surface->h;
-    SDL_FreeSurface(surface);
-    if (t.texture) {
-      SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(t.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    }
+  t.kind = kind;
+  if (!surface) return t;
+  t.opaque = opaque;
+  t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  t.w = surface->w;
+  t.h = surface->h;
+  SDL_FreeSurface(surface);
+  if (t.texture) {
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    bytes_ += bytesOf(t.w, t.h);
   }
-  return &(textures_[key] = t);  // a failed one is kept too, so it is not retried every frame
+  return t;
+}
+
+void SdlRenderer::release(Texture& t) {
+  if (!t.texture) return;
+  SDL_DestroyTexture(t.texture);
+  t.texture = nullptr;
+  bytes_ -= bytesOf(t.w, t.h);
+}
+
+SdlRenderer::Texture* SdlRenderer::store(const std::string& key, SDL_Surface* surface, bool smooth, Kind kind,
+                                          bool opaque) {
+  Texture t = make(surface, smooth, opaque, kind);
+  auto [it, fresh] = textures_.try_emplace(key, t);
+  if (!fresh) {
+    release(it->second);
+    it->second = t;
+  }
+  return &it->second;  // a failed one is kept too, so it is not retried every frame
+}
+
+ArtJob SdlRenderer::artJob(const std::string& art, int w, int h) const {
+  ArtJob job;
+  job.key = sizeKey(art, w, h);
+  job.name = art;
+  job.file = platform_.resolve("assets/" + art);
+  job.w = w;
+  job.h = h;
+  return job;
+}
+
+SdlRenderer::Texture* SdlRenderer::storeArt(const std::string& family, PreparedArt prepared) {
+  Texture t = make(prepared.surface, false, prepared.opaque, Kind::Art);
+  auto [it, fresh] = textures_.try_emplace(prepared.key, t);
+  if (!fresh) {
+    release(it->second);
+    it->second = t;
+  }
+  lastSizeOf_[family] = prepared.key;
+  return &it->second;
+}
+
+void SdlRenderer::uploadFinished(double ms) {
+  for (PreparedArt& a : art_.takeDone()) finished_.push_back(a);
+  const Uint64 start = SDL_GetPerformanceCounter();
+  std::size_t n = 0;
+  while (n < finished_.size() && msSince(start) < ms) {
+    PreparedArt& a = finished_[n++];
+    // Made on the spot meanwhile: not wanted twice.
+    if (textures_.count(a.key)) SDL_FreeSurface(a.surface);
+    else storeArt(a.key.substr(0, a.key.rfind('@')), a);
+  }
+  finished_.erase(finished_.begin(), finished_.begin() + std::ptrdiff_t(n));
 }
 
 void SdlRenderer::evict() {
-  // Art and text are rasterised per pixel size; after a resize the old sizes go unused.
-  if (textures_.size() < 400) return;
+  // Pictures go with their element; texts soon after they stop being drawn.
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    auto e = it->second.element.lock();
+    if (!e || !e->onDisplay()) {
+      releasePicture(it->second.texture);
+      it = pictures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = textures_.begin(); it != textures_.end();) {
-    if (frame_ - it->second.usedAt > 90) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    Texture& t = it->second;
+    if (t.kind != Kind::Art && frame_ - t.usedAt > kTextFrames) {
+      release(t);
       it = textures_.erase(it);
     } else {
       ++it;
     }
+  }
+  if (bytes_ <= budget_) return;
+  // Over the budget (after resizes, mostly): the drawings unused longest go first, never one
+  // drawn in this frame.
+  std::vector<std::pair<std::uint64_t, std::string>> old;
+  for (const auto& [k, t] : textures_)
+    if (t.usedAt < frame_) old.emplace_back(t.usedAt, k);
+  std::sort(old.begin(), old.end());
+  for (const auto& [used, k] : old) {
+    if (bytes_ <= budget_) break;
+    auto it = textures_.find(k);
+    release(it->second);
+    if (auto last = lastSizeOf_.find(k.substr(0, k.rfind('@'))); last != lastSizeOf_.end() && last->second == k)
+      lastSizeOf_.erase(last);
+    textures_.erase(it);
   }
 }
 
@@ -164,61 +272,87 @@ void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alph
     SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
 }
 
-void SdlRenderer::drawBleed(const Element& e, const std::string& art, double ox, double oy, double alpha) {
+std::optional<ArtJob> SdlRenderer::bleedJob(const std::string& art, double rx, double ry, SDL_Point* offset) {
   auto doc = documents_.find(art);
   if (doc == documents_.end()) {
     std::string file = platform_.resolve("assets/" + art);
     doc = documents_.emplace(art, file.empty() ? std::string() : readFileText(file)).first;
   }
   SvgDrawing d = readSvg(doc->second);
-  if (d.width <= 0 || d.height <= 0) return;
+  if (d.width <= 0 || d.height <= 0) return std::nullopt;
   // The window's pixels that the canvas covers, found from where the element lies at rest (so a
   // panel sliding in moves its scenery with it instead of rasterising it again each frame).
-  double rx = e.stageX(), ry = e.stageY();
   int x0 = std::max(0, int(std::floor(vp_.toPixelX(rx + d.originX))));
   int y0 = std::max(0, int(std::floor(vp_.toPixelY(ry + d.originY))));
   int x1 = std::min(vp_.outputW, int(std::ceil(vp_.toPixelX(rx + d.originX + d.width))));
   int y1 = std::min(vp_.outputH, int(std::ceil(vp_.toPixelY(ry + d.originY + d.height))));
-  if (x1 <= x0 || y1 <= y0) return;
-  SvgRegion region{vp_.toDesignX(x0) - rx, vp_.toDesignY(y0) - ry, (x1 - x0) / vp_.scale, (y1 - y0) / vp_.scale};
-  std::string key = art + "#bleed@" + std::to_string(x0 - int(std::lround(vp_.toPixelX(rx)))) + "," +
-                    std::to_string(y0 - int(std::lround(vp_.toPixelY(ry)))) + ":" + std::to_string(x1 - x0) + "x" +
-                    std::to_string(y1 - y0);
-  Texture* t = cached(key);
-  if (!t) {
-    t = store(key, rasteriseSvgRegion(doc->second, region, x1 - x0, y1 - y0, fonts_), false);
-    --rasterBudget_;
-  }
-  applyClip(std::nullopt);  // scenery reaches past the design area, to the window's edges
-  SDL_Rect dst{x0 + int(std::lround((ox - rx) * vp_.scale)), y0 + int(std::lround((oy - ry) * vp_.scale)), x1 - x0, y1 - y0};
-  drawTexture(*t, dst, alpha);
+  if (x1 <= x0 || y1 <= y0) return std::nullopt;
+  ArtJob job;
+  job.name = art;
+  job.file = platform_.resolve("assets/" + art);
+  job.w = x1 - x0;
+  job.h = y1 - y0;
+  job.part = true;
+  job.region = SvgRegion{vp_.toDesignX(x0) - rx, vp_.toDesignY(y0) - ry, (x1 - x0) / vp_.scale, (y1 - y0) / vp_.scale};
+  offset->x = x0 - int(std::lround(vp_.toPixelX(rx)));
+  offset->y = y0 - int(std::lround(vp_.toPixelY(ry)));
+  job.key = art + "#bleed@" + std::to_string(offset->x) + "," + std::to_string(offset->y) + ":" + std::to_string(job.w) +
+            "x" + std::to_string(job.h);
+  return job;
 }
 
-void SdlRenderer::drawArt(const std::string& art, const SDL_Rect& dst, double alpha, const Turn& turn) {
-  bool svg = art.size() > 4 && art.compare(art.size() - 4, 4, ".svg") == 0;
-  std::string key = svg ? art + "@" + std::to_string(dst.w) + "x" + std::to_string(dst.h) : art;
-  Texture* t = cached(key);
-  if (!t && svg && rasterBudget_ <= 0) {
-    // After a resize every drawing wants a new size: show the last size scaled for a frame or two
-    // and rasterise a few drawings a frame, so no single frame stalls.
-    if (auto last = lastSizeOf_.find(art); last != lastSizeOf_.end())
+void SdlRenderer::drawBleed(const Element& e, const std::string& art, double ox, double oy, double alpha) {
+  double rx = e.stageX(), ry = e.stageY();
+  SDL_Point offset{0, 0};
+  std::optional<ArtJob> job = bleedJob(art, rx, ry, &offset);
+  if (!job) return;
+  applyClip(std::nullopt);  // scenery reaches past the design area, to the window's edges
+  int x = int(std::lround(vp_.toPixelX(rx))) + offset.x + int(std::lround((ox - rx) * vp_.scale));
+  int y = int(std::lround(vp_.toPixelY(ry))) + offset.y + int(std::lround((oy - ry) * vp_.scale));
+  drawPrepared(art, art + "#bleed", *job, SDL_Rect{x, y, job->w, job->h}, alpha, kUpright);
+}
+
+void SdlRenderer::drawPrepared(const std::string& art, const std::string& family, const ArtJob& job,
+                               const SDL_Rect& dst, double alpha, const Turn& turn) {
+  Texture* t = cached(job.key);
+  if (!t) {
+    auto ready = std::find_if(finished_.begin(), finished_.end(), [&](const PreparedArt& a) { return a.key == job.key; });
+    if (ready != finished_.end()) {
+      PreparedArt a = *ready;
+      finished_.erase(ready);
+      t = storeArt(family, a);
+    }
+  }
+  if (!t && !settled_) {
+    // Not ready at this size (a resize, a figure moved by a pixel): the last size it has stands
+    // in, scaled, while the preparer makes this one.
+    if (auto last = lastSizeOf_.find(family); last != lastSizeOf_.end())
       if (Texture* old = cached(last->second); old && old->texture) {
+        art_.request(job, true);
         SDL_SetTextureScaleMode(old->texture, SDL_ScaleModeLinear);
         drawTexture(*old, dst, alpha, turn);
         return;
       }
   }
-  if (!t) {
-    std::string file = platform_.resolve("assets/" + art);
-    SDL_Surface* s = nullptr;
-    if (!file.empty()) s = svg ? rasteriseSvg(file, dst.w, dst.h, fonts_) : IMG_Load(file.c_str());
-    t = store(key, s, !svg);
-    if (svg) {
-      --rasterBudget_;
-      lastSizeOf_[art] = key;
-    }
-  }
+  (void)art;
+  if (!t) t = storeArt(family, art_.now(job));
   drawTexture(*t, dst, alpha, turn);
+}
+
+void SdlRenderer::drawArt(const std::string& art, int w, int h, const SDL_Rect& dst, double alpha, const Turn& turn) {
+  if (dst.w <= 0 || dst.h <= 0 || w <= 0 || h <= 0) return;
+  if (!isSvg(art)) {
+    // A bitmap drawing: no size to make it at, decoded once.
+    Texture* t = cached(art);
+    if (!t) {
+      std::string file = platform_.resolve("assets/" + art);
+      SDL_Surface* s = file.empty() ? nullptr : IMG_Load(file.c_str());
+      t = store(art, s, true, Kind::Art, s && fullyOpaque(s));
+    }
+    drawTexture(*t, dst, alpha, turn);
+    return;
+  }
+  drawPrepared(art, art, artJob(art, w, h), dst, alpha, turn);
 }
 
 void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alpha) {
@@ -235,7 +369,7 @@ void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alph
   SDL_Rect box = pixelRect(ox + gutter, oy + gutter, f.width - 2 * gutter, f.height - 2 * gutter);
   const std::string family = "text:" + f.color + ":" + std::to_string(int(f.align)) + (f.bold ? "b" : "") +
                              (f.multiline ? "m" : "") + ":" + f.text;
-  if (!t && rasterBudget_ <= 0) {
+  if (!t && rasterBudget_ <= 0 && !settled_) {
     // As with art after a resize: the last size, scaled, until this one's turn comes.
     if (auto last = lastSizeOf_.find(family); last != lastSizeOf_.end())
       if (Texture* old = cached(last->second); old && old->texture && old->w > 0) {
@@ -249,7 +383,7 @@ void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alph
       }
   }
   if (!t) {
-    t = store(key, fonts_.render(f.text, style, widthPx, f.multiline, f.align), false);
+    t = store(key, fonts_.render(f.text, style, widthPx, f.multiline, f.align), false, Kind::Text);
     --rasterBudget_;
     lastSizeOf_[family] = key;
   }
@@ -270,7 +404,7 @@ void SdlRenderer::drawLabel(const std::string& text, const SDL_Rect& box, double
   style.bold = true;
   std::string key = "label:" + std::to_string(style.pixelSize) + ":" + text;
   Texture* t = cached(key);
-  if (!t) t = store(key, fonts_.render(text, style, 0, false, TextAlign::Left), false);
+  if (!t) t = store(key, fonts_.render(text, style, 0, false, TextAlign::Left), false, Kind::Label);
   drawTexture(*t, SDL_Rect{box.x + (box.w - t->w) / 2, box.y + (box.h - t->h) / 2, t->w, t->h}, alpha);
 }
 
@@ -315,22 +449,9 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
     case ElementKind::Text:
       drawText(static_cast<TextField&>(e), ox, oy, alpha);
       return;
-    case ElementKind::Bitmap: {
-      const auto& b = static_cast<Bitmap&>(e);
-      std::string key = "bitmap:" + b.source;
-      Texture* t = cached(key);
-      if (!t) {
-        // The loader has decoded it already; decode here only a picture that came another way.
-        SDL_Surface* s = platform_.decodedPictures().take(b.source);
-        if (!s) {
-          std::string file = platform_.resolve(b.source);
-          if (!file.empty()) s = IMG_Load(file.c_str());
-        }
-        t = store(key, s, true);
-      }
-      drawTexture(*t, box, alpha);
+    case ElementKind::Bitmap:
+      drawPicture(e, box, alpha);
       return;
-    }
     default:
       break;
   }
@@ -341,17 +462,18 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
       if (!empty(inBox)) {
         applyClip(inBox);
         int shift = int(std::lround(motion.scroll * vp_.scale));
-        drawArt(*art, SDL_Rect{box.x, box.y + shift, box.w, box.h}, alpha);
-        drawArt(*art, SDL_Rect{box.x, box.y + shift - box.h, box.w, box.h}, alpha);
+        drawArt(*art, box.w, box.h, SDL_Rect{box.x, box.y + shift, box.w, box.h}, alpha);
+        drawArt(*art, box.w, box.h, SDL_Rect{box.x, box.y + shift - box.h, box.w, box.h}, alpha);
         applyClip(clip);
       }
     } else if (motion.scaleX != 1 || motion.scaleY != 1 || motion.angle != 0) {
       // Squash, stretch and lean about the bottom centre, where the figure stands.
       SDL_Rect moved = pixelRect(ox + e.width * (1 - motion.scaleX) / 2, oy + e.height * (1 - motion.scaleY),
                                  e.width * motion.scaleX, e.height * motion.scaleY);
-      drawArt(*art, moved, alpha, Turn{motion.angle, SDL_Point{moved.w / 2, moved.h}});
+      // Rasterised once at its own size and scaled: a size a frame would mean a drawing a frame.
+      drawArt(*art, box.w, box.h, moved, alpha, Turn{motion.angle, SDL_Point{moved.w / 2, moved.h}});
     } else {
-      drawArt(*art, box, alpha);
+      drawArt(*art, box.w, box.h, box, alpha);
     }
   } else if (e.kind() == ElementKind::Button && !static_cast<Button&>(e).label.empty()) {
     drawLabel(static_cast<Button&>(e).label, box, alpha);
@@ -361,11 +483,72 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
   for (const auto& c : static_cast<Container&>(e).children()) drawElement(*c, ox, oy, alpha, clip);
 }
 
-void SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {
+void SdlRenderer::drawPicture(Element& e, const SDL_Rect& box, double alpha) {
+  const auto& b = static_cast<Bitmap&>(e);
+  auto it = pictures_.find(&e);
+  if (it != pictures_.end() && (it->second.element.expired() || it->second.source != b.source)) {
+    // Another element at the same address, or another picture in this one.
+    releasePicture(it->second.texture);
+    pictures_.erase(it);
+    it = pictures_.end();
+  }
+  if (it == pictures_.end()) {
+    // The loader has read it already; read it here only when it came another way.
+    std::optional<LoadedPicture> loaded = platform_.decodedPictures().take(b.source);
+    if (!loaded) {
+      std::string file = platform_.resolve(b.source);
+      if (!file.empty()) loaded = readPicture(SDL_RWFromFile(file.c_str(), "rb"));
+    }
+    Picture p;
+    p.element = e.weak_from_this();
+    p.source = b.source;
+    p.texture.usedAt = frame_;
+    if (loaded) {
+      // Decoded into the texture the last picture left, when it has the size (they all have).
+      if (spare_.texture) bytes_ -= bytesOf(spare_.w, spare_.h);
+      p.texture.texture = pictureTexture(renderer_, *loaded, spare_.texture);
+      spare_ = Texture{};
+      if (p.texture.texture) {
+        p.texture.w = loaded->w;
+        p.texture.h = loaded->h;
+        Uint32 format = 0;
+        SDL_QueryTexture(p.texture.texture, &format, nullptr, nullptr, nullptr);
+        p.texture.opaque = !SDL_ISPIXELFORMAT_ALPHA(format);
+        SDL_SetTextureScaleMode(p.texture.texture, SDL_ScaleModeLinear);
+        bytes_ += bytesOf(p.texture.w, p.texture.h);
+      }
+    }
+    it = pictures_.emplace(&e, std::move(p)).first;
+  }
+  it->second.texture.usedAt = frame_;
+  drawTexture(it->second.texture, box, alpha);
+}
+
+void SdlRenderer::releasePicture(Texture& t) {
+  // The one texture kept aside is the next picture's: no fresh memory (and its page faults) each
+  // question.
+  release(spare_);
+  if (t.texture) bytes_ -= bytesOf(t.w, t.h);
+  spare_ = t;
+  if (spare_.texture) bytes_ += bytesOf(spare_.w, spare_.h);
+  t = Texture{};
+}
+
+void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars) {
+  const Uint64 start = SDL_GetPerformanceCounter();
   ++frame_;
   stage_ = &stage;
   rasterBudget_ = 6;
   vp_ = viewport;
+  budget_ = std::clamp(std::size_t(kBudgetAreas * double(bytesOf(vp_.areaW(), vp_.areaH()))), kBudgetMin, kBudgetMax);
+  if (vp_.outputW != lastW_ || vp_.outputH != lastH_) {
+    // Work queued for the old size is stale; what this frame draws asks again.
+    art_.dropQueued();
+    lastW_ = vp_.outputW;
+    lastH_ = vp_.outputH;
+  }
+  uploadFinished(kUploadMs);
+  prepareAhead(stage);
   currentClip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
@@ -379,6 +562,19 @@ void SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {
   for (const auto& c : root.children()) drawElement(*c, 0, 0, 1, area);
   applyClip(std::nullopt);
   evict();
+  // Without a worker thread, the drawings ahead are made in what is left of a short frame.
+  art_.pump(8 - msSince(start));
+}
+
+void SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {
+  settled_ = false;
+  drawAll(stage, viewport, bars);
+}
+
+void SdlRenderer::drawSettled(Stage& stage, const Viewport& viewport, SDL_Color bars) {
+  settled_ = true;
+  drawAll(stage, viewport, bars);
+  settled_ = false;
 }
 
 }  // namespace pq

@@ -2,20 +2,28 @@
 /// SdlRenderer: draws the stage's display list into an SDL renderer: visibility, position (with a
 /// figure's step pose and an element's motion), alpha down the tree, masks and the iris reveal as
 /// clip rectangles, art rasterised at the current scale, scenery filling the whole window, loaded
-/// pictures, and text through the font chain.
+/// pictures, and text through the font chain. The textures are kept within a byte budget; a
+/// picture's is freed once it leaves the display, a text's once it has not been drawn for two
+/// seconds.
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "platform/sdl/ArtPreparer.h"
 #include "platform/sdl/Viewport.h"
 
 namespace pq {
 
+class ArtDiskCache;
 class Element;
+struct ElementSpec;
 class FontChain;
 class SdlPlatform;
 class Stage;
@@ -31,20 +39,40 @@ std::optional<IrisRect> irisAt(double progress, int startPoint, double areaW, do
 
 class SdlRenderer {
  public:
-  SdlRenderer(SDL_Renderer* renderer, SdlPlatform& platform, FontChain& fonts);
+  /// disk: where rasterised drawings are kept between launches; null for none.
+  SdlRenderer(SDL_Renderer* renderer, SdlPlatform& platform, FontChain& fonts, const ArtDiskCache* disk = nullptr);
   ~SdlRenderer();
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  /// Clears to the bar colour and draws the whole stage inside the viewport's design area.
+  /// Clears to the bar colour and draws the whole stage inside the viewport's design area. A
+  /// drawing not yet ready at its size shows at the last size it has, scaled, while it is
+  /// prepared; one never drawn before is made at once.
   void draw(Stage& stage, const Viewport& viewport, SDL_Color bars);
+  /// The same, every drawing at its own size, made at once when not ready (a screenshot).
+  void drawSettled(Stage& stage, const Viewport& viewport, SDL_Color bars);
+
+  /// Bytes of pixels the textures hold now.
+  std::size_t textureBytes() const { return bytes_; }
+  /// Textures held now.
+  std::size_t textureCount() const { return textures_.size() + pictures_.size() + (spare_.texture ? 1 : 0); }
+  /// Whether every drawing asked for ahead is ready.
+  bool artIdle() const;
 
  private:
+  enum class Kind { Art, Text, Label };
   struct Texture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     bool opaque = false;  ///< every pixel fully opaque: copied without blending when not faded
+    Kind kind = Kind::Art;
     std::uint64_t usedAt = 0;
+  };
+  /// A loaded picture's texture, freed as soon as its element leaves the display.
+  struct Picture {
+    std::weak_ptr<Element> element;
+    std::string source;
+    Texture texture;
   };
   using Clip = std::optional<SDL_Rect>;
   void drawElement(Element& e, double ox, double oy, double alpha, Clip clip);
@@ -55,28 +83,65 @@ class SdlRenderer {
     SDL_Point pivot;
   };
   static constexpr Turn kUpright{0, {0, 0}};
-  void drawArt(const std::string& art, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
+  /// Draws art rasterised at w x h pixels into dst (scaled when the two differ).
+  void drawArt(const std::string& art, int w, int h, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
   /// Scenery: the part of the art's canvas that lies in the window, beyond the design area too.
   void drawBleed(const Element& e, const std::string& art, double ox, double oy, double alpha);
+  void drawPicture(Element& e, const SDL_Rect& dst, double alpha);
   void drawText(const TextField& t, double ox, double oy, double alpha);
   void drawLabel(const std::string& text, const SDL_Rect& box, double alpha);
   void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
+  /// Draws the texture of job (the art's last size standing in until it is ready); false when
+  /// there is no texture yet and none may be made now.
+  void drawPrepared(const std::string& art, const std::string& family, const ArtJob& job, const SDL_Rect& dst,
+                    double alpha, const Turn& turn);
   void applyClip(const Clip& clip);
   SDL_Rect pixelRect(double x, double y, double w, double h) const;
   Texture* cached(const std::string& key);
-  Texture* store(const std::string& key, SDL_Surface* surface, bool smooth);
+  Texture make(SDL_Surface* surface, bool smooth, bool opaque, Kind kind);
+  /// Text and labels sit on a transparent ground: never opaque, so their default.
+  Texture* store(const std::string& key, SDL_Surface* surface, bool smooth, Kind kind, bool opaque = false);
+  Texture* storeArt(const std::string& family, PreparedArt prepared);
+  void release(Texture& t);
+  /// Lets a picture's texture go, keeping it aside for the next picture.
+  void releasePicture(Texture& t);
+  ArtJob artJob(const std::string& art, int w, int h) const;
+  /// The job of an element's scenery at rest at stage point (rx, ry), and where it lands relative
+  /// to that point, in pixels; nothing when the art has no canvas.
+  std::optional<ArtJob> bleedJob(const std::string& art, double rx, double ry, SDL_Point* offset);
+  /// Moves drawings the preparer has finished into textures, for at most ms.
+  void uploadFinished(double ms);
+  /// Asks for the drawings of what is on the display (shown or not) and of the screens that
+  /// come after this one in the layout, at this size, as far as the texture budget allows.
+  void prepareAhead(Stage& stage);
+  /// shownOnly: only what shows at once (shown elements, their current look).
+  void prepareElement(const Element& e, double ox, double oy, bool shownOnly, std::size_t& bytes);
+  void prepareSpec(const ElementSpec& spec, double ox, double oy, bool shownOnly, std::size_t& bytes);
+  void prepareArt(const std::string& art, const SDL_Rect& box, bool bleed, double rx, double ry, std::size_t& bytes);
+  void prepareJob(const ArtJob& job, std::size_t& bytes);
   void evict();
+  void drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars);
 
   SDL_Renderer* renderer_;
   SdlPlatform& platform_;
   FontChain& fonts_;
+  ArtPreparer art_;
   Viewport vp_;
-  std::map<std::string, Texture> textures_;
-  std::map<std::string, std::string> lastSizeOf_;  ///< art -> key of its latest rasterised size
-  int rasterBudget_ = 0;                           ///< SVG rasterisations left in this frame
+  std::unordered_map<std::string, Texture> textures_;
+  std::map<const Element*, Picture> pictures_;
+  Texture spare_;  ///< the last picture's texture, for the next one to be decoded into
+  std::vector<PreparedArt> finished_;              ///< prepared drawings not yet textures
+  std::map<std::string, std::string> lastSizeOf_;  ///< art (or text, or scenery) -> key of its latest size
   std::map<std::string, std::string> documents_;   ///< scenery art -> its SVG text, read once
   const Stage* stage_ = nullptr;                   ///< the stage being drawn
+  std::size_t bytes_ = 0;
+  std::size_t budget_ = 0;      ///< texture bytes to stay under, from the design area's pixel size
+  std::size_t aheadLimit_ = 0;  ///< texture bytes that drawings asked for ahead may fill
+  int rasterBudget_ = 0;        ///< texts to render in this frame before the old size stands in
+  bool settled_ = false;
   std::uint64_t frame_ = 0;
+  std::string preparedFor_;  ///< screen and size the drawings ahead were asked for
+  int lastW_ = 0, lastH_ = 0;
   Clip currentClip_;
 };
 

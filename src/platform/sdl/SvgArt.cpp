@@ -130,7 +130,10 @@ std::string readFileText(const std::string& file) {
 }
 
 SDL_Surface* rasteriseSvg(const std::string& file, int w, int h, FontChain& fonts) {
-  std::string doc = readFileText(file);
+  return rasteriseSvgDocument(readFileText(file), w, h, fonts);
+}
+
+SDL_Surface* rasteriseSvgDocument(const std::string& doc, int w, int h, FontChain& fonts) {
   if (doc.empty()) return nullptr;
   SvgDrawing d = readSvg(doc);
   return rasterise(doc, SvgRegion{d.originX, d.originY, d.width, d.height}, w, h, fonts);

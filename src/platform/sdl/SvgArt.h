@@ -30,8 +30,10 @@ struct SvgDrawing {
 /// Reads the size and the text labels of an SVG document (the subset our art uses).
 SvgDrawing readSvg(const std::string& document);
 
-/// Rasterises an SVG file at w x h pixels (0 x 0: its own size); null when unreadable.
+/// Rasterises an SVG file at w x h pixels (0 x 0: its own size), ARGB8888; null when unreadable.
 SDL_Surface* rasteriseSvg(const std::string& file, int w, int h, FontChain& fonts);
+/// The same for an SVG document already read.
+SDL_Surface* rasteriseSvgDocument(const std::string& document, int w, int h, FontChain& fonts);
 
 /// A part of a drawing, in its own units.
 struct SvgRegion {

@@ -1,0 +1,112 @@
+// The drawings the renderer asks for ahead of need: what the display holds now, then the screens
+// that come next in the layout.
+#include <algorithm>
+
+#include "platform/display/Figure.h"
+#include "platform/display/Layout.h"
+#include "platform/display/Stage.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace pq {
+
+namespace {
+
+// Screens after the current one, in the layout's order, whose drawings are prepared ahead.
+constexpr std::size_t kScreensAhead = 3;
+// Drawings asked for ahead fill the budget only so far: what is shown at once up to the first
+// share, the other looks and hidden panels of the display up to the second.
+constexpr double kAheadShown = 0.8, kAheadOther = 0.6;
+// Textures drawn within this many frames count as in use when making room ahead.
+constexpr std::uint64_t kRecentFrames = 60;
+
+std::size_t bytesOf(int w, int h) { return std::size_t(std::max(0, w)) * std::size_t(std::max(0, h)) * 4; }
+
+bool isSvg(const std::string& art) { return art.size() > 4 && art.compare(art.size() - 4, 4, ".svg") == 0; }
+
+}  // namespace
+
+void SdlRenderer::prepareAhead(Stage& stage) {
+  std::string id = stage.screen() + "@" + std::to_string(vp_.outputW) + "x" + std::to_string(vp_.outputH);
+  if (id == preparedFor_) return;
+  preparedFor_ = id;
+  // Room is counted against what was drawn lately: older textures make way as the new ones come.
+  std::size_t bytes = 0;
+  for (const auto& [key, t] : textures_)
+    if (frame_ - t.usedAt <= kRecentFrames) bytes += bytesOf(t.w, t.h);
+  for (const auto& [e, p] : pictures_) bytes += bytesOf(p.texture.w, p.texture.h);
+  // What is on the display now (shown or hidden: panels, notices, every look of a figure), then
+  // the screens that follow this one in the layout: each screen's way on leads to one of the next
+  // few, or back to one just drawn. What shows at once goes first, the other looks after.
+  const Layout& layout = stage.layout();
+  const auto& screens = layout.screens;
+  auto here = std::find(screens.begin(), screens.end(), stage.screen().empty() ? "splash" : stage.screen());
+  std::size_t at = here == screens.end() ? 0 : std::size_t(here - screens.begin());
+  for (bool shownOnly : {true, false}) {
+    aheadLimit_ = std::size_t(double(budget_) * (shownOnly ? kAheadShown : kAheadOther));
+    for (const auto& c : stage.root().children()) prepareElement(*c, 0, 0, shownOnly, bytes);
+    if (!shownOnly) break;
+    for (std::size_t k = 1; k <= kScreensAhead && k < screens.size(); ++k) {
+      const std::string& next = screens[(at + k) % screens.size()];
+      for (const ElementSpec& spec : layout.elements)
+        if (Layout::holds(spec, next) && !Layout::holds(spec, stage.screen())) prepareSpec(spec, 0, 0, shownOnly, bytes);
+    }
+  }
+}
+
+void SdlRenderer::prepareJob(const ArtJob& job, std::size_t& bytes) {
+  if (textures_.count(job.key) || art_.pending(job.key)) return;
+  // Ahead of need only as far as the budget goes: never push out what is drawn now.
+  if (bytes + bytesOf(job.w, job.h) > aheadLimit_) return;
+  bytes += bytesOf(job.w, job.h);
+  art_.request(job, false);
+}
+
+void SdlRenderer::prepareArt(const std::string& art, const SDL_Rect& box, bool bleed, double rx, double ry,
+                             std::size_t& bytes) {
+  if (art.empty() || !isSvg(art)) return;
+  if (bleed) {
+    SDL_Point offset{0, 0};
+    if (std::optional<ArtJob> job = bleedJob(art, rx, ry, &offset)) prepareJob(*job, bytes);
+    return;
+  }
+  if (box.w > 0 && box.h > 0) prepareJob(artJob(art, box.w, box.h), bytes);
+}
+
+void SdlRenderer::prepareElement(const Element& e, double ox, double oy, bool shownOnly, std::size_t& bytes) {
+  if (shownOnly && !e.visible) return;
+  ox += e.x;
+  oy += e.y;
+  SDL_Rect box = pixelRect(ox, oy, e.width, e.height);
+  if (e.kind() == ElementKind::Figure) {
+    const auto& f = static_cast<const Figure&>(e);
+    SDL_Rect at = pixelRect(ox + f.pose().dx, oy + f.pose().dy, e.width, e.height);
+    prepareArt(f.pose().art.empty() ? e.art : f.pose().art, at, e.bleed, ox, oy, bytes);
+    if (!shownOnly) {
+      prepareArt(e.art, box, e.bleed, ox, oy, bytes);
+      for (const StepPose& p : f.poses()) prepareArt(p.art, box, e.bleed, ox, oy, bytes);
+    }
+    ox += f.pose().dx;
+    oy += f.pose().dy;
+  } else {
+    prepareArt(e.art, box, e.bleed, ox, oy, bytes);
+  }
+  if (!e.isContainer()) return;
+  for (const auto& c : static_cast<const Container&>(e).children()) prepareElement(*c, ox, oy, shownOnly, bytes);
+}
+
+void SdlRenderer::prepareSpec(const ElementSpec& spec, double ox, double oy, bool shownOnly, std::size_t& bytes) {
+  if (shownOnly && !spec.visible) return;
+  ox += spec.x;
+  oy += spec.y;
+  SDL_Rect box = pixelRect(ox, oy, spec.w, spec.h);
+  const std::vector<StepPose>& poses = spec.figureSteps ? spec.figureSteps->poses : spec.poses;
+  prepareArt(!poses.empty() && !poses.front().art.empty() ? poses.front().art : spec.art, box, spec.bleed, ox, oy,
+             bytes);
+  if (!shownOnly) {
+    prepareArt(spec.art, box, spec.bleed, ox, oy, bytes);
+    for (const StepPose& p : poses) prepareArt(p.art, box, spec.bleed, ox, oy, bytes);
+  }
+  for (const ElementSpec& c : spec.children) prepareSpec(c, ox, oy, shownOnly, bytes);
+}
+
+}  // namespace pq

@@ -1,0 +1,127 @@
+// The spoken prompts made by the build, checked over the bank the game plays: every question
+// caption and every option has its file, the mixer decodes it, and it lasts a sensible time.
+#ifdef PICQUIZ_HAVE_SDL
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "platform/PromptPath.h"
+#include "quiz/QA_Tavimo.h"
+#include "quiz/QuestionCaptions.h"
+#include "quiz/TutorialWords.h"
+
+namespace pq::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// picture file name -> caption of the bank's records, from the picture list.
+std::map<std::string, std::string> captionsOf(const std::string& bank) {
+  std::map<std::string, std::string> out;
+  std::ifstream in(std::string(PICQUIZ_SOURCE_DIR) + "/content/pictures.tsv");
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto a = line.find('\t'), b = line.find('\t', a + 1), c = line.find('\t', b + 1);
+    if (c == std::string::npos) continue;
+    if (line.substr(a + 1, b - a - 1) == bank) out[line.substr(0, a)] = line.substr(b + 1, c - b - 1);
+  }
+  return out;
+}
+
+/// Every distinct caption and option of the played bank, as the game holds them, and the
+/// tutorial's words.
+std::set<std::string> textsOfThePlayedBank() {
+  QA_Tavimo bank;
+  const auto captions = captionsOf(std::string(bank.category));
+  std::set<std::string> texts{std::string(kTutorialStep1Words), std::string(kTutorialStep2Words)};
+  for (int i = 0; i < bank.getTotalNum(); ++i) {
+    const auto record = nlohmann::json::parse(*bank.getQuestion(i));
+    const auto caption = captions.find(record.at("pic").get<std::string>());
+    EXPECT_NE(caption, captions.end()) << "record " << i << " has no caption";
+    if (caption != captions.end()) {
+      texts.insert(caption->second);
+      EXPECT_EQ(questionCaption(bank.category, i), caption->second) << "the game would say another question";
+    }
+    for (const auto& o : record.at("options"))
+      if (!o.get<std::string>().empty()) texts.insert(o.get<std::string>());
+  }
+  return texts;
+}
+
+struct Mixer {
+  Mixer() {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    open = SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    if (open) Mix_QuerySpec(&rate, &format, &channels);
+  }
+  ~Mixer() {
+    if (open) Mix_CloseAudio();
+    SDL_Quit();
+  }
+  /// Seconds of sound in the decoded file; nothing when the mixer cannot decode it.
+  std::optional<double> seconds(const fs::path& file) const {
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) return std::nullopt;
+    const double s = double(chunk->alen) / (rate * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+    Mix_FreeChunk(chunk);
+    return s;
+  }
+  bool open = false;
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+};
+
+TEST(Prompts, EveryTextOfThePlayedBankHasAPromptThatDecodesAndLastsASensibleTime) {
+  const auto texts = textsOfThePlayedBank();
+  ASSERT_GT(texts.size(), 40u);  // ten questions' worth at least: the bank was read
+  Mixer mixer;
+  ASSERT_TRUE(mixer.open) << Mix_GetError();
+  int checked = 0;
+  double shortest = 1e9, longest = 0;
+  for (const auto& text : texts) {
+    const fs::path file = fs::path(PICQUIZ_DATA_DIR) / promptPath(text);
+    if (!fs::exists(file)) {
+      ADD_FAILURE() << "no prompt for \"" << text << "\" (" << file << ")";
+      continue;
+    }
+    const auto s = mixer.seconds(file);
+    if (!s) {
+      ADD_FAILURE() << file << " (\"" << text << "\") does not decode: " << Mix_GetError();
+      continue;
+    }
+    EXPECT_GE(*s, 0.3) << "\"" << text << "\"";
+    EXPECT_LE(*s, 4.0) << "\"" << text << "\"";
+    shortest = std::min(shortest, *s);
+    longest = std::max(longest, *s);
+    ++checked;
+  }
+  EXPECT_EQ(checked, int(texts.size()));
+  std::cout << checked << " prompts, " << shortest << " s to " << longest << " s\n";
+}
+
+TEST(Prompts, TheWholeSetFitsInSixMegabytesInstalled) {
+  std::uintmax_t bytes = 0, onDisk = 0;
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(fs::path(PICQUIZ_DATA_DIR) / kPromptFolder)) {
+    struct stat st {};
+    ASSERT_EQ(::stat(e.path().c_str(), &st), 0);
+    bytes += std::uintmax_t(st.st_size);
+    onDisk += std::uintmax_t(st.st_blocks) * 512;  // what the files take in whole blocks
+    files += e.path().extension() == ".ogg";
+  }
+  EXPECT_GE(files, int(textsOfThePlayedBank().size()));
+  EXPECT_LE(onDisk, 6'000'000u);
+  std::cout << files << " files, " << bytes << " bytes, " << onDisk << " bytes on disk\n";
+}
+
+}  // namespace
+}  // namespace pq::test
+#endif
