@@ -5,6 +5,7 @@
 /// in a window, sound and keep-awake.
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ class BasicPlatform : public Platform {
   void preparePrompts(const std::vector<std::string>&) override {}
   void setKeepAwake(bool on) override { keepAwake_ = on; }
   void exit() override { exited_ = true; }
-  const std::string& architecture() const override { return architecture_; }
+  const std::string& architecture() const override;
   void hideBuiltInContextMenu() override { contextMenuHidden_ = true; }
   bool prefersReducedMotion() const override { return prefersReducedMotion_; }
   void setShowAllTopScaling() override { showAllTop_ = true; }
@@ -96,7 +97,7 @@ class BasicPlatform : public Platform {
   bool contextMenuHidden_ = false;
   bool showAllTop_ = false;
   bool prefersReducedMotion_ = false;
-  std::string architecture_;
+  mutable std::optional<std::string> architecture_;
   std::string lastSound_;
   std::vector<std::string> lastPrompt_;
   int promptsAsked_ = 0;

@@ -103,26 +103,26 @@ void TagCloud::savingNotice() {
   if (saving_) setVisible(names::saveNotice_mc, !saving_->savingProblem().empty());
 }
 
-TextField* TagCloud::text(const std::string& path) const {
-  auto e = el(path);
-  return e && e->kind() == ElementKind::Text ? static_cast<TextField*>(e.get()) : nullptr;
+TextField* TagCloud::text(std::string_view path) const {
+  Element* e = stage_.lookup(path);
+  return e && e->kind() == ElementKind::Text ? static_cast<TextField*>(e) : nullptr;
 }
 
-Figure* TagCloud::figure(const std::string& path) const {
-  auto e = el(path);
-  return e && e->kind() == ElementKind::Figure ? static_cast<Figure*>(e.get()) : nullptr;
+Figure* TagCloud::figure(std::string_view path) const {
+  Element* e = stage_.lookup(path);
+  return e && e->kind() == ElementKind::Figure ? static_cast<Figure*>(e) : nullptr;
 }
 
-void TagCloud::setVisible(const std::string& path, bool visible) const {
-  if (auto e = el(path)) e->visible = visible;
+void TagCloud::setVisible(std::string_view path, bool visible) const {
+  if (Element* e = stage_.lookup(path)) e->visible = visible;
 }
 
-void TagCloud::setText(const std::string& path, const std::string& value) const {
+void TagCloud::setText(std::string_view path, const std::string& value) const {
   if (auto* t = text(path)) t->text = value;
 }
 
-void TagCloud::wire(const std::string& path, const std::string& op, std::function<void()> fn) {
-  if (auto e = el(path)) e->addListener(PointerKind::Click, {this, op}, [fn = std::move(fn)](const PointerEvent&) { fn(); });
+void TagCloud::wire(std::string_view path, const std::string& op, std::function<void()> fn) {
+  if (Element* e = stage_.lookup(path)) e->addListener(PointerKind::Click, {this, op}, [fn = std::move(fn)](const PointerEvent&) { fn(); });
 }
 
 void TagCloud::removePicture() {
@@ -130,7 +130,7 @@ void TagCloud::removePicture() {
   cloud = false;
 }
 
-void TagCloud::characterLook(const std::string& figurePath, int n) {
+void TagCloud::characterLook(std::string_view figurePath, int n) {
   Figure* f = figure(figurePath);
   if (!f || n < 1 || n > 4) return;
   bool hat = flagTest(store().read(keys::charaClear(n)));
