@@ -79,7 +79,7 @@ int Container::childIndex(const Element& child) const {
 
 ElementPtr Container::childByName(std::string_view childName) const {
   for (const auto& c : children_)
-    if (c->name == childName) return c;
+    if (c->name() == childName) return c;
   return nullptr;
 }
 
@@ -96,7 +96,7 @@ Element* Container::lookupPath(std::string_view path) const {
     std::string_view head = path.substr(0, dot);
     Element* found = nullptr;
     for (const auto& c : at->children_)
-      if (c->name.size() == head.size() && c->name == head) {
+      if (const std::string& n = c->name(); n.size() == head.size() && n == head) {
         found = c.get();
         break;
       }

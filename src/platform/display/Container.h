@@ -29,6 +29,8 @@ class Container : public Element {
   /// Position of child, or -1.
   int childIndex(const Element& child) const;
   int numChildren() const { return static_cast<int>(children_.size()); }
+  /// Room for n children, so that adding them allocates once.
+  void reserveChildren(std::size_t n) { children_.reserve(n); }
   const std::vector<ElementPtr>& children() const { return children_; }
   /// Direct child by name, or null.
   ElementPtr childByName(std::string_view childName) const;
@@ -51,6 +53,7 @@ class Container : public Element {
   explicit Container(ElementKind kind) : Element(kind) {}
 
  private:
+  friend class Element;  // a renamed part tells its tree
   void detach(Element& child, bool notify);
   /// Tells the top of this container's tree that the tree changed shape.
   void structureChanged();

@@ -1,8 +1,31 @@
 #include "platform/display/Element.h"
 
 #include "platform/display/Container.h"
+#include "platform/display/Layout.h"
 
 namespace pq {
+
+const std::string Element::kNone;
+
+void Element::setName(std::string name) {
+  ownName_ = std::move(name);
+  name_ = &ownName_;
+  // A path that led here may lead elsewhere now: the tree tells those that remember paths.
+  if (parent_) parent_->structureChanged();
+}
+
+void Element::setArt(std::string art) {
+  ownArt_ = std::move(art);
+  art_ = &ownArt_;
+}
+
+void Element::useEntry(std::shared_ptr<const ElementSpec> entry) {
+  spec_ = std::move(entry);
+  if (!spec_) return;
+  name_ = &spec_->name;
+  layoutPath_ = &spec_->path;
+  art_ = &spec_->art;
+}
 
 bool Element::onDisplay() const {
   const Element* e = this;

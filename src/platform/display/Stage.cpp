@@ -53,7 +53,7 @@ Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock)
     }
   }
   root_->isStageRoot = true;
-  root_->name = "stage";
+  root_->setName("stage");
   root_->width = layout_->width;
   root_->height = layout_->height;
   clock_.refresh().add({this, "stepFigures"}, [this] { stepFigures(); });
@@ -78,7 +78,7 @@ void Stage::startSteps(Element& e) {
   if (e.kind() == ElementKind::Figure) {
     auto& f = static_cast<Figure&>(e);
     // Made by this stage from its own layout: the entry is the figure's own.
-    const ElementSpec* spec = f.spec ? f.spec : layout_->find(f.layoutPath);
+    const ElementSpec* spec = f.spec() ? f.spec() : layout_->find(f.layoutPath());
     if (spec && spec->play && f.totalSteps() > 1)
       f.gotoAndPlay(1);
     else
@@ -97,15 +97,15 @@ void Stage::enterScreen(const std::string& id) {
   bySpec.assign(specs.size(), nullptr);
   bool byPath = false;
   for (const auto& c : onStage) {
-    if (c->spec >= specs.data() && c->spec < specs.data() + specs.size())
-      bySpec[std::size_t(c->spec - specs.data())] = &c;
-    else if (!c->layoutPath.empty())
+    if (c->spec() >= specs.data() && c->spec() < specs.data() + specs.size())
+      bySpec[std::size_t(c->spec() - specs.data())] = &c;
+    else if (!c->layoutPath().empty())
       byPath = true;
   }
   auto current = [&](std::size_t i) -> const ElementPtr* {
     if (byPath)
       for (auto it = onStage.rbegin(); it != onStage.rend(); ++it)
-        if ((*it)->layoutPath == specs[i].path) return &*it;
+        if ((*it)->layoutPath() == specs[i].path) return &*it;
     return bySpec[i];
   };
   // The screen's bit, when the layout lists it; else the entries' lists are read.
@@ -121,7 +121,7 @@ void Stage::enterScreen(const std::string& id) {
     if (const ElementPtr* kept = current(i)) {
       next.push_back(*kept);
     } else {
-      auto e = Layout::create(spec);
+      auto e = Layout::create(spec, layout_);
       next.push_back(e);
       fresh.push_back(e);
     }
@@ -129,7 +129,7 @@ void Stage::enterScreen(const std::string& id) {
   // Elements added by code keep their place among the others.
   const auto& old = root_->children();
   for (std::size_t i = 0; i < old.size(); ++i) {
-    if (!old[i]->layoutPath.empty()) continue;
+    if (!old[i]->layoutPath().empty()) continue;
     std::size_t at = std::min(i, next.size());
     next.insert(next.begin() + static_cast<std::ptrdiff_t>(at), old[i]);
   }
@@ -140,7 +140,18 @@ void Stage::enterScreen(const std::string& id) {
     if (e->onDisplay()) startSteps(*e);
 }
 
-ElementPtr Stage::find(std::string_view path) const { return root_->findPath(path); }
+Element* Stage::lookup(const ElementName& name) const {
+  if (name.slot < 0) return root_->lookupPath(name.path);
+  const auto slot = static_cast<std::size_t>(name.slot);
+  if (slot >= resolved_.size()) resolved_.resize(slot + 1);
+  Resolved& r = resolved_[slot];
+  const std::uint64_t now = root_->treeVersion();
+  if (r.version != now) {
+    r.element = root_->lookupPath(name.path);
+    r.version = now;
+  }
+  return r.element;
+}
 
 Element* Stage::hitTest(double x, double y) const { return hit(*root_, x, y); }
 

@@ -14,6 +14,7 @@
 
 #include "platform/Clock.h"
 #include "platform/display/Container.h"
+#include "platform/display/ElementName.h"
 #include "platform/display/Layout.h"
 
 namespace pq {
@@ -40,11 +41,17 @@ class Stage {
   void enterScreen(const std::string& id);
 
   /// Element on the display at a dotted path, or null.
-  ElementPtr find(std::string_view path) const;
-  /// The same, not shared: for a caller that uses it at once and keeps nothing.
-  Element* lookup(std::string_view path) const { return root_->lookupPath(path); }
+  ElementPtr find(const ElementName& name) const {
+    Element* e = lookup(name);
+    return e ? e->shared_from_this() : nullptr;
+  }
+  /// The same, not shared: for a caller that uses it at once and keeps nothing. A name of the
+  /// game's (one with a slot) is walked the first time and the answer remembered in its slot until
+  /// the tree changes shape (an equal treeVersion means the same links and the same names, so the
+  /// same answer); a plain path is walked every time.
+  Element* lookup(const ElementName& name) const;
   template <class T>
-  std::shared_ptr<T> get(std::string_view path) const {
+  std::shared_ptr<T> get(const ElementName& path) const {
     return std::dynamic_pointer_cast<T>(find(path));
   }
   /// Whether the layout names path at all.
@@ -81,6 +88,12 @@ class Stage {
   std::unordered_map<std::string, std::size_t> screenIndex_;  ///< screen id -> place in the layout's list
   std::vector<std::uint64_t> screenBits_;  ///< per top-level entry: the screens holding it, as bits
   std::vector<const ElementPtr*> bySpec_;  ///< enterScreen's table, kept for its storage
+  /// Where each name's slot led, and the root's treeVersion then.
+  struct Resolved {
+    std::uint64_t version = ~std::uint64_t(0);
+    Element* element = nullptr;
+  };
+  mutable std::vector<Resolved> resolved_;
   std::shared_ptr<const Layout> layout_;
   std::vector<std::shared_ptr<Figure>> playing_;
   std::vector<Figure*> figures_;  ///< every figure under the root, tree order, as of figuresVersion_

@@ -15,12 +15,23 @@ class TextField : public Element {
   TextField() : Element(ElementKind::Text) {}
   std::string text;
   double fontSize = 14;
-  std::string color = "#000000";
+  /// Colour as "#rrggbb": its layout entry's (shared), or the one code gave it.
+  const std::string& color() const { return *color_; }
+  void setColor(std::string color) {
+    ownColor_ = std::move(color);
+    color_ = &ownColor_;
+  }
+  /// Points the colour into the layout entry that made the field, which it keeps alive.
+  void useColor(const std::string& color) { color_ = &color; }
   TextAlign align = TextAlign::Left;
   bool bold = false;
   bool multiline = false;
   /// Length of the text in UTF-16 units.
   int length() const;
+
+ private:
+  std::string ownColor_ = "#000000";
+  const std::string* color_ = &ownColor_;
 };
 
 }  // namespace pq
