@@ -57,4 +57,13 @@ std::shared_ptr<const Layout> GameAssets::layout(const std::string& dataRoot, st
   return layout;
 }
 
+std::shared_ptr<const ScreenTable> GameAssets::screens(const std::shared_ptr<const Layout>& layout) {
+  if (!layout) return nullptr;
+  if (!table_ || tableLayout_.lock() != layout) {
+    table_ = std::make_shared<const ScreenTable>(*layout);
+    tableLayout_ = layout;
+  }
+  return table_;
+}
+
 }  // namespace pq

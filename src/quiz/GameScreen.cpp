@@ -56,11 +56,11 @@ void GameScreen::enter() {
   tc.characterLook(names::chara_1_mc, tc.charactor);
   tc.setText(names::score1_text, std::to_string(tc.score));
   getJSON();
-  for (int n = 1; n <= 4; ++n)
-    tc.wire(optionButton(n), "ans" + std::to_string(n) + "Click", [this, n] { ansClick(n); });
+  static constexpr const char* kClicks[] = {"ans1Click", "ans2Click", "ans3Click", "ans4Click"};
+  static constexpr const char* kSayClicks[] = {"ans1SayClick", "ans2SayClick", "ans3SayClick", "ans4SayClick"};
+  for (int n = 1; n <= 4; ++n) tc.wire(optionButton(n), kClicks[n - 1], [this, n] { ansClick(n); });
   tc.wire(names::ans_btn, "firstAnsClick", [this] { tutorial.firstAnsClick(); });
-  for (int n = 1; n <= 4; ++n)
-    tc.wire(optionSpeaker(n), "ans" + std::to_string(n) + "SayClick", [this, n] { sayOption(n); });
+  for (int n = 1; n <= 4; ++n) tc.wire(optionSpeaker(n), kSayClicks[n - 1], [this, n] { sayOption(n); });
   tc.wire(names::question_say_btn, "questionSayClick", [this] { sayQuestion(); });
   if (tc.firstGame) tc.voice().say({std::string(kTutorialStep1Words)});
 }

@@ -121,10 +121,6 @@ void TagCloud::setText(const ElementName& name, const std::string& value) const 
   if (auto* t = text(name)) t->text = value;
 }
 
-void TagCloud::wire(const ElementName& name, const std::string& op, std::function<void()> fn) {
-  if (Element* e = stage_.lookup(name)) e->addListener(PointerKind::Click, {this, op}, [fn = std::move(fn)](const PointerEvent&) { fn(); });
-}
-
 void TagCloud::removePicture() {
   if (holder && holder->parent()) holder->parent()->removeChild(*holder);
   cloud = false;

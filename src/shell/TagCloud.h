@@ -68,7 +68,12 @@ class TagCloud : public GameState {
   void setVisible(const ElementName& name, bool visible) const;
   void setText(const ElementName& name, const std::string& value) const;
   /// Wires a press on name to op; wiring the same op again adds nothing, from whichever screen.
-  void wire(const ElementName& name, const std::string& op, std::function<void()> fn);
+  template <class Fn>
+  void wire(const ElementName& name, std::string op, Fn fn) {
+    // The handler itself goes into the listener (no function wrapped in a function).
+    if (Element* e = stage_.lookup(name))
+      e->addListener(PointerKind::Click, {this, std::move(op)}, [fn](const PointerEvent&) { fn(); });
+  }
   /// Takes the question picture's container off the display, when it is on it, and clears `cloud`.
   void removePicture();
   /// Shows character n's look on a figure: hat look when its flag test holds, else plain.

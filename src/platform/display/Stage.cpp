@@ -38,20 +38,11 @@ void collectFigures(Element& e, std::vector<Figure*>& out) {
 
 Stage::Stage(Layout layout, Clock& clock) : Stage(std::make_shared<const Layout>(std::move(layout)), clock) {}
 
-Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock)
-    : layout_(std::move(layout)), clock_(clock), root_(std::make_shared<Container>()) {
-  // Which screens hold each top-level entry, as bits by the screen's place in the layout's list.
-  if (layout_->screens.size() <= 64) {
-    for (std::size_t i = 0; i < layout_->screens.size(); ++i) screenIndex_.emplace(layout_->screens[i], i);
-    for (const auto& spec : layout_->elements) {
-      std::uint64_t bits = 0;
-      for (const auto& sc : spec.screens) {
-        if (sc.size() == 1 && sc[0] == '*') bits = ~std::uint64_t(0);
-        else if (auto it = screenIndex_.find(sc); it != screenIndex_.end()) bits |= std::uint64_t(1) << it->second;
-      }
-      screenBits_.push_back(bits);
-    }
-  }
+Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock, std::shared_ptr<const ScreenTable> screens)
+    : layout_(std::move(layout)),
+      screens_(screens ? std::move(screens) : std::make_shared<const ScreenTable>(*layout_)),
+      clock_(clock),
+      root_(std::make_shared<Container>()) {
   root_->isStageRoot = true;
   root_->setName("stage");
   root_->width = layout_->width;
@@ -108,23 +99,26 @@ void Stage::enterScreen(const std::string& id) {
         if ((*it)->layoutPath() == specs[i].path) return &*it;
     return bySpec[i];
   };
-  // The screen's bit, when the layout lists it; else the entries' lists are read.
-  const auto index = screenIndex_.find(id);
-  const std::uint64_t bit = index == screenIndex_.end() ? 0 : std::uint64_t(1) << index->second;
-
+  // The screen's own entries, when the layout lists it; else every entry's screens are read.
+  const std::vector<std::uint32_t>* held = screens_->entries(id);
   std::vector<ElementPtr> next;
-  std::vector<ElementPtr> fresh;
+  std::vector<ElementPtr> fresh = std::move(fresh_);
+  fresh.clear();
   next.reserve(onStage.size() + 8);
-  for (std::size_t i = 0; i < layout_->elements.size(); ++i) {
-    const ElementSpec& spec = layout_->elements[i];
-    if (bit ? !(screenBits_[i] & bit) : !Layout::holds(spec, id)) continue;
+  auto take = [&](std::size_t i) {
     if (const ElementPtr* kept = current(i)) {
       next.push_back(*kept);
     } else {
-      auto e = Layout::create(spec, layout_);
-      next.push_back(e);
-      fresh.push_back(e);
+      next.push_back(Layout::create(specs[i], layout_));
+      fresh.push_back(next.back());
     }
+  };
+  if (held) {
+    fresh.reserve(held->size());
+    for (std::uint32_t i : *held) take(i);
+  } else {
+    for (std::size_t i = 0; i < specs.size(); ++i)
+      if (Layout::holds(specs[i], id)) take(i);
   }
   // Elements added by code keep their place among the others.
   const auto& old = root_->children();
@@ -138,6 +132,8 @@ void Stage::enterScreen(const std::string& id) {
   for (const auto& e : fresh) created(*e);
   for (const auto& e : fresh)
     if (e->onDisplay()) startSteps(*e);
+  fresh.clear();
+  fresh_ = std::move(fresh);
 }
 
 Element* Stage::lookup(const ElementName& name) const {

@@ -9,21 +9,22 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Clock.h"
 #include "platform/display/Container.h"
 #include "platform/display/ElementName.h"
 #include "platform/display/Layout.h"
+#include "platform/display/ScreenTable.h"
 
 namespace pq {
 
 class Stage {
  public:
   Stage(Layout layout, Clock& clock);
-  /// A stage on a layout shared with other stages (it is never changed).
-  Stage(std::shared_ptr<const Layout> layout, Clock& clock);
+  /// A stage on a layout shared with other stages (it is never changed), with the layout's screen
+  /// table when its owner made one (else the stage makes its own).
+  Stage(std::shared_ptr<const Layout> layout, Clock& clock, std::shared_ptr<const ScreenTable> screens = nullptr);
   ~Stage();
   Stage(const Stage&) = delete;
   Stage& operator=(const Stage&) = delete;
@@ -85,9 +86,8 @@ class Stage {
   void dispatchBubbling(PointerKind kind, Element* target, double x, double y);
   void startSteps(Element& e);
   void created(Element& e);
-  std::unordered_map<std::string, std::size_t> screenIndex_;  ///< screen id -> place in the layout's list
-  std::vector<std::uint64_t> screenBits_;  ///< per top-level entry: the screens holding it, as bits
   std::vector<const ElementPtr*> bySpec_;  ///< enterScreen's table, kept for its storage
+  std::vector<ElementPtr> fresh_;  ///< enterScreen's list of what it made, kept for its storage
   /// Where each name's slot led, and the root's treeVersion then.
   struct Resolved {
     std::uint64_t version = ~std::uint64_t(0);
@@ -95,6 +95,7 @@ class Stage {
   };
   mutable std::vector<Resolved> resolved_;
   std::shared_ptr<const Layout> layout_;
+  std::shared_ptr<const ScreenTable> screens_;  ///< the entries each screen holds
   std::vector<std::shared_ptr<Figure>> playing_;
   std::vector<Figure*> figures_;  ///< every figure under the root, tree order, as of figuresVersion_
   std::uint64_t figuresVersion_ = 0;
