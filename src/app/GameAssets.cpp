@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/SvgCheck.h"
+#include "shell/ElementNames.h"
 
 namespace pq {
 
@@ -64,6 +65,11 @@ std::shared_ptr<const ScreenTable> GameAssets::screens(const std::shared_ptr<con
     tableLayout_ = layout;
   }
   return table_;
+}
+
+const std::shared_ptr<const WatchedNames>& GameAssets::names() {
+  if (!names_) names_ = std::make_shared<const WatchedNames>(names::kAll);
+  return names_;
 }
 
 }  // namespace pq

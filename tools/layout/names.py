@@ -193,6 +193,8 @@ def header():
         out.append(f'inline constexpr ElementName {identifier(path)}{{"{path}", {slot}}};')
     out.append("/// How many slots the names above take.")
     out.append(f"inline constexpr int kSlots = {len(ELEMENTS)};")
+    out += ["", "/// Every name above, by slot.",
+            "inline constexpr ElementName kAll[] = {" + ", ".join(idents) + "};"]
     out += ["", "// Numbered elements, number 1 first."]
     known = {p for p, _, _ in ELEMENTS}
     for family, paths in FAMILIES.items():

@@ -4,10 +4,12 @@
 
 namespace pq {
 
-void Container::structureChanged() {
+void Container::structureChanged(const Element* about) {
   Container* top = this;
   while (top->parent_) top = top->parent_;
   ++top->treeVersion_;
+  // A path passes through an element by its name: only a change at a watched name can move one.
+  if (!about || top->watchesName(about->name())) ++top->pathVersion_;
 }
 
 void Container::playChanged() {
@@ -34,7 +36,7 @@ void Container::detach(Element& child, bool notify) {
   auto it = std::find_if(children_.begin(), children_.end(), [&](const ElementPtr& p) { return p.get() == &child; });
   if (it == children_.end()) return;
   ElementPtr keep = *it;
-  structureChanged();
+  structureChanged(&child);
   bool wasOnDisplay = child.onDisplay();
   children_.erase(it);
   child.parent_ = nullptr;
@@ -48,7 +50,7 @@ void Container::addChildAt(const ElementPtr& child, int index) {
   bool wasOnDisplay = child->onDisplay();
   if (child->parent_) child->parent_->detach(*child, false);
   index = std::clamp(index, 0, numChildren());
-  structureChanged();
+  structureChanged(child.get());
   children_.insert(children_.begin() + index, child);
   child->parent_ = this;
   if (wasOnDisplay && !child->onDisplay()) notifyRemovedFromStage(*child);
@@ -64,7 +66,7 @@ bool Container::setChildIndex(Element& child, int index) {
   int from = childIndex(child);
   if (from < 0) return false;
   ElementPtr keep = children_[from];
-  structureChanged();
+  structureChanged(&child);
   children_.erase(children_.begin() + from);
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, keep);
@@ -109,7 +111,7 @@ Element* Container::lookupPath(std::string_view path) const {
 }
 
 void Container::setChildren(std::vector<ElementPtr> next) {
-  structureChanged();
+  structureChanged(nullptr);
   auto old = std::move(children_);
   // Unlinked first and linked again when taken back: those left unlinked have left.
   for (auto& c : old) c->parent_ = nullptr;

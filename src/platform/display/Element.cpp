@@ -11,7 +11,7 @@ void Element::setName(std::string name) {
   ownName_ = std::move(name);
   name_ = &ownName_;
   // A path that led here may lead elsewhere now: the tree tells those that remember paths.
-  if (parent_) parent_->structureChanged();
+  if (parent_) parent_->structureChanged(nullptr);
 }
 
 void Element::setArt(std::string art) {

@@ -36,13 +36,27 @@ void collectFigures(Element& e, std::vector<Figure*>& out) {
 
 }  // namespace
 
+/// The stage's root: a change on the way of a remembered path is one at an element named as one of
+/// the watched names' parts (all names, when the stage watches none).
+class Stage::Root final : public Container {
+ public:
+  std::shared_ptr<const WatchedNames> watched;
+
+ protected:
+  bool watchesName(std::string_view name) const override { return !watched || watched->watches(name); }
+};
+
 Stage::Stage(Layout layout, Clock& clock) : Stage(std::make_shared<const Layout>(std::move(layout)), clock) {}
 
-Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock, std::shared_ptr<const ScreenTable> screens)
+Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock, std::shared_ptr<const ScreenTable> screens,
+             std::shared_ptr<const WatchedNames> names)
     : layout_(std::move(layout)),
       screens_(screens ? std::move(screens) : std::make_shared<const ScreenTable>(*layout_)),
-      clock_(clock),
-      root_(std::make_shared<Container>()) {
+      names_(std::move(names)),
+      clock_(clock) {
+  auto root = std::make_shared<Root>();
+  root->watched = names_;
+  root_ = std::move(root);
   root_->isStageRoot = true;
   root_->setName("stage");
   root_->width = layout_->width;
@@ -141,7 +155,10 @@ Element* Stage::lookup(const ElementName& name) const {
   const auto slot = static_cast<std::size_t>(name.slot);
   if (slot >= resolved_.size()) resolved_.resize(slot + 1);
   Resolved& r = resolved_[slot];
-  const std::uint64_t now = root_->treeVersion();
+  // A name outside the watched set could be moved by a change the root does not count: walked.
+  if (r.use == Resolved::Use::Unknown) r.use = names_ && names_->covers(name) ? Resolved::Use::Kept : Resolved::Use::Walked;
+  if (r.use == Resolved::Use::Walked) return root_->lookupPath(name.path);
+  const std::uint64_t now = root_->pathVersion();
   if (r.version != now) {
     r.element = root_->lookupPath(name.path);
     r.version = now;

@@ -16,6 +16,7 @@
 #include "platform/display/ElementName.h"
 #include "platform/display/Layout.h"
 #include "platform/display/ScreenTable.h"
+#include "platform/display/WatchedNames.h"
 
 namespace pq {
 
@@ -23,8 +24,10 @@ class Stage {
  public:
   Stage(Layout layout, Clock& clock);
   /// A stage on a layout shared with other stages (it is never changed), with the layout's screen
-  /// table when its owner made one (else the stage makes its own).
-  Stage(std::shared_ptr<const Layout> layout, Clock& clock, std::shared_ptr<const ScreenTable> screens = nullptr);
+  /// table when its owner made one (else the stage makes its own), and the names whose elements
+  /// lookup() remembers (none: it walks every path).
+  Stage(std::shared_ptr<const Layout> layout, Clock& clock, std::shared_ptr<const ScreenTable> screens = nullptr,
+        std::shared_ptr<const WatchedNames> names = nullptr);
   ~Stage();
   Stage(const Stage&) = delete;
   Stage& operator=(const Stage&) = delete;
@@ -47,9 +50,9 @@ class Stage {
     return e ? e->shared_from_this() : nullptr;
   }
   /// The same, not shared: for a caller that uses it at once and keeps nothing. A name of the
-  /// game's (one with a slot) is walked the first time and the answer remembered in its slot until
-  /// the tree changes shape (an equal treeVersion means the same links and the same names, so the
-  /// same answer); a plain path is walked every time.
+  /// watched set is walked the first time and the answer remembered in its slot until a link or a
+  /// name changes at an element named as a part of a watched path (the root's pathVersion); any
+  /// other path is walked every time.
   Element* lookup(const ElementName& name) const;
   template <class T>
   std::shared_ptr<T> get(const ElementName& path) const {
@@ -88,14 +91,18 @@ class Stage {
   void created(Element& e);
   std::vector<const ElementPtr*> bySpec_;  ///< enterScreen's table, kept for its storage
   std::vector<ElementPtr> fresh_;  ///< enterScreen's list of what it made, kept for its storage
-  /// Where each name's slot led, and the root's treeVersion then.
+  class Root;
+  /// Where each name's slot led, and the root's pathVersion then.
   struct Resolved {
+    enum class Use : std::uint8_t { Unknown, Kept, Walked };
+    Use use = Use::Unknown;
     std::uint64_t version = ~std::uint64_t(0);
     Element* element = nullptr;
   };
   mutable std::vector<Resolved> resolved_;
   std::shared_ptr<const Layout> layout_;
   std::shared_ptr<const ScreenTable> screens_;  ///< the entries each screen holds
+  std::shared_ptr<const WatchedNames> names_;   ///< the names lookup() remembers; null: none
   std::vector<std::shared_ptr<Figure>> playing_;
   std::vector<Figure*> figures_;  ///< every figure under the root, tree order, as of figuresVersion_
   std::uint64_t figuresVersion_ = 0;
