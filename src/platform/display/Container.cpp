@@ -1,6 +1,7 @@
 #include "platform/display/Container.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pq {
 
@@ -90,6 +91,24 @@ ElementPtr Container::findPath(std::string_view path) const {
   return e ? e->shared_from_this() : nullptr;
 }
 
+namespace {
+
+// Whether two texts of the same length are equal: eight bytes at a time, without a call (names
+// are short, and a walk compares many of the same length).
+bool sameBytes(const char* a, const char* b, std::size_t n) {
+  for (; n >= 8; n -= 8, a += 8, b += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; n > 0; --n, ++a, ++b)
+    if (*a != *b) return false;
+  return true;
+}
+
+}  // namespace
+
 Element* Container::lookupPath(std::string_view path) const {
   // Walks down one name at a time; no part of the path copied, nothing shared.
   const Container* at = this;
@@ -98,7 +117,7 @@ Element* Container::lookupPath(std::string_view path) const {
     std::string_view head = path.substr(0, dot);
     Element* found = nullptr;
     for (const auto& c : at->children_)
-      if (const std::string& n = c->name(); n.size() == head.size() && n == head) {
+      if (const std::string& n = c->name(); n.size() == head.size() && sameBytes(n.data(), head.data(), head.size())) {
         found = c.get();
         break;
       }

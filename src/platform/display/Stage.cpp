@@ -150,7 +150,7 @@ void Stage::enterScreen(const std::string& id) {
   fresh_ = std::move(fresh);
 }
 
-Element* Stage::lookup(const ElementName& name) const {
+Element* Stage::resolve(const ElementName& name) const {
   if (name.slot < 0) return root_->lookupPath(name.path);
   const auto slot = static_cast<std::size_t>(name.slot);
   if (slot >= resolved_.size()) resolved_.resize(slot + 1);

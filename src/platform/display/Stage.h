@@ -53,7 +53,14 @@ class Stage {
   /// watched set is walked the first time and the answer remembered in its slot until a link or a
   /// name changes at an element named as a part of a watched path (the root's pathVersion); any
   /// other path is walked every time.
-  Element* lookup(const ElementName& name) const;
+  Element* lookup(const ElementName& name) const {
+    // Remembered and still where it led: the common case, without a call.
+    if (name.slot >= 0 && static_cast<std::size_t>(name.slot) < resolved_.size()) {
+      const Resolved& r = resolved_[static_cast<std::size_t>(name.slot)];
+      if (r.use == Resolved::Use::Kept && r.version == root_->pathVersion()) return r.element;
+    }
+    return resolve(name);
+  }
   template <class T>
   std::shared_ptr<T> get(const ElementName& path) const {
     return std::dynamic_pointer_cast<T>(find(path));
@@ -87,6 +94,8 @@ class Stage {
 
  private:
   void dispatchBubbling(PointerKind kind, Element* target, double x, double y);
+  /// lookup() when the name's slot does not hold the answer.
+  Element* resolve(const ElementName& name) const;
   void startSteps(Element& e);
   void created(Element& e);
   std::vector<const ElementPtr*> bySpec_;  ///< enterScreen's table, kept for its storage
