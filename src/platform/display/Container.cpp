@@ -19,14 +19,32 @@ void Container::playChanged() {
   ++top->playVersion_;
 }
 
-void notifyRemovedFromStage(Element& element) {
+namespace {
+
+// Whether anything in element's tree listens for leaving the display: when nothing does, telling
+// them runs nothing, so it is skipped.
+bool anyoneListens(const Element& element) {
+  if (element.hasRemovalListeners()) return true;
+  if (element.isContainer())
+    for (const auto& c : static_cast<const Container&>(element).children())
+      if (anyoneListens(*c)) return true;
+  return false;
+}
+
+void tellRemoved(Element& element) {
   // Hold the element alive while its listeners run; they may drop the last other reference.
   ElementPtr keep = element.shared_from_this();
-  element.removedFromStage().dispatch();
+  if (element.hasRemovalListeners()) element.removedFromStage().dispatch();
   if (element.isContainer()) {
     auto kids = static_cast<Container&>(element).children();
-    for (auto& c : kids) notifyRemovedFromStage(*c);
+    for (auto& c : kids) tellRemoved(*c);
   }
+}
+
+}  // namespace
+
+void notifyRemovedFromStage(Element& element) {
+  if (anyoneListens(element)) tellRemoved(element);
 }
 
 Container::~Container() {

@@ -99,21 +99,29 @@ class Element : public std::enable_shared_from_this<Element> {
   void notify(const PointerEvent& event);
 
   /// Told when the element leaves the display (itself or an ancestor removed from the stage).
-  ListenerList<>& removedFromStage() { return removed_; }
+  ListenerList<>& removedFromStage() { return listeners().removed; }
+  /// Whether anything listens for the element leaving the display.
+  bool hasRemovalListeners() const { return listeners_ && !listeners_->removed.empty(); }
 
  private:
   friend class Container;
+  // Most elements are never listened to nor named by code: what only those need is made when
+  // first needed, so that making and dropping the others stays cheap.
+  struct Listeners {
+    ListenerList<const PointerEvent&> pointer[4];
+    ListenerList<> removed;
+  };
+  Listeners& listeners();
   ElementKind kind_;
   Container* parent_ = nullptr;
   static const std::string kNone;
   std::shared_ptr<const ElementSpec> spec_;
   // Each points into the layout entry, or at the element's own text when code set one.
-  const std::string* name_ = &ownName_;
+  const std::string* name_ = &kNone;
   const std::string* art_ = &kNone;
   const std::string* layoutPath_ = &kNone;
-  std::string ownName_, ownArt_;
-  ListenerList<const PointerEvent&> listeners_[4];
-  ListenerList<> removed_;
+  std::unique_ptr<std::string> ownName_, ownArt_;
+  std::unique_ptr<Listeners> listeners_;
 };
 
 }  // namespace pq

@@ -2,6 +2,7 @@
 /// TextField: UTF-8 text in a font size. Lengths are counted in UTF-16 units. Text fields never
 /// take the pointer, so a label over a button leaves the press to the button.
 
+#include <memory>
 #include <string>
 
 #include "platform/display/Element.h"
@@ -18,8 +19,8 @@ class TextField : public Element {
   /// Colour as "#rrggbb": its layout entry's (shared), or the one code gave it.
   const std::string& color() const { return *color_; }
   void setColor(std::string color) {
-    ownColor_ = std::move(color);
-    color_ = &ownColor_;
+    ownColor_ = std::make_unique<std::string>(std::move(color));
+    color_ = ownColor_.get();
   }
   /// Points the colour into the layout entry that made the field, which it keeps alive.
   void useColor(const std::string& color) { color_ = &color; }
@@ -30,8 +31,9 @@ class TextField : public Element {
   int length() const;
 
  private:
-  std::string ownColor_ = "#000000";
-  const std::string* color_ = &ownColor_;
+  static inline const std::string kBlack = "#000000";
+  std::unique_ptr<std::string> ownColor_;
+  const std::string* color_ = &kBlack;
 };
 
 }  // namespace pq
