@@ -7,7 +7,6 @@
 /// owner's). Listeners added during a dispatch first run at the next one.
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,10 +27,17 @@ class ListenerList {
  public:
   using Fn = std::function<void(Args...)>;
 
+  ListenerList() = default;
+  ListenerList(const ListenerList&) = delete;
+  ListenerList& operator=(const ListenerList&) = delete;
+  ~ListenerList() {
+    for (Entry* e : entries_) release(e);
+  }
+
   /// Adds fn under id unless id is already present. Returns whether it was added.
   bool add(ListenerId id, Fn fn) {
     if (contains(id)) return false;
-    entries_.push_back(std::make_shared<Entry>(Entry{std::move(id), std::move(fn), true}));
+    entries_.push_back(new Entry{std::move(id), std::move(fn), true, 1});
     return true;
   }
 
@@ -39,8 +45,10 @@ class ListenerList {
   bool remove(const ListenerId& id) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       if ((*it)->id == id) {
-        (*it)->live = false;
+        Entry* e = *it;
+        e->live = false;
         entries_.erase(it);
+        release(e);
         return true;
       }
     }
@@ -50,9 +58,10 @@ class ListenerList {
   /// Removes every listener of owner, whatever its operation; returns how many there were.
   std::size_t removeAll(const void* owner) {
     std::size_t n = 0;
-    std::erase_if(entries_, [&](const std::shared_ptr<Entry>& e) {
+    std::erase_if(entries_, [&](Entry* e) {
       if (e->id.owner != owner) return false;
       e->live = false;
+      release(e);
       ++n;
       return true;
     });
@@ -60,7 +69,7 @@ class ListenerList {
   }
 
   bool contains(const ListenerId& id) const {
-    for (const auto& e : entries_)
+    for (const Entry* e : entries_)
       if (e->id == id) return true;
     return false;
   }
@@ -68,27 +77,35 @@ class ListenerList {
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   void clear() {
-    for (auto& e : entries_) e->live = false;
+    auto all = std::move(entries_);
     entries_.clear();
+    for (Entry* e : all) {
+      e->live = false;
+      release(e);
+    }
   }
 
   /// Runs every listener present when the dispatch began and still present when its turn comes.
   void dispatch(Args... args) {
     if (entries_.empty()) return;
-    // The snapshot holds the entries (not this list, which a listener may destroy). A few fit on
-    // the stack, so a dispatch of a short list (every frame's refresh) allocates nothing.
+    // The snapshot holds the entries (not this list, which a listener may destroy): each is
+    // counted as held until the dispatch ends. A few fit on the stack, so a dispatch of a short
+    // list (every frame's refresh) allocates nothing.
     constexpr std::size_t kInline = 8;
-    if (entries_.size() <= kInline) {
-      std::array<std::shared_ptr<Entry>, kInline> snapshot;
-      const std::size_t n = entries_.size();
-      std::copy(entries_.begin(), entries_.end(), snapshot.begin());
-      for (std::size_t i = 0; i < n; ++i)
-        if (snapshot[i]->live) snapshot[i]->fn(args...);
-      return;
+    const std::size_t n = entries_.size();
+    Entry* few[kInline];
+    std::vector<Entry*> many;
+    Entry** snapshot = few;
+    if (n > kInline) {
+      many = entries_;
+      snapshot = many.data();
+    } else {
+      std::copy(entries_.begin(), entries_.end(), few);
     }
-    auto snapshot = entries_;
-    for (auto& e : snapshot)
-      if (e->live) e->fn(args...);
+    Held held{snapshot, n};
+    for (std::size_t i = 0; i < n; ++i) ++snapshot[i]->holds;
+    for (std::size_t i = 0; i < n; ++i)
+      if (snapshot[i]->live) snapshot[i]->fn(args...);
   }
 
  private:
@@ -96,8 +113,20 @@ class ListenerList {
     ListenerId id;
     Fn fn;
     bool live;
+    int holds;  ///< the list's own hold and each running dispatch's; one thread only
   };
-  std::vector<std::shared_ptr<Entry>> entries_;
+  static void release(Entry* e) {
+    if (--e->holds == 0) delete e;
+  }
+  /// Lets go of a dispatch's entries when it ends, however it ends.
+  struct Held {
+    Entry** entries;
+    std::size_t n;
+    ~Held() {
+      for (std::size_t i = 0; i < n; ++i) release(entries[i]);
+    }
+  };
+  std::vector<Entry*> entries_;
 };
 
 }  // namespace pq

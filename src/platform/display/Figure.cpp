@@ -99,6 +99,14 @@ void Figure::gotoAndPlay(int step) {
   enter(step);
 }
 
+bool Figure::scriptAhead() const {
+  if (scripts_.empty()) return false;
+  const int next = step_ >= totalSteps() ? 1 : step_ + 1;
+  for (const auto& [at, script] : scripts_)
+    if (at == next && script) return true;
+  return false;
+}
+
 void Figure::advance() {
   if (!playing_) return;
   enter(step_ >= totalSteps() ? 1 : step_ + 1);

@@ -67,6 +67,8 @@ class Figure : public Container {
 
   /// One frame: a playing figure moves to its next step, from the last back to the first.
   void advance();
+  /// Whether advance() would run a script (one waits at the next step).
+  bool scriptAhead() const;
 
  private:
   void enter(int step);

@@ -252,6 +252,14 @@ void Stage::stepFigures() {
     playVersion_ = root_->playVersion();
   }
   if (playingNow_.empty()) return;
+  // When no step script is due, stepping runs no code of the game's: nothing can leave the
+  // display or stop in between, and every figure of the list is on it and playing.
+  bool scripted = false;
+  for (Figure* f : playingNow_) scripted = scripted || f->scriptAhead();
+  if (!scripted) {
+    for (Figure* f : playingNow_) f->advance();
+    return;
+  }
   // The list's storage is kept from frame to frame; taken out while in use, in case a step
   // script steps the figures again. Held alive: a step script may drop figures.
   std::vector<std::shared_ptr<Figure>> playing = std::move(playing_);
