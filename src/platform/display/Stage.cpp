@@ -13,18 +13,22 @@ bool inside(const Element& e, double x, double y) {
   return x >= ex && y >= ey && x < ex + e.width && y < ey + e.height;
 }
 
-Element* hit(Element& e, double x, double y) {
+// (ox, oy): the stage coordinates of e's parent's origin, so that each element's own are one sum
+// away (the same sum stageX() makes).
+Element* hit(Element& e, double x, double y, double ox, double oy) {
   if (!e.visible || !e.enabled) return nullptr;
-  if (auto m = e.mask.lock(); m && !inside(*m, x, y)) return nullptr;
+  if (!e.mask.expired())
+    if (auto m = e.mask.lock(); m && !inside(*m, x, y)) return nullptr;
+  const double ex = e.x + ox, ey = e.y + oy;
   if (e.isContainer()) {
     auto& c = static_cast<Container&>(e);
     if (c.mouseChildren) {
       const auto& kids = c.children();
       for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-        if (Element* h = hit(**it, x, y)) return h;
+        if (Element* h = hit(**it, x, y, ex, ey)) return h;
     }
   }
-  if (e.solid && e.kind() != ElementKind::Text && inside(e, x, y)) return &e;
+  if (e.solid && e.kind() != ElementKind::Text && x >= ex && y >= ey && x < ex + e.width && y < ey + e.height) return &e;
   return nullptr;
 }
 
@@ -166,10 +170,14 @@ Element* Stage::resolve(const ElementName& name) const {
   return r.element;
 }
 
-Element* Stage::hitTest(double x, double y) const { return hit(*root_, x, y); }
+Element* Stage::hitTest(double x, double y) const { return hit(*root_, x, y, 0.0, 0.0); }
 
 void Stage::dispatchBubbling(PointerKind kind, Element* target, double x, double y) {
   if (!target) return;
+  // When nothing on the way listens for this kind, nothing would run.
+  bool heard = false;
+  for (Element* e = target; e && !heard; e = e->parent()) heard = e->listenerCount(kind) != 0;
+  if (!heard) return;
   // Keep the whole chain alive: a handler may change the screen and drop these elements.
   std::vector<ElementPtr> chain;
   for (Element* e = target; e; e = e->parent()) chain.push_back(e->shared_from_this());
@@ -181,21 +189,34 @@ void Stage::dispatchBubbling(PointerKind kind, Element* target, double x, double
 }
 
 void Stage::pointerDown(double x, double y) {
-  pointerMove(x, y);
+  Element* t = hover(x, y);
   pointerIsDown_ = true;
-  Element* t = hitTest(x, y);
   downTarget_ = t ? t->weak_from_this() : std::weak_ptr<Element>();
   dispatchBubbling(PointerKind::Down, t, x, y);
 }
 
-void Stage::pointerMove(double x, double y) {
+void Stage::pointerMove(double x, double y) { hover(x, y); }
+
+Element* Stage::hover(double x, double y) {
   pointerX_ = x;
   pointerY_ = y;
   Element* t = hitTest(x, y);
+  // The same elements under the pointer as before (each still alive, at the same address): no
+  // element rolls out and the list stays as it is.
+  {
+    std::size_t i = 0;
+    bool same = true;
+    for (Element* e = t; e && same; e = e->parent(), ++i)
+      same = i < hovered_.size() && hoveredAt_[i] == e && !hovered_[i].expired();
+    if (same && i == hovered_.size()) return t;
+  }
   std::vector<std::weak_ptr<Element>> chain;
   for (Element* e = t; e; e = e->parent()) chain.push_back(e->weak_from_this());
   auto old = std::move(hovered_);
   hovered_ = chain;
+  hoveredAt_.clear();
+  for (Element* e = t; e; e = e->parent()) hoveredAt_.push_back(e);
+  bool ran = false;
   for (auto& w : old) {
     auto e = w.lock();
     if (!e) continue;
@@ -203,13 +224,15 @@ void Stage::pointerMove(double x, double y) {
     if (!still) {
       PointerEvent ev{PointerKind::RollOut, x, y, e.get(), e.get()};
       e->notify(ev);
+      ran = true;
     }
   }
+  // A roll-out handler may have changed what lies under the pointer.
+  return ran ? hitTest(x, y) : t;
 }
 
 void Stage::pointerUp(double x, double y) {
-  pointerMove(x, y);
-  Element* t = hitTest(x, y);
+  Element* t = hover(x, y);
   dispatchBubbling(PointerKind::Up, t, x, y);
   auto down = downTarget_.lock();
   downTarget_.reset();

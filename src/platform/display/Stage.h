@@ -94,6 +94,8 @@ class Stage {
 
  private:
   void dispatchBubbling(PointerKind kind, Element* target, double x, double y);
+  /// Moves the pointer to (x, y), telling what it left; the element under it then.
+  Element* hover(double x, double y);
   /// lookup() when the name's slot does not hold the answer.
   Element* resolve(const ElementName& name) const;
   void startSteps(Element& e);
@@ -123,6 +125,7 @@ class Stage {
   std::string screen_;
   std::weak_ptr<Element> downTarget_;
   std::vector<std::weak_ptr<Element>> hovered_;
+  std::vector<const Element*> hoveredAt_;  ///< where each of hovered_ was when it was taken
   double pointerX_ = 0, pointerY_ = 0;
   bool pointerIsDown_ = false;
 };
