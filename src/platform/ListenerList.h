@@ -43,11 +43,11 @@ class ListenerList {
 
   /// Removes id; returns whether it was present.
   bool remove(const ListenerId& id) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if ((*it)->id == id) {
-        Entry* e = *it;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i]->id == id) {
+        Entry* e = entries_[i];
         e->live = false;
-        entries_.erase(it);
+        entries_.erase(i);
         release(e);
         return true;
       }
@@ -58,13 +58,17 @@ class ListenerList {
   /// Removes every listener of owner, whatever its operation; returns how many there were.
   std::size_t removeAll(const void* owner) {
     std::size_t n = 0;
-    std::erase_if(entries_, [&](Entry* e) {
-      if (e->id.owner != owner) return false;
+    for (std::size_t i = 0; i < entries_.size();) {
+      Entry* e = entries_[i];
+      if (e->id.owner != owner) {
+        ++i;
+        continue;
+      }
       e->live = false;
+      entries_.erase(i);
       release(e);
       ++n;
-      return true;
-    });
+    }
     return n;
   }
 
@@ -77,7 +81,9 @@ class ListenerList {
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   void clear() {
-    auto all = std::move(entries_);
+    if (entries_.empty()) return;
+    // Every entry leaves the list before any is let go: letting one go may reach this list.
+    std::vector<Entry*> all(entries_.begin(), entries_.end());
     entries_.clear();
     for (Entry* e : all) {
       e->live = false;
@@ -97,7 +103,7 @@ class ListenerList {
     std::vector<Entry*> many;
     Entry** snapshot = few;
     if (n > kInline) {
-      many = entries_;
+      many.assign(entries_.begin(), entries_.end());
       snapshot = many.data();
     } else {
       std::copy(entries_.begin(), entries_.end(), few);
@@ -126,7 +132,43 @@ class ListenerList {
       for (std::size_t i = 0; i < n; ++i) release(entries[i]);
     }
   };
-  std::vector<Entry*> entries_;
+  /// The entries in order: two in place (most lists hold one or two), more on the heap.
+  class Entries {
+   public:
+    Entries() = default;
+    Entries(const Entries&) = delete;
+    Entries& operator=(const Entries&) = delete;
+    ~Entries() {
+      if (data_ != inline_) delete[] data_;
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Entry* operator[](std::size_t i) const { return data_[i]; }
+    Entry* const* begin() const { return data_; }
+    Entry* const* end() const { return data_ + size_; }
+    void push_back(Entry* e) {
+      if (size_ == capacity_) {
+        auto* more = new Entry*[capacity_ * 2];
+        std::copy(data_, data_ + size_, more);
+        if (data_ != inline_) delete[] data_;
+        data_ = more;
+        capacity_ *= 2;
+      }
+      data_[size_++] = e;
+    }
+    void clear() { size_ = 0; }
+    void erase(std::size_t i) {
+      std::copy(data_ + i + 1, data_ + size_, data_ + i);
+      --size_;
+    }
+
+   private:
+    Entry* inline_[2] = {nullptr, nullptr};
+    Entry** data_ = inline_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 2;
+  };
+  Entries entries_;
 };
 
 }  // namespace pq
