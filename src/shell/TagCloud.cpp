@@ -30,8 +30,10 @@ TagCloud::TagCloud(Platform& platform, Stage& stage, Rooms& rooms)
   if (platform_.architecture() == "ARM") hooks_ = std::make_unique<DeviceHooks>(*this);
   // 5. Advertising start-up, on every architecture.
   adStart(platform_);
-  // The player's own choice from an earlier run, before anything is drawn: less movement.
-  stage_.reducedMotion = flagTest(store().read(keys::kReducedMotion));
+  // Less movement, before anything is drawn: the player's own choice from an earlier run, or
+  // until there is one, what the device asks for.
+  const std::optional<double> motion = store().read(keys::kReducedMotion);
+  stage_.reducedMotion = motion ? flagTest(motion) : platform_.prefersReducedMotion();
   // A quiet notice, over every screen, while what the player earns cannot be saved (a full or
   // read-only device, a store that cannot be read). The store tells when that changes.
   saving_ = &store();

@@ -1,9 +1,10 @@
 // The web game in Debian's chromium, headless, driven through puppeteer-core by touch as a phone
 // would: first download, the canvas at the device's pixels, every character in the packed fonts,
-// a whole game from splash to end at 360x800 and 412x915 with a screenshot of each screen, the
-// countdown paused while the page is hidden (emulated ARM phone), the back gesture, progress kept
-// across reloads and a killed tab, play with the server gone (service worker), and two tabs
-// playing at once losing nothing of each other's progress.
+// a whole game from splash to end at 360x800 and 412x915 with a screenshot of each screen, each
+// question's spoken prompts fetched when it is drawn and heard by the mixer, the countdown paused
+// while the page is hidden (emulated ARM phone), the back gesture, progress kept across reloads
+// and a killed tab, play with the server gone (service worker), the device's reduced motion, and
+// two tabs playing at once losing nothing of each other's progress.
 //
 // usage: node web/tests/browser.test.cjs SITE_DIR SCREENSHOT_DIR
 'use strict';
@@ -47,6 +48,16 @@ function stopServer() {
 }
 const url = (p = '') => `http://127.0.0.1:${port}/${p}`;
 
+// --- The site's spoken prompts: file by text, as the prompt maker listed them (the tutorial's two
+// steps first, then the banks' texts).
+const promptFile = new Map();
+for (const line of fs.readFileSync(path.join(site, 'prompts', 'prompts.tsv'), 'utf8').split('\n')) {
+  if (!line || line.startsWith('#')) continue;
+  const [file, text] = line.split('\t');
+  promptFile.set(text, file);
+}
+const tutorialWords = [...promptFile.keys()].slice(0, 2);
+
 // --- Chromium: Debian's, headless; no sandbox only when running as root, where it cannot start.
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'picquiz-chromium-'));
 let browser = null;
@@ -65,9 +76,16 @@ const PHONE_UA = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (K
 const PHONE_UA_DATA = { platform: 'Android', platformVersion: '14', architecture: 'arm', model: 'Pixel 8', mobile: true,
   bitness: '64', brands: [{ brand: 'Chromium', version: '126' }] };
 
-/// A tab emulating a touch phone of w x h CSS pixels (an ARM phone unless desktop).
-async function phoneTab(w, h, { desktop = false } = {}) {
-  const page = await browser.newPage();
+/// A tab emulating a touch phone of w x h CSS pixels (an ARM phone unless desktop), in the browser's
+/// own profile or in another context (a profile of its own: no store, no service worker yet). It
+/// keeps the prompt files it asked the site for, in order, in page.promptsFetched.
+async function phoneTab(w, h, { desktop = false, context = browser } = {}) {
+  const page = await context.newPage();
+  page.promptsFetched = [];
+  page.on('request', (r) => {
+    const p = new URL(r.url()).pathname;
+    if (p.startsWith('/prompts/')) page.promptsFetched.push(p.slice(1));
+  });
   page.on('pageerror', (e) => console.log(`# page error: ${e.message}`));
   page.on('console', (m) => { if (m.type() === 'error') console.log(`# console: ${m.text()}`); });
   if (!desktop) await page.setUserAgent(PHONE_UA, PHONE_UA_DATA);
@@ -149,13 +167,41 @@ async function screenshot(page, dir, name) {
   await page.screenshot({ path: path.join(dir, name + '.png') });
 }
 
+/// The question just drawn, heard: its caption's and options' prompts were fetched when it was
+/// drawn (each a file of the site's; no prompt of a text the game has not drawn yet is ever
+/// fetched), and once its options show the question reaches the mixer; on question 3 a tap on the
+/// second option's speaker says that option.
+async function checkSpoken(page, q, drawn, before) {
+  const asked = await waitFor(page, `question ${q} asked aloud`, (x) => x.promptsAsked > before.promptsAsked);
+  const texts = [asked.lastPrompt[0]];
+  for (let n = 1; n <= 4; n++) texts.push((await element(page, `ans${n}_text`)).text);
+  for (const t of texts) {
+    assert.ok(promptFile.has(t), `the site has a prompt for "${t}"`);
+    drawn.add(promptFile.get(t));
+  }
+  const fetched = new Set(page.promptsFetched);
+  for (const t of texts) assert.ok(fetched.has(promptFile.get(t)), `question ${q}: "${t}" fetched once drawn`);
+  for (const f of fetched) assert.ok(drawn.has(f), `${f} fetched before its question was drawn`);
+  const said = asked.lastPrompt.join(' / ');
+  await waitFor(page, `question ${q} heard`, (x) => x.audio.prompts > before.audio.prompts && x.audio.lastPrompt === said, 5000);
+  if (q === 3) {
+    const heard = (await state(page)).audio.prompts;
+    await tap(page, 'ans2_say_btn');
+    await waitFor(page, 'the second option heard', (x) => x.audio.prompts > heard && x.audio.lastPrompt === texts[2], 5000);
+    assert.equal((await state(page)).screen, 'game', 'a speaker answers nothing');
+  }
+}
+
 /// Plays one whole game by touch from the screen it is on (splash, start or end) to the end
-/// screen, taking a screenshot of every screen the first time it shows. Options: the character
-/// (from the start screen), which button answers question q (a different one each question),
-/// what to do after each answer's result, and what to wait for before the last answer.
-async function playGame(page, dir, { character = 2, answer = (q) => `ans${((q - 1) % 4) + 1}_btn`,
+/// screen, taking a screenshot of every screen the first time it shows; with voice, checks every
+/// question's prompts (checkSpoken). Options besides: the character (from the start screen),
+/// which button answers question q (a different one each question), what to do after each
+/// answer's result, and what to wait for before the last answer.
+async function playGame(page, dir, { voice = false, character = 2, answer = (q) => `ans${((q - 1) % 4) + 1}_btn`,
                                      afterAnswer = async () => {}, beforeLast = async () => {} } = {}) {
   const seen = new Set();
+  // Prompt files of the texts drawn so far: the tutorial's words, said before any option.
+  const drawn = new Set(tutorialWords.map((t) => promptFile.get(t)));
   const snap = async (name) => {
     // Whatever the screen shows, every character of it has a glyph in the packed fonts.
     assert.equal(await page.evaluate(() => Module.picquiz.missingCharacters()), '', `a character without a glyph on ${name}`);
@@ -164,6 +210,8 @@ async function playGame(page, dir, { character = 2, answer = (q) => `ans${((q - 
     await screenshot(page, dir, name);
   };
   let s = await state(page);
+  // What was asked and heard before the tap that draws the next question.
+  let before = null;
   if (s.screen === null) {
     await snap('splash');
     s = await waitFor(page, 'the start screen', (x) => x.screen === 'start');
@@ -176,9 +224,11 @@ async function playGame(page, dir, { character = 2, answer = (q) => `ans${((q - 
     await sleep(300);
     await snap('charactor');
     await tap(page, `chara0${character}_btn`);
+    before = await state(page);
     await tapWhenShown(page, 'nextPG_btn');
   } else {
     assert.equal(s.screen, 'end');
+    before = await state(page);
     await tapWhenShown(page, 'restart_btn');
   }
   for (let q = 1; q <= 10; q++) {
@@ -186,11 +236,14 @@ async function playGame(page, dir, { character = 2, answer = (q) => `ans${((q - 
     if (await shown(page, 'gameStep1_mc.OK_btn')) {
       await sleep(300);
       await snap('tutorial');
+      const stepOne = await state(page);
       await tap(page, 'gameStep1_mc.OK_btn');
+      if (voice) await checkSpoken(page, q, drawn, stepOne);
       await tapWhenShown(page, 'ans_btn');
     } else {
       // The picture arrives and the iris opens; then an answer, a different one each question.
       await waitFor(page, 'the countdown', (x) => x.q_timer && x.q_timer.running);
+      if (voice) await checkSpoken(page, q, drawn, before);
       await sleep(q === 1 ? 2200 : 400);
       await snap('game');
       if (q === 10) await beforeLast();
@@ -201,6 +254,7 @@ async function playGame(page, dir, { character = 2, answer = (q) => `ans${((q - 
     if (q < 10) {
       await sleep(300);
       await snap(s.screen);
+      before = await state(page);
       await tapWhenShown(page, 'next_btn');
     }
   }
@@ -283,6 +337,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
                 `first frame ${d.firstFrameMs.toFixed(0)} ms after navigation: ${d.files.join(' ')}`);
     assert.ok(d.wire <= FIRST_DOWNLOAD_LIMIT, `first download ${d.wire} bytes over ${FIRST_DOWNLOAD_LIMIT}`);
     assert.ok(!d.files.some((f) => f.includes('/examBase/')), 'no picture before the splash');
+    assert.ok(!d.files.some((f) => f.includes('/prompts/')), 'no spoken prompt before the splash');
     const size = await phone.evaluate(() => {
       const c = document.getElementById('canvas');
       return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight, vw: innerWidth, vh: innerHeight, dpr: devicePixelRatio };
@@ -306,8 +361,9 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
   });
 
   await t.test('a whole game by touch at 360x800, every screen photographed', async () => {
-    const s = await playGame(phone, path.join(shots, '360x800'));
+    const s = await playGame(phone, path.join(shots, '360x800'), { voice: true });
     assert.equal(s.screen, 'end');
+    assert.equal(s.audio.device, true, 'the page has a sound device');
     assert.ok(s.store.totalScore >= 0 && 'totalScore' in s.store);
     assert.equal(s.keepAwake, true, 'the phone keeps the screen awake once active');
     assert.equal(await phone.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state),
@@ -402,8 +458,8 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
       const r = await navigator.serviceWorker.getRegistration();
       return !!(r && r.active);
     }, { timeout: 20000 });
-    // The played bank's pictures come down in the background after installation.
-    const want = JSON.parse(fs.readFileSync(path.join(site, 'offline-pictures.json'))).length;
+    // The played bank's pictures and prompts come down in the background after installation.
+    const want = JSON.parse(fs.readFileSync(path.join(site, 'offline-media.json'))).length;
     await page.waitForFunction(async (n) => {
       for (const name of await caches.keys())
         if (name.startsWith('picquiz-media-') && (await (await caches.open(name)).keys()).length >= n) return true;
@@ -411,7 +467,8 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     }, { timeout: 60000, polling: 500 }, want);
     await stopServer();
     await open(page);
-    const s = await playGame(page, null);
+    page.promptsFetched = [];
+    const s = await playGame(page, null, { voice: true });
     assert.equal(s.screen, 'end');
     await startServer();
   });
@@ -458,6 +515,31 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await sleep(300);
     await screenshot(big, path.join(shots, '915x412'), 'end');
     await big.close();
+  });
+
+  await t.test('a device that asks for less movement gets it until the player chooses', async () => {
+    // A profile of its own: a fresh store, so nothing the player chose earlier speaks first.
+    const context = await browser.createBrowserContext();
+    const page = await phoneTab(360, 800, { context });
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    const motionSwitch = async () => {
+      await waitFor(page, 'the start screen', (x) => x.screen === 'start');
+      await tap(page, 'menu_btn');
+      await sleep(800);
+      assert.ok(await shown(page, 'menu_mc.menu_motion_On_btn'), 'the menu is open');
+      return (await shown(page, 'menu_mc.menu_motion_Off_btn')) ? 'still' : 'moving';
+    };
+    await open(page);
+    assert.equal(await motionSwitch(), 'still', 'the device\'s wish is the default');
+    assert.ok(!('reducedMotion' in (await state(page)).store), 'the default is not stored');
+    // The player turns movement back on: that holds across a reload, whatever the device asks.
+    await tap(page, 'menu_mc.menu_motion_Off_btn');
+    await sleep(200);
+    assert.equal((await state(page)).store.reducedMotion, 0);
+    await saved(page);
+    await open(page);
+    assert.equal(await motionSwitch(), 'moving', 'the stored switch wins');
+    await context.close();
   });
 
   await t.test('a touch-first phone whose browser does not say its processor plays as an ARM phone', async () => {
