@@ -3,7 +3,8 @@
 // a whole game from splash to end at 360x800 and 412x915 with a screenshot of each screen, each
 // question's spoken prompts fetched when it is drawn and heard by the mixer, the countdown paused
 // while the page is hidden (emulated ARM phone), the back gesture, progress kept across reloads
-// and a killed tab, play with the server gone (service worker), and the device's reduced motion.
+// and a killed tab, play with the server gone (service worker), the device's reduced motion, and
+// two tabs playing at once losing nothing of each other's progress.
 //
 // usage: node web/tests/browser.test.cjs SITE_DIR SCREENSHOT_DIR
 'use strict';
@@ -93,6 +94,31 @@ async function phoneTab(w, h, { desktop = false, context = browser } = {}) {
   return page;
 }
 
+/// A phone tab in a browser window of its own, so that it is shown (and plays) beside the others.
+/// A deaf tab never hears of the other tabs' saves, as a page the browser froze meanwhile.
+async function tabOfItsOwn(w, h, { deaf = false } = {}) {
+  const name = `about:blank#tab-${Math.random().toString(36).slice(2)}`;
+  const session = await browser.target().createCDPSession();
+  await session.send('Target.createTarget', { url: name, newWindow: true });
+  const page = await (await browser.waitForTarget((t) => t.url() === name)).page();
+  await session.detach();
+  page.on('pageerror', (e) => console.log(`# page error: ${e.message}`));
+  page.on('console', (m) => { if (m.type() === 'error') console.log(`# console: ${m.text()}`); });
+  await page.setUserAgent(PHONE_UA, PHONE_UA_DATA);
+  await page.setViewport({ width: w, height: h, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  if (deaf) {
+    await page.evaluateOnNewDocument(() => {
+      const Channel = window.BroadcastChannel;
+      window.BroadcastChannel = class extends Channel {
+        set onmessage(f) {}
+        get onmessage() { return null; }
+      };
+    });
+  }
+  page.cdp = await page.createCDPSession();
+  return page;
+}
+
 async function open(page, address = url()) {
   await page.goto(address);
   await page.waitForFunction(() => window.picquizBoot && window.picquizBoot.firstFrameMs, { timeout: 30000 });
@@ -168,8 +194,11 @@ async function checkSpoken(page, q, drawn, before) {
 
 /// Plays one whole game by touch from the screen it is on (splash, start or end) to the end
 /// screen, taking a screenshot of every screen the first time it shows; with voice, checks every
-/// question's prompts (checkSpoken).
-async function playGame(page, dir, { voice = false } = {}) {
+/// question's prompts (checkSpoken). Options besides: the character (from the start screen),
+/// which button answers question q (a different one each question), what to do after each
+/// answer's result, and what to wait for before the last answer.
+async function playGame(page, dir, { voice = false, character = 2, answer = (q) => `ans${((q - 1) % 4) + 1}_btn`,
+                                     afterAnswer = async () => {}, beforeLast = async () => {} } = {}) {
   const seen = new Set();
   // Prompt files of the texts drawn so far: the tutorial's words, said before any option.
   const drawn = new Set(tutorialWords.map((t) => promptFile.get(t)));
@@ -194,7 +223,7 @@ async function playGame(page, dir, { voice = false } = {}) {
     await waitFor(page, 'character selection', (x) => x.screen === 'charactor');
     await sleep(300);
     await snap('charactor');
-    await tap(page, 'chara02_btn');
+    await tap(page, `chara0${character}_btn`);
     before = await state(page);
     await tapWhenShown(page, 'nextPG_btn');
   } else {
@@ -218,9 +247,11 @@ async function playGame(page, dir, { voice = false } = {}) {
       // The first question photographed waits for its picture's iris to open whole.
       await sleep(dir && !seen.has('game') ? 2200 : 400);
       await snap('game');
-      await tap(page, `ans${((q - 1) % 4) + 1}_btn`);
+      if (q === 10) await beforeLast();
+      await tap(page, await answer(q, await state(page)));
     }
     s = await waitFor(page, `the result of question ${q}`, (x) => x.screen === 'success' || x.screen === 'failure');
+    await afterAnswer(q);
     if (q < 10) {
       await sleep(300);
       // Photographed once the points have counted up to the score.
@@ -240,6 +271,18 @@ async function playGame(page, dir, { voice = false } = {}) {
   // A hat earned shows its notice; its OK closes it.
   if (await shown(page, 'award_hat_notice_mc.award_notice_OK_btn')) await tap(page, 'award_hat_notice_mc.award_notice_OK_btn');
   return s;
+}
+
+// The right option of the question on screen, from the bank the game shows it from.
+const bankLines = {};
+async function rightAnswer(page, s) {
+  if (!bankLines[s.category]) {
+    const file = path.join(__dirname, '..', '..', 'content', `${s.category}.jsonl`);
+    bankLines[s.category] = fs.readFileSync(file, 'utf8').split('\n').filter((l) => l.trim());
+  }
+  const answer = JSON.parse(bankLines[s.category][s.getQu]).answer;
+  for (let n = 1; n <= 4; n++) if ((await element(page, `ans${n}_text`)).text === answer) return `ans${n}_btn`;
+  throw new Error(`no option reads "${answer}"`);
 }
 
 /// Waits until every store save the page started has committed to IndexedDB.
@@ -517,6 +560,67 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     const s = await waitFor(page, 'the start screen', (x) => x.screen === 'start');
     assert.equal(s.keepAwake, true, 'the phone hooks are on');
     await page.close();
+  });
+
+  await t.test('two tabs playing at once lose nothing', async () => {
+    // Each tab has the store folder in its memory. Tab a finishes a game of right answers (its
+    // best and a hat) while tab b, loaded before and deaf to a's news, plays on with every other
+    // answer at least right (its best beats the one it loaded with); b's last answer waits for
+    // a's saves. Neither tab's game may be lost, and no shown value may go backwards.
+    const started = Date.now();
+    await current.close();
+    const a = await tabOfItsOwn(360, 800);
+    const b = await tabOfItsOwn(360, 800, { deaf: true });
+    await Promise.all([open(a), open(b)]);
+    await Promise.all([waitFor(a, 'the start screen', (x) => x.screen === 'start'), waitFor(b, 'the start screen', (x) => x.screen === 'start')]);
+    const before = (await state(a)).store;
+    assert.deepEqual((await state(b)).store, before);
+    const hat = (c) => `chara0${c}_clear`;
+    const aCharacter = [1, 2, 3, 4].find((c) => before[hat(c)] !== 1) || 4;
+    const bCharacter = aCharacter === 1 ? 2 : 1;
+    const views = new Map([[a, before], [b, before]]);
+    const noneBack = async (page, when) => {
+      const now = (await state(page)).store;
+      for (const [k, v] of Object.entries(views.get(page))) {
+        if (k !== 'highscoreCharactor') assert.ok(now[k] >= v, `${k} went back from ${v} to ${now[k]} ${when}`);
+      }
+      views.set(page, now);
+    };
+    let aSaved = null;
+    const aDone = new Promise((resolve) => { aSaved = resolve; });
+    const [ga, gb] = await Promise.all([
+      playGame(a, null, { character: aCharacter, answer: (q, s) => rightAnswer(a, s),
+                          afterAnswer: (q) => noneBack(a, `in tab a after answer ${q}`) })
+        .then(async (s) => { await saved(a); aSaved(); return s; }),
+      waitFor(a, 'tab a at its third question', (x) => x.screen === 'game' && x.questionNo >= 3)
+        .then(() => playGame(b, null, { character: bCharacter, answer: (q, s) => (q % 2 ? rightAnswer(b, s) : `ans${((q - 1) % 4) + 1}_btn`),
+                                        afterAnswer: (q) => noneBack(b, `in tab b after answer ${q}`),
+                                        beforeLast: () => aDone })),
+    ]);
+    await saved(b);
+    assert.ok(ga.score >= 1200, `tab a's game of right answers scored ${ga.score}`);
+    const expected = { ...before, played: 1, totalScore: (before.totalScore || 0) + ga.score + gb.score };
+    expected[hat(aCharacter)] = 1;
+    if (gb.score >= 1200) expected[hat(bCharacter)] = 1;
+    const best = Math.max(before.highscore || 0, ga.score, gb.score);
+    expected.highscore = best;
+    expected.highscoreCharactor = best === (before.highscore || 0) ? before.highscoreCharactor : best === ga.score ? aCharacter : bCharacter;
+    console.log(`# two tabs: a's game ${ga.score}, b's ${gb.score}; total ${before.totalScore} -> ${expected.totalScore}; ` +
+                `b brought in ${await b.evaluate(() => Module.picquizStore.broughtIn)} records at its saves`);
+    await noneBack(b, 'after both games');
+    assert.deepEqual((await state(b)).store, expected, 'b\'s last save brought a\'s game in');
+    // a heard of b's save: its next opening shows both games, before a saves anything.
+    await a.waitForFunction((n) => Module.picquizStore.broughtIn > 0 && JSON.parse(Module.picquiz.query('state')).store.totalScore === n,
+                            { timeout: 5000 }, expected.totalScore);
+    await noneBack(a, 'after both games');
+    assert.deepEqual((await state(a)).store, expected);
+    for (const page of [a, b]) {
+      await open(page);
+      assert.deepEqual((await state(page)).store, expected, 'a reload finds both games');
+      assert.deepEqual(await page.evaluate(() => FS.readdir('/store').filter((f) => f !== '.' && f !== '..')), ['saveDava.sqlite']);
+    }
+    await Promise.all([a.close(), b.close()]);
+    console.log(`# two tabs: ${((Date.now() - started) / 1000).toFixed(1)} s`);
   });
 
   await t.test('on a desktop browser the phone hooks stay off', async () => {
