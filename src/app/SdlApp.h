@@ -5,7 +5,8 @@
 #include "app/Game.h"
 #include "platform/sdl/SdlPlatform.h"
 namespace pq {
-/// Opens the window and plays; with a script, runs it in real time. Returns the exit status.
+/// Opens the window and plays; with a script, runs it in real time, the game's clock moving only by
+/// the script's waits. Returns the exit status.
 int runWindow(const GameOptions& options, const std::string& script, bool phone);
 
 /// The game in its window, one turn of the loop at a time, for a host that owns the loop (a
