@@ -13,9 +13,9 @@ namespace {
 void BM_WholeGame(benchmark::State& state) {
   const std::string script = pq::bench::wholeGameScript();
   std::uint64_t frames = 0;
-  pq::GameAssets assets;  // the games of this benchmark share one parse of the layout
+  pq::bench::SharedGames shared;  // the games of this benchmark share the layout's parse and the pictures' sizes
   for (auto _ : state) {
-    if (std::string why = pq::bench::playWholeGame(script, PICQUIZ_DATA_DIR, assets, &frames); !why.empty()) {
+    if (std::string why = pq::bench::playWholeGame(script, PICQUIZ_DATA_DIR, shared, &frames); !why.empty()) {
       state.SkipWithError(why.c_str());
       return;
     }

@@ -31,11 +31,22 @@ inline std::string wholeGameScript() {
 /// Virtual time the script lets pass, in ms.
 constexpr std::int64_t kWholeGameMs = 1000 + 100 + 100 + 9 * 1500 + 8 * 100 + 2000;
 
-/// Plays the script once in a new game sharing assets with the owner's other games; empty on
+/// What a program that plays game after game shares among them: the parsed layout, the
+/// pictures' sizes and the device's architecture, each found once.
+struct SharedGames {
+  GameAssets assets;
+  ImageInfoCache pictureSizes;
+  std::string architecture = deviceArchitecture();
+};
+
+/// Plays the script once in a new game sharing what the owner's other games share; empty on
 /// success, else why it failed. *frames: frames run.
-inline std::string playWholeGame(const std::string& script, const std::string& dataRoot, GameAssets& assets,
+inline std::string playWholeGame(const std::string& script, const std::string& dataRoot, SharedGames& shared,
                                  std::uint64_t* frames) {
   auto platform = std::make_unique<HeadlessPlatform>(dataRoot, std::make_unique<MemoryStoreService>());
+  platform->pictureSizes = &shared.pictureSizes;
+  platform->setArchitecture(shared.architecture);
+  GameAssets& assets = shared.assets;
   GameOptions options;
   options.seed = 11;
   options.seeded = true;

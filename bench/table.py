@@ -131,6 +131,11 @@ def main():
     resize = [own(r) for r in frames if r["phase"] == "resize"]
     row("4. frame while the window is resized, own max", "ms", max(resize), f"< {FRAME_BUDGET_MS:.1f} ms",
         max(resize) < FRAME_BUDGET_MS)
+    cold = [r for r in csv.DictReader(open(f"{work}/frames-cold.tsv"), delimiter="\t")
+            if r["phase"] not in ("floor", "resize")]
+    row("4. first launch ever (no drawings on disk): frames over 16.7 ms", "frames",
+        sum(own(r) >= FRAME_BUDGET_MS for r in cold))
+    row("4. first launch ever: its first frame, own", "ms", own(cold[0]))
 
     start = json.load(open(f"{work}/startup.json"))
     for renderer, s in start.items():
@@ -139,10 +144,13 @@ def main():
         sampled(f"5. first launch ever ({renderer}, no art cache)", "ms", s["game_cold"])
 
     games = [line.split() for line in open(f"{work}/games.txt") if line.startswith("game ")]
-    peaks = {int(k): int(p) / 1024 for _, k, p, _ in games}
+    peaks = {int(g[1]): int(g[2]) / 1024 for g in games}
+    textures = {int(g[1]): int(g[4]) / 1024 for g in games if len(g) > 4}
     n = max(peaks)
     row(f"6. peak memory after {n} games in one window (floor: after 1)", "MiB", peaks[n], f"<= 1.05x floor",
         peaks[n] <= 1.05 * peaks[1], floor=peaks[1])
+    if textures:
+        row(f"6. = of which textures after {n} games (after 1 as floor)", "MiB", textures[n], floor=textures[1])
     v, f = (int(open(f"{work}/{x}").read().split()[-1]) / 1024 for x in ("rss_game.txt", "rss_floor.txt"))
     row("6. peak memory, a scripted game in the window (floor: minimal SDL2)", "MiB", v, "<= 1.5x floor", v <= 1.5 * f,
         floor=f)
@@ -154,6 +162,8 @@ def main():
         pictures[name] = [float(x) for x in samples]
     sampled("7. picture load to texture (floor: libjpeg-turbo decode alone)", "ms", pictures["picture_to_texture"],
             pictures["picture_floor_decode"], "<= 1.5x floor", lambda v, f: v <= 1.5 * f)
+    sampled("7. the same through SDL_image, as before (floor: decode alone)", "ms", pictures["picture_sdl_image"],
+            pictures["picture_floor_decode"])
 
     for extra in args:
         if os.path.exists(extra):

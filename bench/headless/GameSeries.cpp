@@ -3,7 +3,8 @@
 //
 // Under callgrind (valgrind --tool=callgrind --collect-atstart=no) it also collects and dumps the
 // instructions of games 2-11 and of the last ten, one dump per game named "game K", so the
-// comparison does not depend on how busy the machine is.
+// comparison does not depend on how busy the machine is. With a third argument "profile" it
+// leaves callgrind alone, for a whole profile (--toggle-collect='pq::bench::playWholeGame*').
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,18 +21,19 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: game_series DATA_ROOT GAMES\n");
+    std::fprintf(stderr, "usage: game_series DATA_ROOT GAMES [profile]\n");
     return 2;
   }
   const std::string data = argv[1];
   const int games = std::atoi(argv[2]);
+  const bool marks = !(argc > 3 && std::string(argv[3]) == "profile");
   const std::string script = pq::bench::wholeGameScript();
-  pq::GameAssets assets;  // one program playing game after game shares one parse of the layout
+  pq::bench::SharedGames shared;  // one program playing game after game shares the layout's parse and more
   for (int k = 1; k <= games; ++k) {
-    const bool counted = (k >= 2 && k <= 11) || k > games - 10;
+    const bool counted = marks && ((k >= 2 && k <= 11) || k > games - 10);
     if (counted) CALLGRIND_TOGGLE_COLLECT;
     auto t0 = std::chrono::steady_clock::now();
-    std::string why = pq::bench::playWholeGame(script, data, assets, nullptr);
+    std::string why = pq::bench::playWholeGame(script, data, shared, nullptr);
     auto t1 = std::chrono::steady_clock::now();
     if (counted) {
       CALLGRIND_TOGGLE_COLLECT;

@@ -1,6 +1,7 @@
 #pragma once
-/// GameAssets: what the games one owner creates may share: the parsed layout, and the knowledge
-/// that every art file it names was found in a data folder. The owner (the program, a test
+/// GameAssets: what the games one owner creates may share: the parsed layout, the knowledge that
+/// every art file it names was found in a data folder, and the question records decoded so far
+/// (the banks never change). The owner (the program, a test
 /// fixture, a benchmark, a fuzzer) keeps it and passes it to each Game::create; a fresh one
 /// shares nothing.
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/display/LayoutCache.h"
+#include "quiz/RecordText.h"
 
 namespace pq {
 
@@ -16,8 +18,11 @@ class GameAssets {
   /// The layout of the installed files under dataRoot, every art file it names checked present
   /// (once per parse and data folder); on failure nothing, and why, naming the file, in *error.
   std::shared_ptr<const Layout> layout(const std::string& dataRoot, std::string* error);
+  /// The question records its games decoded, held by each game too.
+  const std::shared_ptr<DecodedRecords>& records() const { return records_; }
 
  private:
+  std::shared_ptr<DecodedRecords> records_ = std::make_shared<DecodedRecords>();
   LayoutCache layouts_;
   std::weak_ptr<const Layout> checkedLayout_;
   std::string checkedRoot_;

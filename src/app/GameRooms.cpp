@@ -20,9 +20,9 @@ namespace pq {
 
 namespace {
 
-template <class S>
-S* add(TagCloud& tc, const std::string& id) {
-  auto screen = std::make_unique<S>(tc);
+template <class S, class... More>
+S* add(TagCloud& tc, const std::string& id, More&... more) {
+  auto screen = std::make_unique<S>(tc, more...);
   S* raw = screen.get();
   tc.addScreen(id, std::move(screen));
   return raw;
@@ -36,8 +36,9 @@ void GameRooms::addScreens(TagCloud& tc) {
   award = add<AwardScreen>(tc, "award");
   charactor = add<CharactorScreen>(tc, "charactor");
   game = add<GameScreen>(tc, "game");
+  game->shareRecords(records);
   success = add<SuccessScreen>(tc, "success");
-  failure = add<FailureScreen>(tc, "failure");
+  failure = add<FailureScreen>(tc, "failure", *game);
   end = add<EndScreen>(tc, "end");
 }
 

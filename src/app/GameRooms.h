@@ -3,11 +3,14 @@
 /// the quiz and the progress rooms, the behaviour of the layout's figures (panels, dialogs, the
 /// tutorial, the hat notice, the award list, the king figures) and the question banks.
 
+#include <memory>
+
 #include "shell/Rooms.h"
 
 namespace pq {
 
 class AwardScreen;
+class DecodedRecords;
 class CharactorScreen;
 class EndScreen;
 class FailureScreen;
@@ -21,6 +24,9 @@ class GameRooms final : public Rooms {
   void addScreens(TagCloud& tc) override;
   void elementCreated(Element& e, TagCloud& tc) override;
   std::unique_ptr<QuestionBank> makeBank(std::string_view key) override;
+
+  /// Records other games of the same owner decoded, read by the game screen; null for none.
+  std::shared_ptr<DecodedRecords> records;
 
   // The screens, owned by the controller once addScreens has run.
   SplashScreen* splash = nullptr;

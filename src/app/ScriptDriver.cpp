@@ -1,6 +1,5 @@
 #include "app/ScriptDriver.h"
 
-#include <sstream>
 #include <vector>
 
 #include "platform/DecimalParse.h"
@@ -12,10 +11,18 @@ namespace pq {
 
 namespace {
 
+/// The line's words, split where a stream would split them (blanks, tabs, line and page breaks),
+/// without making a stream for every line.
 std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
   std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && blank(line[i])) ++i;
+    std::size_t start = i;
+    while (i < line.size() && !blank(line[i])) ++i;
+    if (i > start) out.emplace_back(line, start, i - start);
+  }
   return out;
 }
 

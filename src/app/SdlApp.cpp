@@ -203,6 +203,12 @@ class Window {
 
 }  // namespace
 
+void addAudioState(const SdlPlatform& platform, nlohmann::json& state) {
+  const SdlPlatform::Played& p = platform.played();
+  state["audio"] = {{"device", platform.audioOpen()}, {"played", p.count}, {"lastPlayed", p.name}, {"level", p.level},
+                    {"prompts", p.prompts}, {"lastPrompt", p.lastPromptText}};
+}
+
 int runWindow(const GameOptions& options, const std::string& script, bool phone) {
   std::ifstream scriptFile;
   if (!script.empty() && script != "-") {
@@ -258,11 +264,7 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
     driver.wait = [&window](long long ms) { window.runFor(ms); };
     driver.screenshot = [&window](const std::string& file) { return window.screenshot(file); };
     driver.resize = [&window](int w, int h) { return window.resize(w, h); };
-    driver.deviceState = [&platform](nlohmann::json& state) {
-      const SdlPlatform::Played& p = platform.played();
-      state["audio"] = {{"device", platform.audioOpen()}, {"played", p.count}, {"lastPlayed", p.name}, {"level", p.level},
-                        {"prompts", p.prompts}, {"lastPrompt", p.lastPromptText}};
-    };
+    driver.deviceState = [&platform](nlohmann::json& state) { addAudioState(platform, state); };
     status = driver.run(script == "-" ? std::cin : scriptFile, std::cout, std::cerr);
   } else {
     window.runUntilDone();

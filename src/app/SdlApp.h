@@ -2,12 +2,19 @@
 /// The window: runs the game on the SDL2 backend until the player leaves.
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
+
 #include "app/Game.h"
 #include "platform/sdl/SdlPlatform.h"
 namespace pq {
 /// Opens the window and plays; with a script, runs it in real time, the game's clock moving only by
 /// the script's waits. Returns the exit status.
 int runWindow(const GameOptions& options, const std::string& script, bool phone);
+
+/// What the window's `state` adds: state["audio"], what reached the mixer (the device, the sounds
+/// and prompts handed to it, the last of each, the level).
+void addAudioState(const SdlPlatform& platform, nlohmann::json& state);
 
 /// The game in its window, one turn of the loop at a time, for a host that owns the loop (a
 /// browser page, whose main loop must give the page back after every frame).

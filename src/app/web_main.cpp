@@ -47,6 +47,7 @@ struct FrameLog {
 
 struct PageGame {
   std::unique_ptr<pq::WindowGame> window;
+  pq::WebPlatform* platform = nullptr;  ///< the window game's
   pq::WebPage page;
   FrameLog frames;
   bool firstFrame = true;
@@ -110,12 +111,14 @@ void displayedTexts(const pq::Element& e, std::string& all) {
 
 }  // namespace
 
-// What `state` or `element NAME` prints now; other lines are refused (empty answer), so a page
-// script can look but never play the game by any way but the page's own input.
+// What `state` (with the window's audio) or `element NAME` prints now; other lines are refused
+// (empty answer), so a page script can look but never play the game by any way but the page's own
+// input.
 extern "C" EMSCRIPTEN_KEEPALIVE char* picquiz_query(PageGame* g, const char* line) {
   std::string text = line ? line : "";
   if (text != "state" && text.rfind("element ", 0) != 0) return copyOut("");
   pq::ScriptDriver driver(g->window->game());
+  driver.deviceState = [g](nlohmann::json& state) { pq::addAudioState(*g->platform, state); };
   std::ostringstream out;
   std::string why;
   if (!driver.runLine(text, out, &why)) return copyOut("");
@@ -180,6 +183,7 @@ int main() {
   options.dataDir = pq::web::kStoreDir;
   auto platform = std::make_unique<pq::WebPlatform>(options.dataRoot, pq::WebStoreService::inBrowser(pq::keys::storeRules()));
   auto* g = new PageGame();  // lives as long as the page
+  g->platform = platform.get();
   std::string error;
   g->window = pq::WindowGame::open(std::move(platform), options, pq::WebPage::visible(), &error);
   if (!g->window) {

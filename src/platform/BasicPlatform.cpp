@@ -28,8 +28,14 @@ BasicPlatform::BasicPlatform(std::string dataRoot, std::unique_ptr<StoreService>
     : dataRoot_(std::move(dataRoot)),
       stores_(std::move(stores)),
       ads_(std::make_unique<OfflineAdExtension>()),
-      clock_(frameRate),
-      architecture_(deviceArchitecture()) {}
+      clock_(frameRate) {}
+
+const std::string& BasicPlatform::architecture() const {
+  // Asked of the device only when the game asks and no one has said: a program that makes many
+  // games can tell each the answer it found once.
+  if (!architecture_) architecture_ = deviceArchitecture();
+  return *architecture_;
+}
 
 BasicPlatform::~BasicPlatform() = default;
 

@@ -5,6 +5,7 @@
 /// in a window, sound and keep-awake.
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,8 +50,9 @@ class BasicPlatform : public Platform {
   void preparePrompts(const std::vector<std::string>&) override {}
   void setKeepAwake(bool on) override { keepAwake_ = on; }
   void exit() override { exited_ = true; }
-  const std::string& architecture() const override { return architecture_; }
+  const std::string& architecture() const override;
   void hideBuiltInContextMenu() override { contextMenuHidden_ = true; }
+  bool prefersReducedMotion() const override { return prefersReducedMotion_; }
   void setShowAllTopScaling() override { showAllTop_ = true; }
   ListenerList<>& activated() override { return activated_; }
   ListenerList<>& deactivated() override { return deactivated_; }
@@ -64,6 +66,8 @@ class BasicPlatform : public Platform {
   std::string resolve(const std::string& relativePath) const;
   void seed(std::uint64_t s) { rng_.seed(s); }
   void setArchitecture(std::string arch) { architecture_ = std::move(arch); }
+  /// What the device says of less movement (no device setting here: false).
+  void setPrefersReducedMotion(bool on) { prefersReducedMotion_ = on; }
   double volume() const { return volume_; }
   bool keepAwake() const { return keepAwake_; }
   bool exited() const { return exited_; }
@@ -92,7 +96,8 @@ class BasicPlatform : public Platform {
   bool exited_ = false;
   bool contextMenuHidden_ = false;
   bool showAllTop_ = false;
-  std::string architecture_;
+  bool prefersReducedMotion_ = false;
+  mutable std::optional<std::string> architecture_;
   std::string lastSound_;
   std::vector<std::string> lastPrompt_;
   int promptsAsked_ = 0;

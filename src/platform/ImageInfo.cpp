@@ -96,4 +96,10 @@ std::optional<ImageInfo> readImageInfo(const std::string& path) {
   }
 }
 
+std::optional<ImageInfo> ImageInfoCache::read(const std::string& path) {
+  auto it = known_.find(path);
+  if (it == known_.end()) it = known_.emplace(path, readImageInfo(path)).first;
+  return it->second;
+}
+
 }  // namespace pq

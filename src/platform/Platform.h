@@ -73,6 +73,9 @@ class Platform {
   /// Processor architecture as the device reports it: "ARM" on ARM processors.
   virtual const std::string& architecture() const = 0;
   virtual void hideBuiltInContextMenu() = 0;
+  /// Whether the device asks apps for less movement (a browser's prefers-reduced-motion): the
+  /// game's default until the player sets its own motion switch.
+  virtual bool prefersReducedMotion() const = 0;
   /// Scale the design area uniformly to fit, all of it visible, aligned to the top, centred across.
   virtual void setShowAllTopScaling() = 0;
 

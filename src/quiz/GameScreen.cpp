@@ -86,7 +86,7 @@ void GameScreen::getJSON() {
   } else {
     tc.getQu = -1;  // no record: the question shows no options
   }
-  auto shared = record_->decode(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt);
+  auto shared = record_->decode(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt, shared_.get());
   const nlohmann::json& record = *shared;
   {
     // What this question may say, so that the platform can have it ready when it is asked for.
@@ -133,9 +133,14 @@ void GameScreen::funDo(const std::shared_ptr<Bitmap>& picture, const ImageLoader
   tc.platform().startReveal(*tc.holder, 2000, 2);
 }
 
+std::optional<std::string> GameScreen::option(std::size_t i) {
+  TagCloud& tc = tc_;
+  return recordOption(*record_->decode(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt, shared_.get()), i);
+}
+
 void GameScreen::showAnsOption() {
   TagCloud& tc = tc_;
-  auto shared = record_->decode(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt);
+  auto shared = record_->decode(tc.qa ? tc.qa->getQuestion(tc.getQu) : std::nullopt, shared_.get());
   const nlohmann::json& record = *shared;
   std::optional<std::string> answer = recordText(record, "answer");
   for (int n = 1; n <= 4; ++n) {
@@ -204,7 +209,7 @@ void GameScreen::getAnsJSON() {
   TagCloud& tc = tc_;
   tc.removePicture();
   tc.countOn = false;
-  tc.correctAns = recordText(*record_->decode(tc.qa ? tc.qa->getAnswer(tc.getQu) : std::nullopt), "answer");
+  tc.correctAns = recordText(*record_->decode(tc.qa ? tc.qa->getAnswer(tc.getQu) : std::nullopt, shared_.get()), "answer");
   int k = tc.questionNo;
   if (tc.userAns && tc.correctAns && *tc.userAns == *tc.correctAns) {
     tc.enter("success");

@@ -3,6 +3,7 @@
 /// taking the chosen option to judgement. The first-game tutorial is a part of it.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "quiz/Countdown.h"
@@ -12,6 +13,7 @@
 namespace pq {
 
 class Bitmap;
+class DecodedRecords;
 class ImageLoader;
 class LastRecord;
 class TagCloud;
@@ -38,6 +40,10 @@ class GameScreen final : public Screen {
   /// Judges userAns against the record's answer, enters "success" or "failure", records the points.
   void getAnsJSON();
 
+  /// Option i (0 to 3) of the current question's record, decoded once for the question; nothing
+  /// when the record has no such text.
+  std::optional<std::string> option(std::size_t i);
+
   /// The current question's caption (the question printed on its picture); empty when none.
   std::string question() const;
   /// Says the question again (the picture's speaker), or option n's text (its speaker). Answers nothing.
@@ -47,12 +53,16 @@ class GameScreen final : public Screen {
   /// reading aloud is on; hides them all otherwise.
   void refreshSpeakers();
 
+  /// Reads records through shared (records its owner's other games decoded); null: decodes its own.
+  void shareRecords(std::shared_ptr<DecodedRecords> shared) { shared_ = std::move(shared); }
+
   Countdown countdown;
   Tutorial tutorial;
 
  private:
   TagCloud& tc_;
   std::unique_ptr<LastRecord> record_;  ///< the current question's record, decoded once
+  std::shared_ptr<DecodedRecords> shared_;
   bool optionsShown_ = false;            ///< showAnsOption ran for the current question
 };
 

@@ -6,7 +6,7 @@
 #include "platform/Store.h"
 #include "platform/display/Utf16.h"
 #include "quiz/Answering.h"
-#include "quiz/RecordText.h"
+#include "quiz/GameScreen.h"
 #include "shell/ElementNames.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
@@ -84,9 +84,8 @@ void FailureScreen::showRightAnswer() {
   if (!card) return;
   card->visible = false;
   if (!tc.correctAns || !tc.qa) return;
-  nlohmann::json record = decodeRecord(tc.qa->getQuestion(tc.getQu));
   for (int n = 1; n <= 4; ++n) {
-    std::optional<std::string> option = recordOption(record, static_cast<std::size_t>(n - 1));
+    std::optional<std::string> option = game_.option(static_cast<std::size_t>(n - 1));
     if (!option || *option != *tc.correctAns) continue;
     // The option as the question showed it: its letter, shape and colour, and its text.
     card->gotoAndStop(std::string(1, static_cast<char>('A' + n - 1)));

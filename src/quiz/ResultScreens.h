@@ -11,6 +11,7 @@
 
 namespace pq {
 
+class GameScreen;
 class TagCloud;
 
 /// What both result screens share: the next-question message and the next button.
@@ -42,10 +43,12 @@ class SuccessScreen final : public ResultScreen {
 
 class FailureScreen final : public ResultScreen {
  public:
-  using ResultScreen::ResultScreen;
+  /// game: the screen whose question this one answers (its record, decoded once, is read here).
+  FailureScreen(TagCloud& tc, GameScreen& game) : ResultScreen(tc), game_(game) {}
   void enter() override;
 
  private:
+  GameScreen& game_;
   /// Shows the right option kindly, as the question showed it (letter, shape, text); nothing when
   /// no option holds the answer.
   void showRightAnswer();

@@ -30,8 +30,10 @@ TagCloud::TagCloud(Platform& platform, Stage& stage, Rooms& rooms)
   if (platform_.architecture() == "ARM") hooks_ = std::make_unique<DeviceHooks>(*this);
   // 5. Advertising start-up, on every architecture.
   adStart(platform_);
-  // The player's own choice from an earlier run, before anything is drawn: less movement.
-  stage_.reducedMotion = flagTest(store().read(keys::kReducedMotion));
+  // Less movement, before anything is drawn: the player's own choice from an earlier run, or
+  // until there is one, what the device asks for.
+  const std::optional<double> motion = store().read(keys::kReducedMotion);
+  stage_.reducedMotion = motion ? flagTest(motion) : platform_.prefersReducedMotion();
   // A quiet notice, over every screen, while what the player earns cannot be saved (a full or
   // read-only device, a store that cannot be read). The store tells when that changes.
   saving_ = &store();
@@ -101,26 +103,26 @@ void TagCloud::savingNotice() {
   if (saving_) setVisible(names::saveNotice_mc, !saving_->savingProblem().empty());
 }
 
-TextField* TagCloud::text(const std::string& path) const {
-  auto e = el(path);
-  return e && e->kind() == ElementKind::Text ? static_cast<TextField*>(e.get()) : nullptr;
+TextField* TagCloud::text(std::string_view path) const {
+  Element* e = stage_.lookup(path);
+  return e && e->kind() == ElementKind::Text ? static_cast<TextField*>(e) : nullptr;
 }
 
-Figure* TagCloud::figure(const std::string& path) const {
-  auto e = el(path);
-  return e && e->kind() == ElementKind::Figure ? static_cast<Figure*>(e.get()) : nullptr;
+Figure* TagCloud::figure(std::string_view path) const {
+  Element* e = stage_.lookup(path);
+  return e && e->kind() == ElementKind::Figure ? static_cast<Figure*>(e) : nullptr;
 }
 
-void TagCloud::setVisible(const std::string& path, bool visible) const {
-  if (auto e = el(path)) e->visible = visible;
+void TagCloud::setVisible(std::string_view path, bool visible) const {
+  if (Element* e = stage_.lookup(path)) e->visible = visible;
 }
 
-void TagCloud::setText(const std::string& path, const std::string& value) const {
+void TagCloud::setText(std::string_view path, const std::string& value) const {
   if (auto* t = text(path)) t->text = value;
 }
 
-void TagCloud::wire(const std::string& path, const std::string& op, std::function<void()> fn) {
-  if (auto e = el(path)) e->addListener(PointerKind::Click, {this, op}, [fn = std::move(fn)](const PointerEvent&) { fn(); });
+void TagCloud::wire(std::string_view path, const std::string& op, std::function<void()> fn) {
+  if (Element* e = stage_.lookup(path)) e->addListener(PointerKind::Click, {this, op}, [fn = std::move(fn)](const PointerEvent&) { fn(); });
 }
 
 void TagCloud::removePicture() {
@@ -128,7 +130,7 @@ void TagCloud::removePicture() {
   cloud = false;
 }
 
-void TagCloud::characterLook(const std::string& figurePath, int n) {
+void TagCloud::characterLook(std::string_view figurePath, int n) {
   Figure* f = figure(figurePath);
   if (!f || n < 1 || n > 4) return;
   bool hat = flagTest(store().read(keys::charaClear(n)));

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -59,17 +60,17 @@ class TagCloud : public GameState {
   Store& store();
   /// The game's voice: questions, options and tutorial steps spoken aloud.
   ReadAloud& voice() { return *voice_; }
-  ElementPtr el(const std::string& path) const { return stage_.find(path); }
-  TextField* text(const std::string& path) const;
-  Figure* figure(const std::string& path) const;
-  void setVisible(const std::string& path, bool visible) const;
-  void setText(const std::string& path, const std::string& value) const;
+  ElementPtr el(std::string_view path) const { return stage_.find(path); }
+  TextField* text(std::string_view path) const;
+  Figure* figure(std::string_view path) const;
+  void setVisible(std::string_view path, bool visible) const;
+  void setText(std::string_view path, const std::string& value) const;
   /// Wires a press on path to op; wiring the same op again adds nothing, from whichever screen.
-  void wire(const std::string& path, const std::string& op, std::function<void()> fn);
+  void wire(std::string_view path, const std::string& op, std::function<void()> fn);
   /// Takes the question picture's container off the display, when it is on it, and clears `cloud`.
   void removePicture();
   /// Shows character n's look on a figure: hat look when its flag test holds, else plain.
-  void characterLook(const std::string& figurePath, int n);
+  void characterLook(std::string_view figurePath, int n);
   /// Shows or hides a cup by character n's flag test.
   void cupRule(Element* cup, int n);
   /// Shows the saving notice while the store says the progress cannot be saved, hides it else.

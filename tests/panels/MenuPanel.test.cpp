@@ -249,5 +249,39 @@ TEST_F(MenuPanelTest, TheMotionSwitchIsRememberedInItsOwnStoreKey) {
   EXPECT_FALSE(shown("menu_mc.menu_motion_Off_btn"));
 }
 
+// A device that asks for less movement gets it until the player chooses; once set, the stored
+// switch wins either way.
+TEST_F(MenuPanelTest, TheDevicesLessMotionIsTheDefaultUntilTheSwitchIsSet) {
+  struct Case {
+    std::optional<double> stored;
+    bool deviceAsks, still;
+  };
+  for (const Case c : {Case{std::nullopt, true, true}, Case{std::nullopt, false, false}, Case{0, true, false},
+                       Case{1, false, true}, Case{1, true, true}}) {
+    SCOPED_TRACE(std::string("stored ") + (c.stored ? std::to_string(*c.stored) : "nothing") + ", device " +
+                 (c.deviceAsks ? "asks" : "does not ask"));
+    initialStore.clear();
+    if (c.stored) initialStore = {{"reducedMotion", *c.stored}};
+    deviceAsksLessMotion = c.deviceAsks;
+    launch();
+    EXPECT_EQ(game->stage().reducedMotion, c.still) << "from the splash on";
+    wait(1000);
+    openMenu();
+    EXPECT_EQ(shown("menu_mc.menu_motion_Off_btn"), c.still) << "the switch shows what is in force";
+    EXPECT_EQ(stored("reducedMotion"), c.stored) << "the default is not written";
+  }
+  // The player turns motion back on where the device asked for less: that holds in the next run.
+  initialStore.clear();
+  deviceAsksLessMotion = true;
+  launchToStart();
+  openMenu();
+  tap("menu_mc.menu_motion_Off_btn");
+  EXPECT_FALSE(game->stage().reducedMotion);
+  EXPECT_EQ(stored("reducedMotion"), 0);
+  initialStore = {{"reducedMotion", 0}};
+  launchToStart();
+  EXPECT_FALSE(game->stage().reducedMotion);
+}
+
 }  // namespace
 }  // namespace pq::test

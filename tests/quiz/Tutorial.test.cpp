@@ -71,6 +71,7 @@ TEST_F(TutorialTest, StepTwoPointsAtTheHighlightAndNeitherStepCoversThePicture) 
   auto overlaps = [](Box a, Box b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; };
   const Box picture{0, 32, 320, 232};
   std::set<int> rows;
+  Motion pulse;
   for (seed = 1; seed <= 40 && rows.size() < 4; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     launchToStart();
@@ -87,12 +88,23 @@ TEST_F(TutorialTest, StepTwoPointsAtTheHighlightAndNeitherStepCoversThePicture) 
     EXPECT_FALSE(overlaps(tag, picture));
     EXPECT_TRUE(tag.y >= glow.y && tag.y + tag.h <= glow.y + glow.h) << "the tag stands on the highlighted row";
     EXPECT_TRUE(tag.x > glow.x + glow.w / 2 && tag.x + tag.w <= glow.x + glow.w) << "at its right end";
+    // Every option keeps its speaker, and none lies under the tag.
+    for (int n = 1; n <= 4; ++n) {
+      const std::string speaker = "ans" + std::to_string(n) + "_say_btn";
+      EXPECT_TRUE(shown(speaker)) << speaker;
+      EXPECT_FALSE(overlaps(tag, box(speaker))) << speaker;
+    }
+    pulse = el("ans_mc")->motion;
+    // A finger on the tag answers: the press goes through it to the highlight.
+    tap("gameStep2_mc");
+    EXPECT_EQ(tc().screen(), "success");
+    EXPECT_EQ(tc().addScoreList[0], 250);
   }
   EXPECT_EQ(rows.size(), 4u) << "the right answer was on every row at least once";
 
   // The highlight visibly pulses: within each second it fades by more than half and comes back,
   // and two frames a quarter of a second apart look different at most moments.
-  const Motion& glow = el("ans_mc")->motion;
+  const Motion& glow = pulse;
   ASSERT_EQ(glow.kind, MotionKind::Pulse);
   double faintest = 1, brightest = 0;
   int differ = 0, moments = 0;

@@ -22,6 +22,7 @@ void GameFixture::launch() {
   }
   auto p = std::make_unique<HeadlessPlatform>(dataRoot, std::move(stores));
   headless = p.get();
+  p->setPrefersReducedMotion(deviceAsksLessMotion);
   GameOptions o;
   o.seed = seed;
   o.seeded = true;

@@ -60,6 +60,8 @@ class GameFixture : public ::testing::Test {
   std::string storeVfs;
   std::string arch = "x86_64";
   std::uint64_t seed = 7;
+  /// What the device says of less movement (a browser's prefers-reduced-motion).
+  bool deviceAsksLessMotion = false;
   /// Installed files the game reads (layout, pictures); a test may point it elsewhere.
   std::string dataRoot = PICQUIZ_DATA_DIR;
   HeadlessPlatform* headless = nullptr;

@@ -131,16 +131,16 @@ def tutorial():
                 button_art("OK_btn.svg", OK_AT[2], OK_AT[3], "OK", C["leaf"], C["leafDeep"], 20))
     step1 = {"name": "gameStep1_mc", "kind": "figure", "x": x, "y": y, "w": w, "h": h, "steps": 121,
              "stepArt": frames, "solid": True, "children": [ok]}
-    # Step 2 points at the highlight from the right end of its row, where the short answers of the
-    # first game leave room; the game moves it to the row the highlight is on. Presses go through
-    # it to the highlight under it.
+    # Step 2 points at the highlight from the right end of its row, between the longest answer's
+    # text and the row's speaker: a pointing hand, which a child who cannot read yet takes in (the
+    # voice says "Tap the glowing answer!"). The game moves it to the row the highlight is on.
+    # Presses go through it to the highlight under it.
     tag = (f'<path d="M2 20 L14 10 V30 Z" fill="#ffffff" stroke="{C["coral"]}" stroke-width="3" stroke-linejoin="round"/>' +
-           rounded(72, 40, "#ffffff", C["coral"], 14, 3, x=12) +
+           rounded(STEP2_W - 12, 40, "#ffffff", C["coral"], 14, 3, x=12) +
            f'<rect x="12.5" y="13" width="4" height="14" fill="#ffffff"/>' +
-           f'<g transform="translate(20 21) scale(0.62) translate(-20 -21)">{hand(20, 21, turn=-90)}</g>' +
-           label(84, 40, "Tap!", 15, x=63, y=26))
-    step2 = shape("gameStep2_mc", STEP2_DX + 8, 270 + STEP2_DY, 84, 40, svg("gameStep2.svg", 84, 40, tag), solid=False,
-                  kind="figure")
+           f'<g transform="translate(17 21) scale(0.7) translate(-17 -21)">{hand(17, 21, turn=-90)}</g>')
+    step2 = shape("gameStep2_mc", STEP2_DX + 8, 270 + STEP2_DY, STEP2_W, 40, svg("gameStep2.svg", STEP2_W, 40, tag),
+                  solid=False, kind="figure")
     glow = (f'<rect x="2.5" y="2.5" width="299" height="43" rx="16" fill="{C["sun"]}" fill-opacity="0.3" '
             f'stroke="{C["sun"]}" stroke-width="5"/>'
             f'<rect x="0.5" y="0.5" width="303" height="47" rx="17" fill="none" stroke="{C["coralDeep"]}" stroke-width="1.5"/>' +
@@ -151,7 +151,7 @@ def tutorial():
 
 
 # Where step 2 stands relative to the highlighted option's button.
-STEP2_DX, STEP2_DY = 172, 4  # left of the option's speaker
+STEP2_DX, STEP2_DY, STEP2_W = 206, 4, 50  # ends just left of the option's speaker
 
 
 def loading():

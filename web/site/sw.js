@@ -1,15 +1,15 @@
 // Service worker: after the first visit the game plays offline. The build fills in the version
-// (a hash of every file below), the files the page needs to start, and the pictures' cache name.
+// (a hash of every file below), the files the page needs to start, and the media's cache name.
 'use strict';
 
 const VERSION = '@VERSION@';
 const CORE = @CORE@;
 const CORE_CACHE = 'picquiz-core-' + VERSION;
-// Files fetched when the game needs them (question pictures, other media): kept as they come.
-const MEDIA_CACHE = 'picquiz-media-@PICTURES_VERSION@';
-// Pictures of the banks the game plays, fetched in the background once the game is installed, so
-// that a later visit without a network still shows them.
-const WARM_LIST = 'offline-pictures.json';
+// Files fetched when the game needs them (question pictures, spoken prompts): kept as they come.
+const MEDIA_CACHE = 'picquiz-media-@MEDIA_VERSION@';
+// Pictures and prompts of the banks the game plays, fetched in the background once the game is
+// installed, so that a later visit without a network still shows and says them.
+const WARM_LIST = 'offline-media.json';
 const WARM_AT_ONCE = 4;
 
 self.addEventListener('install', (event) => {
@@ -22,8 +22,8 @@ self.addEventListener('activate', (event) => {
       if (name.startsWith('picquiz-') && name !== CORE_CACHE && name !== MEDIA_CACHE) await caches.delete(name);
     await self.clients.claim();
   })());
-  // Not waited for: the game is playable before the pictures are all here.
-  warmPictures();
+  // Not waited for: the game is playable before the media are all here.
+  warmMedia();
 });
 
 const scopePath = new URL(self.registration.scope).pathname;
@@ -34,7 +34,7 @@ function isMedia(url) {
          !url.pathname.endsWith('/sw.js');
 }
 
-async function warmPictures() {
+async function warmMedia() {
   const connection = self.navigator && self.navigator.connection;
   if (connection && connection.saveData) return;
   try {
@@ -55,12 +55,12 @@ async function warmPictures() {
     };
     await Promise.all(Array.from({ length: WARM_AT_ONCE }, worker));
   } catch (e) {
-    // No list or no network: pictures are still cached as the game fetches them.
+    // No list or no network: media are still cached as the game fetches them.
   }
 }
 
 self.addEventListener('message', (event) => {
-  if (event.data === 'picquiz-warm') event.waitUntil(warmPictures());
+  if (event.data === 'picquiz-warm') event.waitUntil(warmMedia());
 });
 
 self.addEventListener('fetch', (event) => {

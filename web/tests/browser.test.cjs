@@ -1,8 +1,10 @@
 // The web game in Debian's chromium, headless, driven through puppeteer-core by touch as a phone
 // would: first download, the canvas at the device's pixels, every character in the packed fonts,
-// a whole game from splash to end at 360x800 and 412x915 with a screenshot of each screen, the
-// countdown paused while the page is hidden (emulated ARM phone), the back gesture, progress kept
-// across reloads and a killed tab, and play with the server gone (service worker).
+// a whole game from splash to end at 360x800 and 412x915 with a screenshot of each screen, each
+// question's spoken prompts fetched when it is drawn and heard by the mixer, the countdown paused
+// while the page is hidden (emulated ARM phone), the back gesture, progress kept across reloads
+// and a killed tab, play with the server gone (service worker), the device's reduced motion, and
+// two tabs playing at once losing nothing of each other's progress.
 //
 // usage: node web/tests/browser.test.cjs SITE_DIR SCREENSHOT_DIR
 'use strict';
@@ -46,6 +48,16 @@ function stopServer() {
 }
 const url = (p = '') => `http://127.0.0.1:${port}/${p}`;
 
+// --- The site's spoken prompts: file by text, as the prompt maker listed them (the tutorial's two
+// steps first, then the banks' texts).
+const promptFile = new Map();
+for (const line of fs.readFileSync(path.join(site, 'prompts', 'prompts.tsv'), 'utf8').split('\n')) {
+  if (!line || line.startsWith('#')) continue;
+  const [file, text] = line.split('\t');
+  promptFile.set(text, file);
+}
+const tutorialWords = [...promptFile.keys()].slice(0, 2);
+
 // --- Chromium: Debian's, headless; no sandbox only when running as root, where it cannot start.
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'picquiz-chromium-'));
 let browser = null;
@@ -64,13 +76,45 @@ const PHONE_UA = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (K
 const PHONE_UA_DATA = { platform: 'Android', platformVersion: '14', architecture: 'arm', model: 'Pixel 8', mobile: true,
   bitness: '64', brands: [{ brand: 'Chromium', version: '126' }] };
 
-/// A tab emulating a touch phone of w x h CSS pixels (an ARM phone unless desktop).
-async function phoneTab(w, h, { desktop = false } = {}) {
-  const page = await browser.newPage();
+/// A tab emulating a touch phone of w x h CSS pixels (an ARM phone unless desktop), in the browser's
+/// own profile or in another context (a profile of its own: no store, no service worker yet). It
+/// keeps the prompt files it asked the site for, in order, in page.promptsFetched.
+async function phoneTab(w, h, { desktop = false, context = browser } = {}) {
+  const page = await context.newPage();
+  page.promptsFetched = [];
+  page.on('request', (r) => {
+    const p = new URL(r.url()).pathname;
+    if (p.startsWith('/prompts/')) page.promptsFetched.push(p.slice(1));
+  });
   page.on('pageerror', (e) => console.log(`# page error: ${e.message}`));
   page.on('console', (m) => { if (m.type() === 'error') console.log(`# console: ${m.text()}`); });
   if (!desktop) await page.setUserAgent(PHONE_UA, PHONE_UA_DATA);
   await page.setViewport({ width: w, height: h, deviceScaleFactor: desktop ? 1 : 2, isMobile: !desktop, hasTouch: !desktop });
+  page.cdp = await page.createCDPSession();
+  return page;
+}
+
+/// A phone tab in a browser window of its own, so that it is shown (and plays) beside the others.
+/// A deaf tab never hears of the other tabs' saves, as a page the browser froze meanwhile.
+async function tabOfItsOwn(w, h, { deaf = false } = {}) {
+  const name = `about:blank#tab-${Math.random().toString(36).slice(2)}`;
+  const session = await browser.target().createCDPSession();
+  await session.send('Target.createTarget', { url: name, newWindow: true });
+  const page = await (await browser.waitForTarget((t) => t.url() === name)).page();
+  await session.detach();
+  page.on('pageerror', (e) => console.log(`# page error: ${e.message}`));
+  page.on('console', (m) => { if (m.type() === 'error') console.log(`# console: ${m.text()}`); });
+  await page.setUserAgent(PHONE_UA, PHONE_UA_DATA);
+  await page.setViewport({ width: w, height: h, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  if (deaf) {
+    await page.evaluateOnNewDocument(() => {
+      const Channel = window.BroadcastChannel;
+      window.BroadcastChannel = class extends Channel {
+        set onmessage(f) {}
+        get onmessage() { return null; }
+      };
+    });
+  }
   page.cdp = await page.createCDPSession();
   return page;
 }
@@ -139,10 +183,41 @@ async function screenshot(page, dir, name) {
   await page.screenshot({ path: path.join(dir, name + '.png') });
 }
 
+/// The question just drawn, heard: its caption's and options' prompts were fetched when it was
+/// drawn (each a file of the site's; no prompt of a text the game has not drawn yet is ever
+/// fetched), and once its options show the question reaches the mixer; on question 3 a tap on the
+/// second option's speaker says that option.
+async function checkSpoken(page, q, drawn, before) {
+  const asked = await waitFor(page, `question ${q} asked aloud`, (x) => x.promptsAsked > before.promptsAsked);
+  const texts = [asked.lastPrompt[0]];
+  for (let n = 1; n <= 4; n++) texts.push((await element(page, `ans${n}_text`)).text);
+  for (const t of texts) {
+    assert.ok(promptFile.has(t), `the site has a prompt for "${t}"`);
+    drawn.add(promptFile.get(t));
+  }
+  const fetched = new Set(page.promptsFetched);
+  for (const t of texts) assert.ok(fetched.has(promptFile.get(t)), `question ${q}: "${t}" fetched once drawn`);
+  for (const f of fetched) assert.ok(drawn.has(f), `${f} fetched before its question was drawn`);
+  const said = asked.lastPrompt.join(' / ');
+  await waitFor(page, `question ${q} heard`, (x) => x.audio.prompts > before.audio.prompts && x.audio.lastPrompt === said, 5000);
+  if (q === 3) {
+    const heard = (await state(page)).audio.prompts;
+    await tap(page, 'ans2_say_btn');
+    await waitFor(page, 'the second option heard', (x) => x.audio.prompts > heard && x.audio.lastPrompt === texts[2], 5000);
+    assert.equal((await state(page)).screen, 'game', 'a speaker answers nothing');
+  }
+}
+
 /// Plays one whole game by touch from the screen it is on (splash, start or end) to the end
-/// screen, taking a screenshot of every screen the first time it shows.
-async function playGame(page, dir) {
+/// screen, taking a screenshot of every screen the first time it shows; with voice, checks every
+/// question's prompts (checkSpoken). Options besides: the character (from the start screen),
+/// which button answers question q (a different one each question), what to do after each
+/// answer's result, and what to wait for before the last answer.
+async function playGame(page, dir, { voice = false, character = 2, answer = (q) => `ans${((q - 1) % 4) + 1}_btn`,
+                                     afterAnswer = async () => {}, beforeLast = async () => {} } = {}) {
   const seen = new Set();
+  // Prompt files of the texts drawn so far: the tutorial's words, said before any option.
+  const drawn = new Set(tutorialWords.map((t) => promptFile.get(t)));
   const snap = async (name) => {
     // Whatever the screen shows, every character of it has a glyph in the packed fonts.
     assert.equal(await page.evaluate(() => Module.picquiz.missingCharacters()), '', `a character without a glyph on ${name}`);
@@ -152,6 +227,8 @@ async function playGame(page, dir) {
   };
   let s = await state(page);
   const hatsBefore = s.store;
+  // What was asked and heard before the tap that draws the next question.
+  let before = null;
   if (s.screen === null) {
     await snap('splash');
     s = await waitFor(page, 'the start screen', (x) => x.screen === 'start');
@@ -163,10 +240,12 @@ async function playGame(page, dir) {
     await waitFor(page, 'character selection', (x) => x.screen === 'charactor');
     await sleep(300);
     await snap('charactor');
-    await tap(page, 'chara02_btn');
+    await tap(page, `chara0${character}_btn`);
+    before = await state(page);
     await tapWhenShown(page, 'nextPG_btn');
   } else {
     assert.equal(s.screen, 'end');
+    before = await state(page);
     await tapWhenShown(page, 'restart_btn');
   }
   for (let q = 1; q <= 10; q++) {
@@ -174,19 +253,25 @@ async function playGame(page, dir) {
     if (await shown(page, 'gameStep1_mc.OK_btn')) {
       await sleep(300);
       await snap('tutorial');
+      const stepOne = await state(page);
       await tapWhenShown(page, 'gameStep1_mc.OK_btn');
+      if (voice) await checkSpoken(page, q, drawn, stepOne);
       await tapWhenShown(page, 'ans_btn');
     } else {
       // The picture arrives and the iris opens; then an answer, a different one each question.
       await waitFor(page, 'the countdown', (x) => x.q_timer && x.q_timer.running);
+      if (voice) await checkSpoken(page, q, drawn, before);
       await sleep(q === 1 ? 2200 : 400);
       await snap('game');
-      await tap(page, `ans${((q - 1) % 4) + 1}_btn`);
+      if (q === 10) await beforeLast();
+      await tap(page, await answer(q, await state(page)));
     }
     s = await waitFor(page, `the result of question ${q}`, (x) => x.screen === 'success' || x.screen === 'failure');
+    await afterAnswer(q);
     if (q < 10) {
       await sleep(300);
       await snap(s.screen);
+      before = await state(page);
       await tapWhenShown(page, 'next_btn');
     }
   }
@@ -204,6 +289,18 @@ async function playGame(page, dir) {
     await until('the hat notice to close', async () => !(await shown(page, 'award_hat_notice_mc')));
   }
   return s;
+}
+
+// The right option of the question on screen, from the bank the game shows it from.
+const bankLines = {};
+async function rightAnswer(page, s) {
+  if (!bankLines[s.category]) {
+    const file = path.join(__dirname, '..', '..', 'content', `${s.category}.jsonl`);
+    bankLines[s.category] = fs.readFileSync(file, 'utf8').split('\n').filter((l) => l.trim());
+  }
+  const answer = JSON.parse(bankLines[s.category][s.getQu]).answer;
+  for (let n = 1; n <= 4; n++) if ((await element(page, `ans${n}_text`)).text === answer) return `ans${n}_btn`;
+  throw new Error(`no option reads "${answer}"`);
 }
 
 /// Waits until every store save the page started has committed to IndexedDB.
@@ -265,6 +362,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
                 `first frame ${d.firstFrameMs.toFixed(0)} ms after navigation: ${d.files.join(' ')}`);
     assert.ok(d.wire <= FIRST_DOWNLOAD_LIMIT, `first download ${d.wire} bytes over ${FIRST_DOWNLOAD_LIMIT}`);
     assert.ok(!d.files.some((f) => f.includes('/examBase/')), 'no picture before the splash');
+    assert.ok(!d.files.some((f) => f.includes('/prompts/')), 'no spoken prompt before the splash');
     const size = await phone.evaluate(() => {
       const c = document.getElementById('canvas');
       return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight, vw: innerWidth, vh: innerHeight, dpr: devicePixelRatio };
@@ -288,8 +386,9 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
   });
 
   await t.test('a whole game by touch at 360x800, every screen photographed', async () => {
-    const s = await playGame(phone, path.join(shots, '360x800'));
+    const s = await playGame(phone, path.join(shots, '360x800'), { voice: true });
     assert.equal(s.screen, 'end');
+    assert.equal(s.audio.device, true, 'the page has a sound device');
     assert.ok(s.store.totalScore >= 0 && 'totalScore' in s.store);
     assert.equal(s.keepAwake, true, 'the phone keeps the screen awake once active');
     assert.equal(await phone.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state),
@@ -396,8 +495,8 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
       const r = await navigator.serviceWorker.getRegistration();
       return !!(r && r.active);
     }, { timeout: 20000 });
-    // The played bank's pictures come down in the background after installation.
-    const want = JSON.parse(fs.readFileSync(path.join(site, 'offline-pictures.json'))).length;
+    // The played bank's pictures and prompts come down in the background after installation.
+    const want = JSON.parse(fs.readFileSync(path.join(site, 'offline-media.json'))).length;
     await page.waitForFunction(async (n) => {
       for (const name of await caches.keys())
         if (name.startsWith('picquiz-media-') && (await (await caches.open(name)).keys()).length >= n) return true;
@@ -405,7 +504,8 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     }, { timeout: 60000, polling: 500 }, want);
     await stopServer();
     await open(page);
-    const s = await playGame(page, null);
+    page.promptsFetched = [];
+    const s = await playGame(page, null, { voice: true });
     assert.equal(s.screen, 'end');
     await startServer();
   });
@@ -450,6 +550,31 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await big.close();
   });
 
+  await t.test('a device that asks for less movement gets it until the player chooses', async () => {
+    // A profile of its own: a fresh store, so nothing the player chose earlier speaks first.
+    const context = await browser.createBrowserContext();
+    const page = await phoneTab(360, 800, { context });
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    const motionSwitch = async () => {
+      await waitFor(page, 'the start screen', (x) => x.screen === 'start');
+      await tap(page, 'menu_btn');
+      await sleep(800);
+      assert.ok(await shown(page, 'menu_mc.menu_motion_On_btn'), 'the menu is open');
+      return (await shown(page, 'menu_mc.menu_motion_Off_btn')) ? 'still' : 'moving';
+    };
+    await open(page);
+    assert.equal(await motionSwitch(), 'still', 'the device\'s wish is the default');
+    assert.ok(!('reducedMotion' in (await state(page)).store), 'the default is not stored');
+    // The player turns movement back on: that holds across a reload, whatever the device asks.
+    await tap(page, 'menu_mc.menu_motion_Off_btn');
+    await sleep(200);
+    assert.equal((await state(page)).store.reducedMotion, 0);
+    await saved(page);
+    await open(page);
+    assert.equal(await motionSwitch(), 'moving', 'the stored switch wins');
+    await context.close();
+  });
+
   await t.test('a touch-first phone whose browser does not say its processor plays as an ARM phone', async () => {
     const page = await browser.newPage();
     await page.setUserAgent('Mozilla/5.0 (iPhone; CPU iPhone OS 17_4 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.4 Mobile/15E148 Safari/604.1');
@@ -461,6 +586,67 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     const s = await waitFor(page, 'the start screen', (x) => x.screen === 'start');
     assert.equal(s.keepAwake, true, 'the phone hooks are on');
     await page.close();
+  });
+
+  await t.test('two tabs playing at once lose nothing', async () => {
+    // Each tab has the store folder in its memory. Tab a finishes a game of right answers (its
+    // best and a hat) while tab b, loaded before and deaf to a's news, plays on with every other
+    // answer at least right (its best beats the one it loaded with); b's last answer waits for
+    // a's saves. Neither tab's game may be lost, and no shown value may go backwards.
+    const started = Date.now();
+    await current.close();
+    const a = await tabOfItsOwn(360, 800);
+    const b = await tabOfItsOwn(360, 800, { deaf: true });
+    await Promise.all([open(a), open(b)]);
+    await Promise.all([waitFor(a, 'the start screen', (x) => x.screen === 'start'), waitFor(b, 'the start screen', (x) => x.screen === 'start')]);
+    const before = (await state(a)).store;
+    assert.deepEqual((await state(b)).store, before);
+    const hat = (c) => `chara0${c}_clear`;
+    const aCharacter = [1, 2, 3, 4].find((c) => before[hat(c)] !== 1) || 4;
+    const bCharacter = aCharacter === 1 ? 2 : 1;
+    const views = new Map([[a, before], [b, before]]);
+    const noneBack = async (page, when) => {
+      const now = (await state(page)).store;
+      for (const [k, v] of Object.entries(views.get(page))) {
+        if (k !== 'highscoreCharactor') assert.ok(now[k] >= v, `${k} went back from ${v} to ${now[k]} ${when}`);
+      }
+      views.set(page, now);
+    };
+    let aSaved = null;
+    const aDone = new Promise((resolve) => { aSaved = resolve; });
+    const [ga, gb] = await Promise.all([
+      playGame(a, null, { character: aCharacter, answer: (q, s) => rightAnswer(a, s),
+                          afterAnswer: (q) => noneBack(a, `in tab a after answer ${q}`) })
+        .then(async (s) => { await saved(a); aSaved(); return s; }),
+      waitFor(a, 'tab a at its third question', (x) => x.screen === 'game' && x.questionNo >= 3)
+        .then(() => playGame(b, null, { character: bCharacter, answer: (q, s) => (q % 2 ? rightAnswer(b, s) : `ans${((q - 1) % 4) + 1}_btn`),
+                                        afterAnswer: (q) => noneBack(b, `in tab b after answer ${q}`),
+                                        beforeLast: () => aDone })),
+    ]);
+    await saved(b);
+    assert.ok(ga.score >= 1200, `tab a's game of right answers scored ${ga.score}`);
+    const expected = { ...before, played: 1, totalScore: (before.totalScore || 0) + ga.score + gb.score };
+    expected[hat(aCharacter)] = 1;
+    if (gb.score >= 1200) expected[hat(bCharacter)] = 1;
+    const best = Math.max(before.highscore || 0, ga.score, gb.score);
+    expected.highscore = best;
+    expected.highscoreCharactor = best === (before.highscore || 0) ? before.highscoreCharactor : best === ga.score ? aCharacter : bCharacter;
+    console.log(`# two tabs: a's game ${ga.score}, b's ${gb.score}; total ${before.totalScore} -> ${expected.totalScore}; ` +
+                `b brought in ${await b.evaluate(() => Module.picquizStore.broughtIn)} records at its saves`);
+    await noneBack(b, 'after both games');
+    assert.deepEqual((await state(b)).store, expected, 'b\'s last save brought a\'s game in');
+    // a heard of b's save: its next opening shows both games, before a saves anything.
+    await a.waitForFunction((n) => Module.picquizStore.broughtIn > 0 && JSON.parse(Module.picquiz.query('state')).store.totalScore === n,
+                            { timeout: 5000 }, expected.totalScore);
+    await noneBack(a, 'after both games');
+    assert.deepEqual((await state(a)).store, expected);
+    for (const page of [a, b]) {
+      await open(page);
+      assert.deepEqual((await state(page)).store, expected, 'a reload finds both games');
+      assert.deepEqual(await page.evaluate(() => FS.readdir('/store').filter((f) => f !== '.' && f !== '..')), ['saveDava.sqlite']);
+    }
+    await Promise.all([a.close(), b.close()]);
+    console.log(`# two tabs: ${((Date.now() - started) / 1000).toFixed(1)} s`);
   });
 
   await t.test('on a desktop browser the phone hooks stay off', async () => {

@@ -10,6 +10,12 @@ void Container::structureChanged() {
   ++top->treeVersion_;
 }
 
+void Container::playChanged() {
+  Container* top = this;
+  while (top->parent_) top = top->parent_;
+  ++top->playVersion_;
+}
+
 void notifyRemovedFromStage(Element& element) {
   // Hold the element alive while its listeners run; they may drop the last other reference.
   ElementPtr keep = element.shared_from_this();
@@ -78,21 +84,26 @@ ElementPtr Container::childByName(std::string_view childName) const {
 }
 
 ElementPtr Container::findPath(std::string_view path) const {
-  // Walks down one name at a time; only the element found is shared, no parts of the path copied.
+  Element* e = lookupPath(path);
+  return e ? e->shared_from_this() : nullptr;
+}
+
+Element* Container::lookupPath(std::string_view path) const {
+  // Walks down one name at a time; no part of the path copied, nothing shared.
   const Container* at = this;
   while (true) {
     auto dot = path.find('.');
     std::string_view head = path.substr(0, dot);
-    const ElementPtr* found = nullptr;
+    Element* found = nullptr;
     for (const auto& c : at->children_)
-      if (c->name == head) {
-        found = &c;
+      if (c->name.size() == head.size() && c->name == head) {
+        found = c.get();
         break;
       }
     if (!found) return nullptr;
-    if (dot == std::string_view::npos) return *found;
-    if (!(*found)->isContainer()) return nullptr;
-    at = static_cast<const Container*>(found->get());
+    if (dot == std::string_view::npos) return found;
+    if (!found->isContainer()) return nullptr;
+    at = static_cast<const Container*>(found);
     path.remove_prefix(dot + 1);
   }
 }
@@ -100,18 +111,12 @@ ElementPtr Container::findPath(std::string_view path) const {
 void Container::setChildren(std::vector<ElementPtr> next) {
   structureChanged();
   auto old = std::move(children_);
-  children_.clear();
-  for (auto& c : next) {
-    children_.push_back(c);
-    c->parent_ = this;
-  }
-  for (auto& c : old) {
-    bool kept = std::any_of(next.begin(), next.end(), [&](const ElementPtr& n) { return n == c; });
-    if (!kept) {
-      c->parent_ = nullptr;
-      if (onDisplay()) notifyRemovedFromStage(*c);
-    }
-  }
+  // Unlinked first and linked again when taken back: those left unlinked have left.
+  for (auto& c : old) c->parent_ = nullptr;
+  for (auto& c : next) c->parent_ = this;
+  children_ = std::move(next);
+  for (auto& c : old)
+    if (!c->parent_ && onDisplay()) notifyRemovedFromStage(*c);
 }
 
 }  // namespace pq

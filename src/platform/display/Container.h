@@ -34,12 +34,18 @@ class Container : public Element {
   ElementPtr childByName(std::string_view childName) const;
   /// Descendant by dotted path relative to this container ("Masked.award_bar_chara01Hat_mc").
   ElementPtr findPath(std::string_view path) const;
+  /// The same, not shared.
+  Element* lookupPath(std::string_view path) const;
   /// Replaces the whole child list (screen entry); children leaving are told they left.
   void setChildren(std::vector<ElementPtr> next);
   /// Counts every change to a parent-child link (add, remove, reorder, replace) anywhere in the
   /// tree this container tops, while it tops it. Equal values mean the tree did not change shape
   /// in between, so a list of elements gathered from it is still exact.
   std::uint64_t treeVersion() const { return treeVersion_; }
+  /// Counts every time a figure anywhere in the tree this container tops started or stopped
+  /// playing, while it topped it: equal values (with an equal treeVersion) mean the same
+  /// figures play.
+  std::uint64_t playVersion() const { return playVersion_; }
 
  protected:
   explicit Container(ElementKind kind) : Element(kind) {}
@@ -48,8 +54,14 @@ class Container : public Element {
   void detach(Element& child, bool notify);
   /// Tells the top of this container's tree that the tree changed shape.
   void structureChanged();
+ protected:
+  /// Tells the top of this container's tree that a figure in it started or stopped playing.
+  void playChanged();
+
+ private:
   std::vector<ElementPtr> children_;
   std::uint64_t treeVersion_ = 0;
+  std::uint64_t playVersion_ = 0;
 };
 
 /// Tells element and all its parts that they left the stage.

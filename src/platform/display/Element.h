@@ -13,6 +13,7 @@ namespace pq {
 
 class Container;
 class Element;
+struct ElementSpec;
 using ElementPtr = std::shared_ptr<Element>;
 
 /// Pointer kinds an element can be told about.
@@ -61,6 +62,9 @@ class Element : public std::enable_shared_from_this<Element> {
   bool solid = false;           ///< its own rectangle takes the pointer (covers, buttons, art)
   std::string art;              ///< drawing of the element (asset path), empty for none
   std::string layoutPath;       ///< path of the layout entry that made it; empty for dynamic elements
+  /// The layout entry that made it, for the stage that made it to tell its elements apart
+  /// quickly; null for dynamic elements. Compared, never read, once that stage is gone.
+  const ElementSpec* spec = nullptr;
   std::weak_ptr<Element> mask;  ///< when set, only the part inside the mask's rectangle shows
   std::optional<Reveal> reveal;
   /// Scenery: its drawing's canvas reaches past its box, and the window shows as much of it as

@@ -32,14 +32,14 @@ void Figure::useSteps(std::shared_ptr<const FigureSteps> steps) {
   steps_ = std::move(steps);
   own_ = nullptr;
   step_ = std::clamp(step_, 1, totalSteps());
-  if (totalSteps() == 1) playing_ = false;
+  if (totalSteps() == 1) setPlaying(false);
 }
 
 void Figure::setStepCount(int steps) {
   auto count = static_cast<std::size_t>(std::max(1, steps));
   if (count != steps_->poses.size()) ownSteps().poses.resize(count);
   step_ = std::clamp(step_, 1, totalSteps());
-  if (totalSteps() == 1) playing_ = false;
+  if (totalSteps() == 1) setPlaying(false);
 }
 
 void Figure::setPose(int step, StepPose pose) {
@@ -76,7 +76,7 @@ void Figure::enter(int step) {
 }
 
 void Figure::gotoAndStop(int step) {
-  playing_ = false;
+  setPlaying(false);
   enter(step);
 }
 
@@ -88,7 +88,7 @@ bool Figure::gotoAndStop(const std::string& label) {
 }
 
 void Figure::gotoAndPlay(int step) {
-  playing_ = totalSteps() > 1;
+  setPlaying(totalSteps() > 1);
   enter(step);
 }
 

@@ -56,8 +56,8 @@ class Figure : public Container {
   /// Runs fn whenever step is reached (by playing or by a goto). One script per step.
   void setScript(int step, std::function<void()> fn);
 
-  void play() { playing_ = totalSteps() > 1; }
-  void stop() { playing_ = false; }
+  void play() { setPlaying(totalSteps() > 1); }
+  void stop() { setPlaying(false); }
   /// Goes to step (clamped to 1..total) and stops there; runs that step's script.
   void gotoAndStop(int step);
   /// Goes to a label's step and stops; false (and nothing happens) for an unknown label.
@@ -77,6 +77,12 @@ class Figure : public Container {
   static const std::shared_ptr<const FigureSteps>& defaultSteps();
   std::map<int, std::function<void()>> scripts_;
   int step_ = 1;
+  /// Every change of playing_ goes through here, so the tree's play counter sees it.
+  void setPlaying(bool on) {
+    if (on == playing_) return;
+    playing_ = on;
+    playChanged();
+  }
   bool playing_ = false;
 };
 

@@ -321,6 +321,7 @@ ElementPtr Layout::create(const ElementSpec& spec) {
   }
   e->name = spec.name;
   e->layoutPath = spec.path;
+  e->spec = &spec;
   e->x = spec.x;
   e->y = spec.y;
   e->width = spec.w;

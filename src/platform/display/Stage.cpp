@@ -40,6 +40,18 @@ Stage::Stage(Layout layout, Clock& clock) : Stage(std::make_shared<const Layout>
 
 Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock)
     : layout_(std::move(layout)), clock_(clock), root_(std::make_shared<Container>()) {
+  // Which screens hold each top-level entry, as bits by the screen's place in the layout's list.
+  if (layout_->screens.size() <= 64) {
+    for (std::size_t i = 0; i < layout_->screens.size(); ++i) screenIndex_.emplace(layout_->screens[i], i);
+    for (const auto& spec : layout_->elements) {
+      std::uint64_t bits = 0;
+      for (const auto& sc : spec.screens) {
+        if (sc.size() == 1 && sc[0] == '*') bits = ~std::uint64_t(0);
+        else if (auto it = screenIndex_.find(sc); it != screenIndex_.end()) bits |= std::uint64_t(1) << it->second;
+      }
+      screenBits_.push_back(bits);
+    }
+  }
   root_->isStageRoot = true;
   root_->name = "stage";
   root_->width = layout_->width;
@@ -65,7 +77,8 @@ void Stage::startSteps(Element& e) {
   }
   if (e.kind() == ElementKind::Figure) {
     auto& f = static_cast<Figure&>(e);
-    const ElementSpec* spec = layout_->find(f.layoutPath);
+    // Made by this stage from its own layout: the entry is the figure's own.
+    const ElementSpec* spec = f.spec ? f.spec : layout_->find(f.layoutPath);
     if (spec && spec->play && f.totalSteps() > 1)
       f.gotoAndPlay(1);
     else
@@ -76,19 +89,36 @@ void Stage::startSteps(Element& e) {
 void Stage::enterScreen(const std::string& id) {
   // The elements on the display that came from the layout, found by their entry's path (the last
   // one of a path wins). A list, not a map: a screen has a few dozen.
+  // Each top-level entry's element on the display now, by the entry's place in the layout (the
+  // last one wins); one made elsewhere with an entry's path is found by the path.
   const auto& onStage = root_->children();
-  auto current = [&](const std::string& path) -> const ElementPtr* {
-    for (auto it = onStage.rbegin(); it != onStage.rend(); ++it)
-      if ((*it)->layoutPath == path) return &*it;  // an entry's path is never empty
-    return nullptr;
+  const auto& specs = layout_->elements;
+  std::vector<const ElementPtr*>& bySpec = bySpec_;
+  bySpec.assign(specs.size(), nullptr);
+  bool byPath = false;
+  for (const auto& c : onStage) {
+    if (c->spec >= specs.data() && c->spec < specs.data() + specs.size())
+      bySpec[std::size_t(c->spec - specs.data())] = &c;
+    else if (!c->layoutPath.empty())
+      byPath = true;
+  }
+  auto current = [&](std::size_t i) -> const ElementPtr* {
+    if (byPath)
+      for (auto it = onStage.rbegin(); it != onStage.rend(); ++it)
+        if ((*it)->layoutPath == specs[i].path) return &*it;
+    return bySpec[i];
   };
+  // The screen's bit, when the layout lists it; else the entries' lists are read.
+  const auto index = screenIndex_.find(id);
+  const std::uint64_t bit = index == screenIndex_.end() ? 0 : std::uint64_t(1) << index->second;
 
   std::vector<ElementPtr> next;
   std::vector<ElementPtr> fresh;
   next.reserve(onStage.size() + 8);
-  for (const auto& spec : layout_->elements) {
-    if (!Layout::holds(spec, id)) continue;
-    if (const ElementPtr* kept = current(spec.path)) {
+  for (std::size_t i = 0; i < layout_->elements.size(); ++i) {
+    const ElementSpec& spec = layout_->elements[i];
+    if (bit ? !(screenBits_[i] & bit) : !Layout::holds(spec, id)) continue;
+    if (const ElementPtr* kept = current(i)) {
       next.push_back(*kept);
     } else {
       auto e = Layout::create(spec);
@@ -180,21 +210,29 @@ void Stage::tap(double x, double y) {
 }
 
 void Stage::stepFigures() {
-  // The list's storage is kept from frame to frame; taken out while in use, in case a step
-  // script steps the figures again.
   // The figures on the display, in tree order, are gathered again only when the root's tree
   // changed shape since the last frame; until then every pointer in the list is to a live figure
-  // under the root (a figure leaves the tree, a change, before it can be destroyed).
-  if (!figuresValid_ || figuresVersion_ != root_->treeVersion()) {
+  // under the root (a figure leaves the tree, a change, before it can be destroyed). Those of them
+  // that play are picked again only when some figure started or stopped playing.
+  const bool shaped = figuresValid_ && figuresVersion_ == root_->treeVersion();
+  if (!shaped) {
     figures_.clear();
     collectFigures(*root_, figures_);
     figuresVersion_ = root_->treeVersion();
     figuresValid_ = true;
   }
+  if (!shaped || playVersion_ != root_->playVersion()) {
+    playingNow_.clear();
+    for (Figure* f : figures_)
+      if (f->playing()) playingNow_.push_back(f);
+    playVersion_ = root_->playVersion();
+  }
+  if (playingNow_.empty()) return;
+  // The list's storage is kept from frame to frame; taken out while in use, in case a step
+  // script steps the figures again. Held alive: a step script may drop figures.
   std::vector<std::shared_ptr<Figure>> playing = std::move(playing_);
   playing.clear();
-  for (Figure* f : figures_)
-    if (f->playing()) playing.push_back(std::static_pointer_cast<Figure>(f->shared_from_this()));
+  for (Figure* f : playingNow_) playing.push_back(std::static_pointer_cast<Figure>(f->shared_from_this()));
   for (auto& f : playing)
     if (f->onDisplay() && f->playing()) f->advance();
   playing.clear();

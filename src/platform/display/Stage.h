@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -40,6 +41,8 @@ class Stage {
 
   /// Element on the display at a dotted path, or null.
   ElementPtr find(std::string_view path) const;
+  /// The same, not shared: for a caller that uses it at once and keeps nothing.
+  Element* lookup(std::string_view path) const { return root_->lookupPath(path); }
   template <class T>
   std::shared_ptr<T> get(std::string_view path) const {
     return std::dynamic_pointer_cast<T>(find(path));
@@ -75,10 +78,15 @@ class Stage {
   void dispatchBubbling(PointerKind kind, Element* target, double x, double y);
   void startSteps(Element& e);
   void created(Element& e);
+  std::unordered_map<std::string, std::size_t> screenIndex_;  ///< screen id -> place in the layout's list
+  std::vector<std::uint64_t> screenBits_;  ///< per top-level entry: the screens holding it, as bits
+  std::vector<const ElementPtr*> bySpec_;  ///< enterScreen's table, kept for its storage
   std::shared_ptr<const Layout> layout_;
   std::vector<std::shared_ptr<Figure>> playing_;
   std::vector<Figure*> figures_;  ///< every figure under the root, tree order, as of figuresVersion_
   std::uint64_t figuresVersion_ = 0;
+  std::vector<Figure*> playingNow_;  ///< those of figures_ that played, as of playVersion_
+  std::uint64_t playVersion_ = 0;
   bool figuresValid_ = false;
   Clock& clock_;
   std::shared_ptr<Container> root_;

@@ -13,7 +13,9 @@ class HeadlessLoader final : public ImageLoader {
   void load(const std::string& rel, std::function<void(std::shared_ptr<Bitmap>)> done) override {
     p_.loadsStarted.push_back(rel);
     std::string full = p_.resolve(rel);
-    auto info = full.empty() ? std::nullopt : readImageInfo(full);
+    auto info = full.empty()        ? std::nullopt
+                : p_.pictureSizes ? p_.pictureSizes->read(full)
+                                  : readImageInfo(full);
     if (!info) return;  // a missing or broken picture completes nothing
     auto bmp = std::make_shared<Bitmap>();
     bmp->source = rel;

@@ -3,6 +3,7 @@
 /// pictures "load" after a fixed virtual delay when their file is a readable JPEG or PNG.
 
 #include "platform/BasicPlatform.h"
+#include "platform/ImageInfo.h"
 
 namespace pq {
 
@@ -14,6 +15,9 @@ class HeadlessPlatform final : public BasicPlatform {
   int loadDelayMs = 50;
   /// Every picture path asked for, in order.
   std::vector<std::string> loadsStarted;
+  /// Where the pictures' sizes are read, when their owner shares one among its games; else
+  /// each picture's header is read at its load.
+  ImageInfoCache* pictureSizes = nullptr;
 };
 
 }  // namespace pq

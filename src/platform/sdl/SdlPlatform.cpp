@@ -174,12 +174,32 @@ void SdlPlatform::freePromptChunks(const std::vector<std::string>& keep) {
 
 void SdlPlatform::stopPrompt() {
   BasicPlatform::stopPrompt();
+  haltPrompt();
+}
+
+void SdlPlatform::forgetPrompt(const std::string& text) {
+  auto it = promptChunks_.find(text);
+  if (it == promptChunks_.end()) return;
+  if (it->second && std::find(speaking_.begin(), speaking_.end(), text) != speaking_.end()) {
+    // Still being spoken: the channel plays from it (or from joined_, copied from it).
+    Mix_HaltChannel(kPromptChannel);
+    speaking_.clear();
+  }
+  if (it->second) Mix_FreeChunk(it->second);
+  promptChunks_.erase(it);
+}
+
+void SdlPlatform::haltPrompt() {
   if (audio_) Mix_HaltChannel(kPromptChannel);
   speaking_.clear();
 }
 
 void SdlPlatform::playPrompts(const std::vector<std::string>& texts) {
   BasicPlatform::playPrompts(texts);
+  speak(texts);
+}
+
+void SdlPlatform::speak(const std::vector<std::string>& texts) {
   if (!audio_) return;
   // A new prompt cuts off the one being spoken; only then may its sound be let go.
   Mix_HaltChannel(kPromptChannel);

@@ -55,6 +55,16 @@ class SdlPlatform : public BasicPlatform {
   /// an event of its own; a broken picture completes nothing.
   void completeLoad(const std::string& relativePath, SDL_RWops* rw, std::function<void(std::shared_ptr<Bitmap>)> done);
 
+ protected:
+  /// Hands the prompts of texts to the mixer now, one after another, cutting off the prompt being
+  /// spoken (playPrompts without the asking's bookkeeping).
+  void speak(const std::vector<std::string>& texts);
+  /// Cuts off the prompt being spoken (stopPrompt without the bookkeeping).
+  void haltPrompt();
+  /// Lets go of text's decoded prompt, or of the silence remembered for a file that was not
+  /// there, so that the next time it is read from its file again.
+  void forgetPrompt(const std::string& text);
+
  private:
   DecodedPictures decoded_;
   Played played_;

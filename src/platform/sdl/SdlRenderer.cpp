@@ -204,7 +204,10 @@ SdlRenderer::Texture* SdlRenderer::storeArt(const std::string& family, PreparedA
 }
 
 void SdlRenderer::uploadFinished(double ms) {
-  for (PreparedArt& a : art_.takeDone()) finished_.push_back(a);
+  for (PreparedArt& a : art_.takeDone()) {
+    inFlight_.erase(a.key);
+    finished_.push_back(a);
+  }
   const Uint64 start = SDL_GetPerformanceCounter();
   std::size_t n = 0;
   while (n < finished_.size() && msSince(start) < ms) {
@@ -236,7 +239,11 @@ void SdlRenderer::evict() {
       ++it;
     }
   }
-  if (bytes_ <= budget_) return;
+  // Drawings made but not yet textures count too: they are on their way in.
+  std::size_t waiting = 0;
+  for (const PreparedArt& a : finished_)
+    if (a.surface) waiting += bytesOf(a.surface->w, a.surface->h);
+  if (bytes_ + waiting <= budget_) return;
   // Over the budget (after resizes, mostly): the drawings unused longest go first, never one
   // drawn in this frame.
   std::vector<std::pair<std::uint64_t, std::string>> old;
@@ -244,7 +251,7 @@ void SdlRenderer::evict() {
     if (t.usedAt < frame_) old.emplace_back(t.usedAt, k);
   std::sort(old.begin(), old.end());
   for (const auto& [used, k] : old) {
-    if (bytes_ <= budget_) break;
+    if (bytes_ + waiting <= budget_) break;
     auto it = textures_.find(k);
     release(it->second);
     if (auto last = lastSizeOf_.find(k.substr(0, k.rfind('@'))); last != lastSizeOf_.end() && last->second == k)
@@ -309,17 +316,19 @@ void SdlRenderer::drawBleed(const Element& e, const std::string& art, double ox,
   applyClip(std::nullopt);  // scenery reaches past the design area, to the window's edges
   int x = int(std::lround(vp_.toPixelX(rx))) + offset.x + int(std::lround((ox - rx) * vp_.scale));
   int y = int(std::lround(vp_.toPixelY(ry))) + offset.y + int(std::lround((oy - ry) * vp_.scale));
-  drawPrepared(art, art + "#bleed", *job, SDL_Rect{x, y, job->w, job->h}, alpha, kUpright);
+  drawPrepared(art + "#bleed", job->key, [&] { return *job; }, SDL_Rect{x, y, job->w, job->h}, alpha, kUpright);
 }
 
-void SdlRenderer::drawPrepared(const std::string& art, const std::string& family, const ArtJob& job,
-                               const SDL_Rect& dst, double alpha, const Turn& turn) {
-  Texture* t = cached(job.key);
+void SdlRenderer::drawPrepared(const std::string& family, const std::string& key,
+                               const std::function<ArtJob()>& job, const SDL_Rect& dst, double alpha,
+                               const Turn& turn) {
+  Texture* t = cached(key);
   if (!t) {
-    auto ready = std::find_if(finished_.begin(), finished_.end(), [&](const PreparedArt& a) { return a.key == job.key; });
+    auto ready = std::find_if(finished_.begin(), finished_.end(), [&](const PreparedArt& a) { return a.key == key; });
     if (ready != finished_.end()) {
       PreparedArt a = *ready;
       finished_.erase(ready);
+      inFlight_.erase(a.key);
       t = storeArt(family, a);
     }
   }
@@ -328,14 +337,16 @@ void SdlRenderer::drawPrepared(const std::string& art, const std::string& family
     // in, scaled, while the preparer makes this one.
     if (auto last = lastSizeOf_.find(family); last != lastSizeOf_.end())
       if (Texture* old = cached(last->second); old && old->texture) {
-        art_.request(job, true);
+        art_.request(job(), true);
         SDL_SetTextureScaleMode(old->texture, SDL_ScaleModeLinear);
         drawTexture(*old, dst, alpha, turn);
         return;
       }
   }
-  (void)art;
-  if (!t) t = storeArt(family, art_.now(job));
+  if (!t) {
+    inFlight_.erase(key);
+    t = storeArt(family, art_.now(job()));
+  }
   drawTexture(*t, dst, alpha, turn);
 }
 
@@ -352,7 +363,13 @@ void SdlRenderer::drawArt(const std::string& art, int w, int h, const SDL_Rect& 
     drawTexture(*t, dst, alpha, turn);
     return;
   }
-  drawPrepared(art, art, artJob(art, w, h), dst, alpha, turn);
+  // The key is built in a buffer kept from call to call: most frames find every texture at once.
+  keyBuffer_.assign(art);
+  keyBuffer_ += '@';
+  keyBuffer_ += std::to_string(w);  // short: no allocation
+  keyBuffer_ += 'x';
+  keyBuffer_ += std::to_string(h);
+  drawPrepared(art, keyBuffer_, [&] { return artJob(art, w, h); }, dst, alpha, turn);
 }
 
 void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alpha) {
@@ -544,11 +561,14 @@ void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars
   if (vp_.outputW != lastW_ || vp_.outputH != lastH_) {
     // Work queued for the old size is stale; what this frame draws asks again.
     art_.dropQueued();
+    ahead_.clear();
+    inFlight_.clear();
     lastW_ = vp_.outputW;
     lastH_ = vp_.outputH;
   }
   uploadFinished(kUploadMs);
   prepareAhead(stage);
+  topUpAhead();
   currentClip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);

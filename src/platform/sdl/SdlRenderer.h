@@ -9,6 +9,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -93,8 +95,8 @@ class SdlRenderer {
   void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
   /// Draws the texture of job (the art's last size standing in until it is ready); false when
   /// there is no texture yet and none may be made now.
-  void drawPrepared(const std::string& art, const std::string& family, const ArtJob& job, const SDL_Rect& dst,
-                    double alpha, const Turn& turn);
+  void drawPrepared(const std::string& family, const std::string& key, const std::function<ArtJob()>& job,
+                    const SDL_Rect& dst, double alpha, const Turn& turn);
   void applyClip(const Clip& clip);
   SDL_Rect pixelRect(double x, double y, double w, double h) const;
   Texture* cached(const std::string& key);
@@ -119,6 +121,9 @@ class SdlRenderer {
   void prepareSpec(const ElementSpec& spec, double ox, double oy, bool shownOnly, std::size_t& bytes);
   void prepareArt(const std::string& art, const SDL_Rect& box, bool bleed, double rx, double ry, std::size_t& bytes);
   void prepareJob(const ArtJob& job, std::size_t& bytes);
+  /// Hands the preparer more of the drawings asked for ahead while few are on their way: the
+  /// pixels made but not yet textures stay few.
+  void topUpAhead();
   void evict();
   void drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars);
 
@@ -141,6 +146,9 @@ class SdlRenderer {
   bool settled_ = false;
   std::uint64_t frame_ = 0;
   std::string preparedFor_;  ///< screen and size the drawings ahead were asked for
+  std::deque<ArtJob> ahead_;  ///< drawings asked for ahead, not yet handed to the preparer
+  std::unordered_map<std::string, std::size_t> inFlight_;  ///< handed over ahead, not yet back: bytes
+  std::string keyBuffer_;
   int lastW_ = 0, lastH_ = 0;
   Clip currentClip_;
 };

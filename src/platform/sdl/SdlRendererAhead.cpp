@@ -1,6 +1,7 @@
 // The drawings the renderer asks for ahead of need: what the display holds now, then the screens
 // that come next in the layout.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/display/Figure.h"
 #include "platform/display/Layout.h"
@@ -16,6 +17,8 @@ constexpr std::size_t kScreensAhead = 3;
 // Drawings asked for ahead fill the budget only so far: what is shown at once up to the first
 // share, the other looks and hidden panels of the display up to the second.
 constexpr double kAheadShown = 0.8, kAheadOther = 0.6;
+// Drawings handed to the preparer ahead and not yet textures: at most this many design areas.
+constexpr double kInFlightAreas = 2;
 // Textures drawn within this many frames count as in use when making room ahead.
 constexpr std::uint64_t kRecentFrames = 60;
 
@@ -28,7 +31,16 @@ bool isSvg(const std::string& art) { return art.size() > 4 && art.compare(art.si
 void SdlRenderer::prepareAhead(Stage& stage) {
   std::string id = stage.screen() + "@" + std::to_string(vp_.outputW) + "x" + std::to_string(vp_.outputH);
   if (id == preparedFor_) return;
+  // The first frame only asks for what it shows, so the workers help it instead of competing
+  // with it: the launch's first picture comes first, the screens ahead from the next frame.
+  if (frame_ == 1) {
+    std::size_t bytes = 0;
+    aheadLimit_ = budget_;
+    for (const auto& c : stage.root().children()) prepareElement(*c, 0, 0, true, bytes);
+    return;
+  }
   preparedFor_ = id;
+  ahead_.clear();
   // Room is counted against what was drawn lately: older textures make way as the new ones come.
   std::size_t bytes = 0;
   for (const auto& [key, t] : textures_)
@@ -58,7 +70,25 @@ void SdlRenderer::prepareJob(const ArtJob& job, std::size_t& bytes) {
   // Ahead of need only as far as the budget goes: never push out what is drawn now.
   if (bytes + bytesOf(job.w, job.h) > aheadLimit_) return;
   bytes += bytesOf(job.w, job.h);
-  art_.request(job, false);
+  ahead_.push_back(job);
+}
+
+void SdlRenderer::topUpAhead() {
+  std::size_t out = 0;
+  for (const auto& [key, bytes] : inFlight_) out += bytes;
+  for (const PreparedArt& a : finished_)
+    if (a.surface) out += bytesOf(a.surface->w, a.surface->h);
+  // The first frame hands over all it shows: the workers share its work with it.
+  const std::size_t most = frame_ == 1 ? SIZE_MAX : std::size_t(kInFlightAreas * double(bytesOf(vp_.areaW(), vp_.areaH())));
+  while (!ahead_.empty() && out < most) {
+    ArtJob job = std::move(ahead_.front());
+    ahead_.pop_front();
+    if (textures_.count(job.key) || art_.pending(job.key)) continue;
+    const std::size_t bytes = bytesOf(job.w, job.h);
+    out += bytes;
+    inFlight_[job.key] = bytes;
+    art_.request(std::move(job), false);
+  }
 }
 
 void SdlRenderer::prepareArt(const std::string& art, const SDL_Rect& box, bool bleed, double rx, double ry,

@@ -8,6 +8,7 @@ namespace pq {
 
 struct FetchRequest::Pending {
   Arrived arrived;
+  Failed failed;
 };
 
 namespace {
@@ -36,15 +37,19 @@ EM_JS(void, picquiz_fetch, (const char* path, Token* token), {
 extern "C" EMSCRIPTEN_KEEPALIVE void picquiz_fetch_arrived(Token* token, std::uint8_t* bytes, int size, int ok) {
   std::shared_ptr<FetchRequest::Pending> pending = token->lock();
   delete token;
+  // Taken out first: the callback may let its request go, and each runs once.
   if (pending && ok && pending->arrived) {
-    auto arrived = std::move(pending->arrived);  // once
+    auto arrived = std::move(pending->arrived);
     arrived(bytes, static_cast<std::size_t>(size));
+  } else if (pending && !ok && pending->failed) {
+    auto failed = std::move(pending->failed);
+    failed();
   }
   std::free(bytes);
 }
 
-FetchRequest::FetchRequest(const std::string& path, Arrived arrived)
-    : pending_(std::make_shared<Pending>(Pending{std::move(arrived)})) {
+FetchRequest::FetchRequest(const std::string& path, Arrived arrived, Failed failed)
+    : pending_(std::make_shared<Pending>(Pending{std::move(arrived), std::move(failed)})) {
   picquiz_fetch(path.c_str(), new Token(pending_));
 }
 

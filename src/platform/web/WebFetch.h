@@ -3,7 +3,8 @@
 /// when the game asks for it, for what is not packed with the page: question pictures, and any
 /// later media fetched on demand. The answer comes later, between handlers, as a callback: the
 /// file's bytes, or nothing at all when the fetch failed (missing file, no network and not kept by
-/// the service worker). A request whose FetchRequest is gone when the file arrives is dropped.
+/// the service worker), told by a second callback when one is given. A request whose FetchRequest
+/// is gone when the answer comes is dropped.
 
 #include <cstdint>
 #include <functional>
@@ -15,8 +16,10 @@ namespace pq {
 class FetchRequest {
  public:
   using Arrived = std::function<void(const std::uint8_t* bytes, std::size_t size)>;
-  /// Starts fetching path (encoded as a URL relative to the page); arrived runs when it is here.
-  FetchRequest(const std::string& path, Arrived arrived);
+  using Failed = std::function<void()>;
+  /// Starts fetching path (encoded as a URL relative to the page); arrived runs when it is here,
+  /// failed (if any) when it will not come. Either may let the request go.
+  FetchRequest(const std::string& path, Arrived arrived, Failed failed = nullptr);
   ~FetchRequest();
   FetchRequest(const FetchRequest&) = delete;
   FetchRequest& operator=(const FetchRequest&) = delete;

@@ -2,11 +2,15 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <vector>
 
+#include "platform/PromptPath.h"
 #include "platform/web/WebFetch.h"
 
 namespace pq {
@@ -66,6 +70,11 @@ EM_JS(void, picquiz_hide_context_menu, (), {
   document.addEventListener("contextmenu", function (e) { e.preventDefault(); });
 });
 
+// The page's own media query: the device's "reduce motion" setting, as the browser passes it on.
+EM_JS(int, picquiz_page_prefers_reduced_motion, (), {
+  return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
+
 EM_JS(char*, picquiz_page_architecture, (), {
   var arch = Module.picquizArch || "unknown";
   var size = lengthBytesUTF8(arch) + 1;
@@ -79,9 +88,88 @@ EM_JS(char*, picquiz_page_architecture, (), {
 WebPlatform::WebPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate)
     : SdlPlatform(std::move(dataRoot), std::move(stores), frameRate) {
   setArchitecture(pageArchitecture());
+  setPrefersReducedMotion(picquiz_page_prefers_reduced_motion() != 0);
 }
 
+WebPlatform::~WebPlatform() = default;
+
 std::unique_ptr<ImageLoader> WebPlatform::createImageLoader() { return std::make_unique<WebPictureLoader>(*this); }
+
+// ---- Spoken prompts: fetched from the site on demand, kept in the in-memory file system.
+
+bool WebPlatform::promptHere(const std::string& text) const {
+  const std::string file = resolve(promptPath(text));
+  std::error_code ec;
+  return !file.empty() && std::filesystem::is_regular_file(file, ec);
+}
+
+void WebPlatform::fetchPrompt(const std::string& text) {
+  if (text.empty() || fetching_.count(text) || promptHere(text)) return;
+  const std::string rel = promptPath(text);
+  if (resolve(rel).empty()) return;
+  fetching_[text] = std::make_unique<FetchRequest>(
+      rel, [this, text](const std::uint8_t* bytes, std::size_t size) { promptCame(text, bytes, size); },
+      [this, text] { promptFailed(text); });
+}
+
+void WebPlatform::promptCame(const std::string& text, const std::uint8_t* bytes, std::size_t size) {
+  // Written whole under a passing name first: a file at the prompt's own name is always complete.
+  const std::filesystem::path file = resolve(promptPath(text));
+  const std::filesystem::path part = file.string() + ".part";
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    if (!out) ec = std::make_error_code(std::errc::io_error);
+  }
+  if (!ec) std::filesystem::rename(part, file, ec);
+  if (ec) std::filesystem::remove(part, ec);
+  // Whatever was remembered for the text before (no file) is read again from the file now here.
+  forgetPrompt(text);
+  fetching_.erase(text);  // the request that called; its callback has been taken out of it
+  speakWaitingWhenComplete();
+}
+
+void WebPlatform::promptFailed(const std::string& text) {
+  fetching_.erase(text);  // asked again, it is fetched again: the network may be back
+  speakWaitingWhenComplete();
+}
+
+void WebPlatform::speakWaitingWhenComplete() {
+  if (waiting_.empty()) return;
+  for (const auto& t : waiting_)
+    if (fetching_.count(t)) return;
+  std::vector<std::string> texts = std::move(waiting_);
+  waiting_.clear();
+  if (clock().now() - waitingSince_ <= kLatePromptMs) speak(texts);
+}
+
+void WebPlatform::preparePrompts(const std::vector<std::string>& texts) {
+  for (const auto& t : texts) fetchPrompt(t);
+  SdlPlatform::preparePrompts(texts);
+}
+
+void WebPlatform::playPrompts(const std::vector<std::string>& texts) {
+  waiting_.clear();
+  for (const auto& t : texts) fetchPrompt(t);
+  const bool complete = std::none_of(texts.begin(), texts.end(), [this](const std::string& t) { return fetching_.count(t) > 0; });
+  if (complete) {
+    SdlPlatform::playPrompts(texts);
+    return;
+  }
+  // Asked now (as every backend reports it), heard when the files have come; what was being
+  // spoken stops now, as a new prompt always cuts off the last.
+  BasicPlatform::playPrompts(texts);
+  haltPrompt();
+  waiting_ = texts;
+  waitingSince_ = clock().now();
+}
+
+void WebPlatform::stopPrompt() {
+  waiting_.clear();
+  SdlPlatform::stopPrompt();
+}
 
 void WebPlatform::setKeepAwake(bool on) {
   BasicPlatform::setKeepAwake(on);

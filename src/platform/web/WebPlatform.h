@@ -1,25 +1,41 @@
 #pragma once
 /// WebPlatform: the device in a browser page, on top of the SDL backend (which emscripten runs on
-/// a canvas): pictures fetched from the site when a question needs them, keep-awake as a Screen
+/// a canvas): pictures and spoken prompts fetched from the site when a question needs them (the
+/// prompts into the in-memory file system, where the mixer reads them), keep-awake as a Screen
 /// Wake Lock, exit as leaving for the bye page (a page cannot close itself), the page's own
-/// context menu hidden, and the architecture as the page found it (page.js: "ARM" on ARM
-/// devices, and on touch-first phones and tablets whose browser does not say).
+/// context menu hidden, the architecture as the page found it (page.js: "ARM" on ARM devices,
+/// and on touch-first phones and tablets whose browser does not say), and less movement where
+/// the page's prefers-reduced-motion query matches at start-up.
 
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/SdlPlatform.h"
 
 namespace pq {
 
+class FetchRequest;
+
 class WebPlatform final : public SdlPlatform {
  public:
   WebPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate = 30);
+  ~WebPlatform() override;
 
   /// A load fetches the picture's file from the site; its completion comes when the file has
   /// arrived and decoded. A failed fetch (missing file, no network and not cached) completes
   /// nothing, as a missing file does on the desktop.
   std::unique_ptr<ImageLoader> createImageLoader() override;
+  /// Fetches the prompts of texts that are not here yet (a question's, when it is drawn).
+  void preparePrompts(const std::vector<std::string>& texts) override;
+  /// Speaks at once when every prompt is here; otherwise fetches what is missing and speaks when
+  /// it has come (a text whose fetch failed is skipped), unless another prompt or a stop came
+  /// first or the files took longer than kLatePromptMs, when the moment has passed.
+  void playPrompts(const std::vector<std::string>& texts) override;
+  void stopPrompt() override;
   void setKeepAwake(bool on) override;
   /// Marks the game as ended and leaves for bye.html once the store's last save has committed
   /// (at most 1.5 s later).
@@ -28,6 +44,20 @@ class WebPlatform final : public SdlPlatform {
 
   /// The architecture the page reported before the game started; "unknown" when it did not.
   static std::string pageArchitecture();
+
+  /// How long a prompt asked for may take to come and still be spoken.
+  static constexpr std::int64_t kLatePromptMs = 3000;
+
+ private:
+  bool promptHere(const std::string& text) const;
+  void fetchPrompt(const std::string& text);
+  void promptCame(const std::string& text, const std::uint8_t* bytes, std::size_t size);
+  void promptFailed(const std::string& text);
+  void speakWaitingWhenComplete();
+
+  std::map<std::string, std::unique_ptr<FetchRequest>> fetching_;  ///< prompts on their way, by text
+  std::vector<std::string> waiting_;  ///< asked to be spoken, until their files have come
+  std::int64_t waitingSince_ = 0;
 };
 
 }  // namespace pq
