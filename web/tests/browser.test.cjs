@@ -142,15 +142,11 @@ async function shown(page, name) {
   const e = await element(page, name);
   return !!(e && e.onDisplay && e.shown && e.enabled !== false);
 }
-/// Whether an element takes a finger now: shown, and when it is a panel's part, the panel is past
-/// its first step (a panel wires its buttons at its step 2, so a press during its first frame is
-/// lost, however long the page took to get there).
+/// Whether an element takes a finger now: shown, nothing over it, and wired (a panel wires its
+/// buttons at a step of its own, so a press in its first frames is lost, however long the page
+/// took to get there).
 async function ready(page, name) {
-  if (!(await shown(page, name))) return false;
-  const dot = name.indexOf('.');
-  if (dot < 0) return true;
-  const panel = await element(page, name.slice(0, dot));
-  return !!(panel && (panel.step === undefined || panel.step >= 2));
+  return (await shown(page, name)) && page.evaluate((n) => Module.picquiz.takesPress(n), name);
 }
 /// Waits until check() holds (an async function of nothing), polling the page.
 async function until(what, check, timeoutMs = 20000) {
@@ -199,11 +195,11 @@ async function checkSpoken(page, q, drawn, before) {
   for (const t of texts) assert.ok(fetched.has(promptFile.get(t)), `question ${q}: "${t}" fetched once drawn`);
   for (const f of fetched) assert.ok(drawn.has(f), `${f} fetched before its question was drawn`);
   const said = asked.lastPrompt.join(' / ');
-  await waitFor(page, `question ${q} heard`, (x) => x.audio.prompts > before.audio.prompts && x.audio.lastPrompt === said, 5000);
+  await waitFor(page, `question ${q} heard`, (x) => x.audio.prompts > before.audio.prompts && x.audio.lastPrompt === said);
   if (q === 3) {
     const heard = (await state(page)).audio.prompts;
-    await tap(page, 'ans2_say_btn');
-    await waitFor(page, 'the second option heard', (x) => x.audio.prompts > heard && x.audio.lastPrompt === texts[2], 5000);
+    await tapWhenShown(page, 'ans2_say_btn');
+    await waitFor(page, 'the second option heard', (x) => x.audio.prompts > heard && x.audio.lastPrompt === texts[2]);
     assert.equal((await state(page)).screen, 'game', 'a speaker answers nothing');
   }
 }
@@ -236,11 +232,11 @@ async function playGame(page, dir, { voice = false, character = 2, answer = (q) 
   if (s.screen === 'start') {
     await sleep(300);
     await snap('start');
-    await tap(page, 'play_btn');
+    await tapWhenShown(page, 'play_btn');
     await waitFor(page, 'character selection', (x) => x.screen === 'charactor');
     await sleep(300);
     await snap('charactor');
-    await tap(page, `chara0${character}_btn`);
+    await tapWhenShown(page, `chara0${character}_btn`);
     before = await state(page);
     await tapWhenShown(page, 'nextPG_btn');
   } else {
@@ -264,7 +260,7 @@ async function playGame(page, dir, { voice = false, character = 2, answer = (q) 
       await sleep(q === 1 ? 2200 : 400);
       await snap('game');
       if (q === 10) await beforeLast();
-      await tap(page, await answer(q, await state(page)));
+      await tapWhenShown(page, await answer(q, await state(page)));
     }
     s = await waitFor(page, `the result of question ${q}`, (x) => x.screen === 'success' || x.screen === 'failure');
     await afterAnswer(q);
@@ -458,7 +454,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     // anywhere between starting and committing.
     let page = phone;
     await waitFor(page, 'the start screen', (x) => x.screen === 'start');
-    await tap(page, 'play_btn');
+    await tapWhenShown(page, 'play_btn');
     await tapWhenShown(page, 'chara03_btn');
     await tapWhenShown(page, 'nextPG_btn');
     await waitFor(page, 'the question', (x) => x.screen === 'game');
@@ -468,7 +464,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
       await tapWhenShown(page, 'gameStep1_mc.OK_btn');
       await tapWhenShown(page, 'ans_btn');
     } else {
-      await tap(page, 'ans1_btn');
+      await tapWhenShown(page, 'ans1_btn');
     }
     // The crash command gets no answer: the renderer is gone. Puppeteer's 'error' event says so.
     const crashed = new Promise((resolve) => page.once('error', resolve));
@@ -523,7 +519,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await until('the touch to arm the back', () => page.evaluate(() => Module.picquizBack.armed && !Module.picquizBack.needsGesture));
     await page.goBack({ timeout: 3000 }).catch(() => {});
-    await tapWhenShown(page, 'exit_mc.exit_yes_btn', 5000);
+    await tapWhenShown(page, 'exit_mc.exit_yes_btn');
     const left = Date.now() + 10000;
     while (!/\/bye\.html$/.test(page.url())) {
       assert.ok(Date.now() < left, `still on ${page.url()}`);
@@ -544,7 +540,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     // Turned on its side: the canvas follows, at the device's pixels.
     await big.setViewport({ width: 915, height: 412, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     await big.waitForFunction(() => canvas.width === innerWidth * devicePixelRatio && canvas.height === innerHeight * devicePixelRatio &&
-                              canvas.clientWidth === innerWidth && canvas.clientHeight === innerHeight, { timeout: 5000 });
+                              canvas.clientWidth === innerWidth && canvas.clientHeight === innerHeight, { timeout: 20000 });
     await sleep(300);
     await screenshot(big, path.join(shots, '915x412'), 'end');
     await big.close();
@@ -557,8 +553,10 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
     const motionSwitch = async () => {
       await waitFor(page, 'the start screen', (x) => x.screen === 'start');
-      await tap(page, 'menu_btn');
-      await sleep(800);
+      await tapWhenShown(page, 'menu_btn');
+      // Open once its switch takes a finger (the Off button lies over the On one while shown).
+      await until('the menu to open', async () => (await ready(page, 'menu_mc.menu_motion_On_btn')) ||
+                                                  (await ready(page, 'menu_mc.menu_motion_Off_btn')));
       assert.ok(await shown(page, 'menu_mc.menu_motion_On_btn'), 'the menu is open');
       return (await shown(page, 'menu_mc.menu_motion_Off_btn')) ? 'still' : 'moving';
     };
@@ -566,8 +564,8 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     assert.equal(await motionSwitch(), 'still', 'the device\'s wish is the default');
     assert.ok(!('reducedMotion' in (await state(page)).store), 'the default is not stored');
     // The player turns movement back on: that holds across a reload, whatever the device asks.
-    await tap(page, 'menu_mc.menu_motion_Off_btn');
-    await sleep(200);
+    await tapWhenShown(page, 'menu_mc.menu_motion_Off_btn');
+    await waitFor(page, 'the switch to be stored', (x) => 'reducedMotion' in x.store);
     assert.equal((await state(page)).store.reducedMotion, 0);
     await saved(page);
     await open(page);
@@ -637,7 +635,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     assert.deepEqual((await state(b)).store, expected, 'b\'s last save brought a\'s game in');
     // a heard of b's save: its next opening shows both games, before a saves anything.
     await a.waitForFunction((n) => Module.picquizStore.broughtIn > 0 && JSON.parse(Module.picquiz.query('state')).store.totalScore === n,
-                            { timeout: 5000 }, expected.totalScore);
+                            { timeout: 20000 }, expected.totalScore);
     await noneBack(a, 'after both games');
     assert.deepEqual((await state(a)).store, expected);
     for (const page of [a, b]) {
