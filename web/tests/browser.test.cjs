@@ -257,7 +257,8 @@ async function playGame(page, dir, { voice = false, character = 2, answer = (q) 
       // The picture arrives and the iris opens; then an answer, a different one each question.
       await waitFor(page, 'the countdown', (x) => x.q_timer && x.q_timer.running);
       if (voice) await checkSpoken(page, q, drawn, before);
-      await sleep(q === 1 ? 2200 : 400);
+      // The first question photographed waits for its picture's iris to open whole.
+      await sleep(dir && !seen.has('game') ? 2200 : 400);
       await snap('game');
       if (q === 10) await beforeLast();
       await tapWhenShown(page, await answer(q, await state(page)));
@@ -266,6 +267,12 @@ async function playGame(page, dir, { voice = false, character = 2, answer = (q) 
     await afterAnswer(q);
     if (q < 10) {
       await sleep(300);
+      // Photographed once the points have counted up to the score.
+      for (let until = Date.now() + 3000; dir && s.screen === 'success' && !seen.has(s.screen) && Date.now() < until;) {
+        const shown = await element(page, 'score2_text');
+        if (shown && shown.text === String((await state(page)).score)) break;
+        await sleep(50);
+      }
       await snap(s.screen);
       before = await state(page);
       await tapWhenShown(page, 'next_btn');
