@@ -16,7 +16,8 @@ class ScriptDriver {
  public:
   explicit ScriptDriver(Game& game) : game_(game) {}
 
-  /// Lets ms pass; the headless default advances the virtual clock, a window runs in real time.
+  /// Lets ms pass; the headless default advances the virtual clock, a window runs that long in real
+  /// time while its game's clock moves by exactly ms.
   std::function<void(long long ms)> wait;
   /// Saves a picture of the window; empty on the headless platform.
   std::function<bool(const std::string& file)> screenshot;

@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/ScriptDriver.h"
 #include "platform/sdl/ArtDiskCache.h"
@@ -70,7 +72,7 @@ class Window {
   bool ok() const { return renderer_ != nullptr; }
   /// Foreground or background from outside SDL's events, once time has caught up with now.
   void setActive(bool active) {
-    platform_.clock().advanceTo(elapsed());
+    platform_.clock().advanceTo(gameTime());
     input_.setActive(active);
   }
   /// An element's centre in window points; false when it is not on the display.
@@ -94,7 +96,7 @@ class Window {
       input_.handle(ev, vp, pointScale());
       if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) vp = viewport();
     }
-    platform_.clock().advanceTo(elapsed());
+    platform_.clock().advanceTo(gameTime());
     drawer_->draw(game_.stage(), viewport(), bars_);
     SDL_RenderPresent(renderer_);
   }
@@ -107,14 +109,21 @@ class Window {
   /// Runs the loop for ms of real time, or until the player leaves.
   void runFor(long long ms) {
     std::int64_t until = elapsed() + ms;
+    if (scripted_) wait_ = Wait{elapsed(), platform_.clock().now(), platform_.clock().now() + ms};
     while (!finished() && elapsed() < until) {
       turn();
       pace();
     }
     // A turn reads the time as it starts: one that drew long leaves the game behind the wait's
     // end, so what was due by then (the splash's second, a panel's step) happens now.
-    if (!finished()) platform_.clock().advanceTo(elapsed());
+    if (!finished()) platform_.clock().advanceTo(scripted_ ? wait_->gameEnd : elapsed());
+    wait_.reset();
   }
+
+  /// The game's clock follows the script's waits instead of the wall clock: each wait lets exactly
+  /// its milliseconds pass in the game, never faster than real time, and nothing passes between
+  /// the script's lines. A busy machine then plays the same game as an idle one, only slower.
+  void followScript() { scripted_ = true; }
 
   void runUntilDone() {
     while (!finished()) {
@@ -139,7 +148,7 @@ class Window {
 
   /// Draws the current frame and saves the window's pixels as a PNG.
   bool screenshot(const std::string& file) {
-    platform_.clock().advanceTo(elapsed());
+    platform_.clock().advanceTo(gameTime());
     Viewport vp = viewport();
     drawer_->drawSettled(game_.stage(), vp, bars_);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, vp.outputW, vp.outputH, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -153,6 +162,13 @@ class Window {
 
  private:
   std::int64_t elapsed() const { return std::int64_t(SDL_GetTicks64() - start_); }
+  /// Where the game's clock may run to now: the wall clock's time, or under a script, the wait's
+  /// progress in real time up to its end (and no further between waits).
+  std::int64_t gameTime() const {
+    if (!scripted_) return elapsed();
+    if (!wait_) return platform_.clock().now();
+    return std::min(wait_->gameEnd, wait_->gameStart + (elapsed() - wait_->realStart));
+  }
   Viewport viewport() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -177,6 +193,12 @@ class Window {
   SDL_Color bars_{0, 0, 0, 255};
   bool vsync_ = false;
   Uint64 start_ = 0;
+  /// A script's wait in progress: when it began in real and in game time, and the game time it ends at.
+  struct Wait {
+    std::int64_t realStart = 0, gameStart = 0, gameEnd = 0;
+  };
+  bool scripted_ = false;
+  std::optional<Wait> wait_;
 };
 
 }  // namespace
@@ -238,6 +260,7 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
   int status = 0;
   if (!script.empty()) {
     ScriptDriver driver(*game);
+    window.followScript();
     driver.wait = [&window](long long ms) { window.runFor(ms); };
     driver.screenshot = [&window](const std::string& file) { return window.screenshot(file); };
     driver.resize = [&window](int w, int h) { return window.resize(w, h); };

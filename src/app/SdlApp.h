@@ -8,7 +8,8 @@
 #include "app/Game.h"
 #include "platform/sdl/SdlPlatform.h"
 namespace pq {
-/// Opens the window and plays; with a script, runs it in real time. Returns the exit status.
+/// Opens the window and plays; with a script, runs it in real time, the game's clock moving only by
+/// the script's waits. Returns the exit status.
 int runWindow(const GameOptions& options, const std::string& script, bool phone);
 
 /// What the window's `state` adds: state["audio"], what reached the mixer (the device, the sounds

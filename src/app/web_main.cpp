@@ -2,8 +2,8 @@
 // the page (emscripten's main loop, which gives the page back after each), with the page's own
 // services from platform/web: pictures fetched on demand, the store kept in IndexedDB, the page's
 // visibility as activate / deactivate, the back gesture as the back key, the wake lock and the bye
-// page. The page may ask it, for its tests, what `state` and `element` print, where an element is,
-// which characters of the game's texts (and of those on the display) no packed font has, and how long the last frames took.
+// page. The page may ask it, for its tests, what `state` and `element` print, where an element is
+// and whether a finger there would reach its press handlers, which characters of the game's texts (and of those on the display) no packed font has, and how long the last frames took.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "app/ScriptDriver.h"
 #include "app/SdlApp.h"
 #include "platform/display/Container.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/web/WebPage.h"
@@ -73,6 +74,7 @@ EM_JS(void, picquiz_page_hooks, (PageGame* g), {
   Module.picquiz = {
     query: function (line) { return Module.picquizCall("_picquiz_query", g, line); },
     locate: function (path) { return Module.picquizCall("_picquiz_locate", g, path); },
+    takesPress: function (path) { return Module.picquizCall("_picquiz_takes_press", g, path) === "1"; },
     missingCharacters: function () { return Module.picquizCall("_picquiz_missing_characters", g, null); },
     frames: function () { return JSON.parse(Module.picquizCall("_picquiz_frames", g, null)); },
   };
@@ -130,6 +132,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* picquiz_locate(PageGame* g, const char* pa
   double x = 0, y = 0;
   if (!path || !g->window->locate(path, &x, &y)) return copyOut("");
   return copyOut(std::to_string(x) + " " + std::to_string(y));
+}
+
+// "1" when a finger at an element's centre would now reach a press handler of the element (on it
+// or on its part under the finger): nothing covers it and it is wired, which a panel's buttons are
+// only from the panel's wiring step on. A test waits for this rather than guessing how long that
+// takes.
+extern "C" EMSCRIPTEN_KEEPALIVE char* picquiz_takes_press(PageGame* g, const char* path) {
+  pq::Stage& stage = g->window->game().stage();
+  pq::ElementPtr e = path ? stage.find(path) : nullptr;
+  if (!e || !e->onDisplay()) return copyOut("");
+  pq::Element* hit = stage.hitTest(e->stageX() + e->width / 2, e->stageY() + e->height / 2);
+  bool listening = false;
+  for (pq::Element* t = hit; t; t = t->parent()) {
+    listening = listening || t->listenerCount(pq::PointerKind::Click) > 0;
+    if (t == e.get()) return copyOut(listening ? "1" : "");
+  }
+  return copyOut("");  // something else lies over it
 }
 
 // The logged frames, oldest first, as JSON: [[start ms, game ms], ...].

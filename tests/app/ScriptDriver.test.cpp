@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/HeadlessExe.h"
+#include "support/TempDir.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -15,9 +16,9 @@ struct ScriptRun {
 };
 
 ScriptRun runScript(const std::string& script, const std::string& extra = "") {
-  char dir[] = "/tmp/picquiz-driver-XXXXXX";
-  std::string dataDir = mkdtemp(dir) ? dir : "/tmp";
-  std::string cmd = "printf '" + script + "' | '" + pq::test::headlessExe() + "' --headless --script - --data-dir " + dataDir + " " + extra + " 2>&1";
+  pq::test::TempDir dir;
+  std::string cmd = "printf '" + script + "' | '" + pq::test::headlessExe() + "' --headless --script - --data-dir '" +
+                    dir.path().string() + "' " + extra + " 2>&1";
   ScriptRun r{0, ""};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return {-1, ""};
@@ -74,9 +75,9 @@ TEST(ScriptDriver, PlayAndPickACharacter) {
 namespace {
 
 TEST(ScriptDriver, DamagedStoreFileIsKeptAsideAndTheGamePlaysOn) {
-  char dir[] = "/tmp/picquiz-damaged-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string store = std::string(dir) + "/saveDava.sqlite";
+  pq::test::TempDir tmp;
+  const std::string dir = tmp.path().string();
+  std::string store = dir + "/saveDava.sqlite";
   {
     FILE* f = fopen(store.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -85,7 +86,7 @@ TEST(ScriptDriver, DamagedStoreFileIsKeptAsideAndTheGamePlaysOn) {
     fclose(f);
   }
   std::string cmd = "printf 'state\\nwait 1000\\ntap play_btn\\nstate\\n' | '" + pq::test::headlessExe() +
-                    "' --headless --script - --data-dir " + dir + " 2>&1";
+                    "' --headless --script - --data-dir '" + dir + "' 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;
@@ -98,7 +99,7 @@ TEST(ScriptDriver, DamagedStoreFileIsKeptAsideAndTheGamePlaysOn) {
   EXPECT_EQ(before["store"], nlohmann::json::object());
   EXPECT_EQ(after["screen"], "charactor");
   EXPECT_EQ(after["store"]["totalScore"], 0);
-  std::string aside = std::string(dir) + "/saveDava.sqlite.damaged-1";
+  std::string aside = dir + "/saveDava.sqlite.damaged-1";
   FILE* kept = fopen(aside.c_str(), "rb");
   EXPECT_NE(kept, nullptr) << "damaged file not kept aside";
   if (kept) fclose(kept);

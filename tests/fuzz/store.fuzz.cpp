@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/SqliteStore.h"
@@ -19,12 +20,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// The process's own folder, removed when it exits (libFuzzer ends a timed run with exit()).
 const fs::path& dataDir() {
   static const fs::path dir = [] {
     std::string pattern = (fs::temp_directory_path() / "picquiz-fuzz-store-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     return fs::path(pattern);
   }();
+  static const bool removedAtExit = std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }) == 0;
+  (void)removedAtExit;
   return dir;
 }
 

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "support/TempDir.h"
+
 namespace pq {
 namespace {
 
-std::string writeFile(const std::string& name, const std::string& bytes) {
-  std::string path = ::testing::TempDir() + name;
+std::string writeFile(const test::TempDir& dir, const std::string& name, const std::string& bytes) {
+  std::string path = (dir.path() / name).string();
   std::FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
@@ -27,9 +29,10 @@ TEST(ImageInfo, ReadsRealPicturesAndRefusesEverythingElse) {
   EXPECT_EQ(food->height, 232);
   EXPECT_FALSE(readImageInfo(std::string(PICQUIZ_DATA_DIR) + "/examBase/Tavimo"));  // a folder
   EXPECT_FALSE(readImageInfo("/nonexistent/pic.jpg"));
-  EXPECT_FALSE(readImageInfo(writeFile("empty.jpg", "")));
-  EXPECT_FALSE(readImageInfo(writeFile("junk.jpg", "hello, not a picture")));
-  EXPECT_FALSE(readImageInfo(writeFile("cut.jpg", std::string("\xFF\xD8\xFF\xC0\x00\x11", 6))));
+  test::TempDir dir;
+  EXPECT_FALSE(readImageInfo(writeFile(dir, "empty.jpg", "")));
+  EXPECT_FALSE(readImageInfo(writeFile(dir, "junk.jpg", "hello, not a picture")));
+  EXPECT_FALSE(readImageInfo(writeFile(dir, "cut.jpg", std::string("\xFF\xD8\xFF\xC0\x00\x11", 6))));
 }
 
 }  // namespace

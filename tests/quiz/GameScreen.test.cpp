@@ -6,11 +6,15 @@
 #include "quiz/ExcludedIndices.h"
 #include "support/GameFixture.h"
 #include "support/QuizSupport.h"
+#include "support/TempDir.h"
 
 namespace pq::test {
 namespace {
 
-class GameScreenTest : public GameFixture {};
+class GameScreenTest : public GameFixture {
+ protected:
+  TempDir scratch;  // a data root of the test's own, when it needs one
+};
 
 /// A bank of one record, for records the built-in banks do not have.
 struct OneRecordBank : QuestionBank {
@@ -22,7 +26,7 @@ constexpr std::string_view kBrokenRecord[1] = {"{\"answer\":"};
 // ---- The draw --------------------------------------------------------------------------------
 
 TEST_F(GameScreenTest, TenDifferentDrawableRecordsPerGameInEveryCategory) {
-  dataRoot = makeDataRoot("draws", false);  // thousands of draws; reading their pictures adds nothing
+  dataRoot = makeDataRoot(scratch.path(), false);  // thousands of draws; reading their pictures adds nothing
   launchToStart();
   for (const char* category : {"Tavimo", "food", "life"}) {
     SCOPED_TRACE(category);
@@ -226,7 +230,7 @@ TEST_F(GameScreenTest, ALoadedPictureFillsItsBandBelowTheCharacterAndIsRevealed)
 
 TEST_F(GameScreenTest, AnUnreadablePictureLeavesTheAreaEmptyAndTheQuestionGoesOn) {
   initialStore = {{"played", 1}};
-  dataRoot = makeDataRoot("no_pictures", false);
+  dataRoot = makeDataRoot(scratch.path(), false);
   launchToStart();
   beginGame();
   wait(1000);

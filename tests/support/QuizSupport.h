@@ -22,11 +22,10 @@ inline nlohmann::json recordAt(TagCloud& tc, int index) {
   return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
 }
 
-/// A data root holding the real assets, and the built pictures only when withPictures.
-inline std::string makeDataRoot(const std::string& name, bool withPictures) {
+/// Makes the test's own folder root a data root holding the real assets, and the built pictures
+/// only when withPictures.
+inline std::string makeDataRoot(const std::filesystem::path& root, bool withPictures) {
   namespace fs = std::filesystem;
-  fs::path root = fs::path(::testing::TempDir()) / name;
-  fs::remove_all(root);
   fs::create_directories(root);
   fs::create_directory_symlink(fs::path(PICQUIZ_SOURCE_DIR) / "assets", root / "assets");
   if (withPictures) fs::create_directory_symlink(fs::path(PICQUIZ_DATA_DIR) / "examBase", root / "examBase");

@@ -1,6 +1,7 @@
 #include "support/WindowRun.h"
 #ifdef PICQUIZ_HAVE_SDL
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -79,8 +80,8 @@ Rgb pictureAt(const Image& picture, double x, double y) {
 }
 
 WindowRun::WindowRun() {
-  char tmpl[] = "/tmp/picquiz-window-XXXXXX";
-  if (mkdtemp(tmpl)) dir_ = tmpl;
+  std::string pattern = ::testing::TempDir() + "picquiz-window-XXXXXX";
+  if (mkdtemp(pattern.data())) dir_ = pattern;
 }
 
 WindowRun::~WindowRun() {

@@ -129,6 +129,11 @@ def end_screen():
         x, y = 28 + col * 140, 223 + row * 24
         els.append(on(e, text(f"no{k}_label", x, y, 56, 22, f"Q{k}", 14, align="left")))
         els.append(on(e, text(f"No{k}score_text", x + 46, y - 1, 74, 24, "0", 15, align="right", bold=True)))
+    # The friend stands behind the kind word: on a hop the hat's tip goes behind the banner
+    # instead of over its words.
+    cheer = {"kind": "celebrate", "period": 2000, "amount": 10}
+    els.append(on(e, looks_figure("chara_4normal_mc", 120, 396, 80, 80, motion=cheer)))
+    els.append(on(e, looks_figure("chara_4highScore_mc", 120, 396, 80, 80, motion=cheer)))
     # A kind word for every end; the best-score banner covers it exactly when the game set a best.
     kind = (rounded(240, 38, "#ffffff", INK, 19, 2.5) + star(22, 19, 9, C["leaf"], INK, 1.8) +
             star(218, 19, 9, C["leaf"], INK, 1.8) + label(240, 38, "Good try!", 18))
@@ -137,9 +142,6 @@ def end_screen():
             label(240, 38, "New best score!", 18))
     els.append(on(e, {"name": "highScore_mc", "kind": "figure", "x": 40, "y": 356, "w": 240, "h": 38,
                       "art": svg("highScore.svg", 240, 38, best), "solid": False}))
-    cheer = {"kind": "celebrate", "period": 2000, "amount": 10}
-    els.append(on(e, looks_figure("chara_4normal_mc", 120, 396, 80, 80, motion=cheer)))
-    els.append(on(e, looks_figure("chara_4highScore_mc", 120, 396, 80, 80, motion=cheer)))
     y = RESULT_BUTTONS_Y
     els.append(on(e, button("restart_btn", 170, y, 130, 52, button_art("restart_btn.svg", 130, 52, "Again", C["leaf"], C["leafDeep"], 22,
                                                                         icon=f'<g transform="translate(12 14)">{icon_play(0, 0)}</g>'))))

@@ -3,7 +3,8 @@
 // a whole game from splash to end at 360x800 and 412x915 with a screenshot of each screen, each
 // question's spoken prompts fetched when it is drawn and heard by the mixer, the countdown paused
 // while the page is hidden (emulated ARM phone), the back gesture, progress kept across reloads
-// and a killed tab, play with the server gone (service worker), and the device's reduced motion.
+// and a killed tab, play with the server gone (service worker), the device's reduced motion, and
+// two tabs playing at once losing nothing of each other's progress.
 //
 // usage: node web/tests/browser.test.cjs SITE_DIR SCREENSHOT_DIR
 'use strict';
@@ -93,6 +94,31 @@ async function phoneTab(w, h, { desktop = false, context = browser } = {}) {
   return page;
 }
 
+/// A phone tab in a browser window of its own, so that it is shown (and plays) beside the others.
+/// A deaf tab never hears of the other tabs' saves, as a page the browser froze meanwhile.
+async function tabOfItsOwn(w, h, { deaf = false } = {}) {
+  const name = `about:blank#tab-${Math.random().toString(36).slice(2)}`;
+  const session = await browser.target().createCDPSession();
+  await session.send('Target.createTarget', { url: name, newWindow: true });
+  const page = await (await browser.waitForTarget((t) => t.url() === name)).page();
+  await session.detach();
+  page.on('pageerror', (e) => console.log(`# page error: ${e.message}`));
+  page.on('console', (m) => { if (m.type() === 'error') console.log(`# console: ${m.text()}`); });
+  await page.setUserAgent(PHONE_UA, PHONE_UA_DATA);
+  await page.setViewport({ width: w, height: h, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  if (deaf) {
+    await page.evaluateOnNewDocument(() => {
+      const Channel = window.BroadcastChannel;
+      window.BroadcastChannel = class extends Channel {
+        set onmessage(f) {}
+        get onmessage() { return null; }
+      };
+    });
+  }
+  page.cdp = await page.createCDPSession();
+  return page;
+}
+
 async function open(page, address = url()) {
   await page.goto(address);
   await page.waitForFunction(() => window.picquizBoot && window.picquizBoot.firstFrameMs, { timeout: 30000 });
@@ -116,6 +142,22 @@ async function shown(page, name) {
   const e = await element(page, name);
   return !!(e && e.onDisplay && e.shown && e.enabled !== false);
 }
+/// Whether an element takes a finger now: shown, nothing over it, and wired (a panel wires its
+/// buttons at a step of its own, so a press in its first frames is lost, however long the page
+/// took to get there).
+async function ready(page, name) {
+  return (await shown(page, name)) && page.evaluate((n) => Module.picquiz.takesPress(n), name);
+}
+/// Waits until check() holds (an async function of nothing), polling the page.
+async function until(what, check, timeoutMs = 20000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const v = await check();
+    if (v) return v;
+    if (Date.now() > deadline) throw new Error(`waited ${timeoutMs} ms for ${what}`);
+    await sleep(50);
+  }
+}
 
 /// A finger's tap at the centre of an element, as a phone's touch screen sends it.
 async function tap(page, name) {
@@ -128,11 +170,7 @@ async function tap(page, name) {
   await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 async function tapWhenShown(page, name, timeoutMs = 20000) {
-  const until = Date.now() + timeoutMs;
-  while (!(await shown(page, name))) {
-    if (Date.now() > until) throw new Error(`${name} never showed`);
-    await sleep(50);
-  }
+  await until(`${name} to take a finger`, () => ready(page, name), timeoutMs);
   await tap(page, name);
 }
 
@@ -157,19 +195,22 @@ async function checkSpoken(page, q, drawn, before) {
   for (const t of texts) assert.ok(fetched.has(promptFile.get(t)), `question ${q}: "${t}" fetched once drawn`);
   for (const f of fetched) assert.ok(drawn.has(f), `${f} fetched before its question was drawn`);
   const said = asked.lastPrompt.join(' / ');
-  await waitFor(page, `question ${q} heard`, (x) => x.audio.prompts > before.audio.prompts && x.audio.lastPrompt === said, 5000);
+  await waitFor(page, `question ${q} heard`, (x) => x.audio.prompts > before.audio.prompts && x.audio.lastPrompt === said);
   if (q === 3) {
     const heard = (await state(page)).audio.prompts;
-    await tap(page, 'ans2_say_btn');
-    await waitFor(page, 'the second option heard', (x) => x.audio.prompts > heard && x.audio.lastPrompt === texts[2], 5000);
+    await tapWhenShown(page, 'ans2_say_btn');
+    await waitFor(page, 'the second option heard', (x) => x.audio.prompts > heard && x.audio.lastPrompt === texts[2]);
     assert.equal((await state(page)).screen, 'game', 'a speaker answers nothing');
   }
 }
 
 /// Plays one whole game by touch from the screen it is on (splash, start or end) to the end
 /// screen, taking a screenshot of every screen the first time it shows; with voice, checks every
-/// question's prompts (checkSpoken).
-async function playGame(page, dir, { voice = false } = {}) {
+/// question's prompts (checkSpoken). Options besides: the character (from the start screen),
+/// which button answers question q (a different one each question), what to do after each
+/// answer's result, and what to wait for before the last answer.
+async function playGame(page, dir, { voice = false, character = 2, answer = (q) => `ans${((q - 1) % 4) + 1}_btn`,
+                                     afterAnswer = async () => {}, beforeLast = async () => {} } = {}) {
   const seen = new Set();
   // Prompt files of the texts drawn so far: the tutorial's words, said before any option.
   const drawn = new Set(tutorialWords.map((t) => promptFile.get(t)));
@@ -181,6 +222,7 @@ async function playGame(page, dir, { voice = false } = {}) {
     await screenshot(page, dir, name);
   };
   let s = await state(page);
+  const hatsBefore = s.store;
   // What was asked and heard before the tap that draws the next question.
   let before = null;
   if (s.screen === null) {
@@ -190,11 +232,11 @@ async function playGame(page, dir, { voice = false } = {}) {
   if (s.screen === 'start') {
     await sleep(300);
     await snap('start');
-    await tap(page, 'play_btn');
+    await tapWhenShown(page, 'play_btn');
     await waitFor(page, 'character selection', (x) => x.screen === 'charactor');
     await sleep(300);
     await snap('charactor');
-    await tap(page, 'chara02_btn');
+    await tapWhenShown(page, `chara0${character}_btn`);
     before = await state(page);
     await tapWhenShown(page, 'nextPG_btn');
   } else {
@@ -208,20 +250,29 @@ async function playGame(page, dir, { voice = false } = {}) {
       await sleep(300);
       await snap('tutorial');
       const stepOne = await state(page);
-      await tap(page, 'gameStep1_mc.OK_btn');
+      await tapWhenShown(page, 'gameStep1_mc.OK_btn');
       if (voice) await checkSpoken(page, q, drawn, stepOne);
       await tapWhenShown(page, 'ans_btn');
     } else {
       // The picture arrives and the iris opens; then an answer, a different one each question.
       await waitFor(page, 'the countdown', (x) => x.q_timer && x.q_timer.running);
       if (voice) await checkSpoken(page, q, drawn, before);
-      await sleep(q === 1 ? 2200 : 400);
+      // The first question photographed waits for its picture's iris to open whole.
+      await sleep(dir && !seen.has('game') ? 2200 : 400);
       await snap('game');
-      await tap(page, `ans${((q - 1) % 4) + 1}_btn`);
+      if (q === 10) await beforeLast();
+      await tapWhenShown(page, await answer(q, await state(page)));
     }
     s = await waitFor(page, `the result of question ${q}`, (x) => x.screen === 'success' || x.screen === 'failure');
+    await afterAnswer(q);
     if (q < 10) {
       await sleep(300);
+      // Photographed once the points have counted up to the score.
+      for (let until = Date.now() + 3000; dir && s.screen === 'success' && !seen.has(s.screen) && Date.now() < until;) {
+        const shown = await element(page, 'score2_text');
+        if (shown && shown.text === String((await state(page)).score)) break;
+        await sleep(50);
+      }
       await snap(s.screen);
       before = await state(page);
       await tapWhenShown(page, 'next_btn');
@@ -229,10 +280,30 @@ async function playGame(page, dir, { voice = false } = {}) {
   }
   s = await waitFor(page, 'the end screen', (x) => x.screen === 'end', 10000);
   await sleep(1500);
+  // A hat earned in this game (the character had none, and the score reached the hat's) shows its
+  // notice a moment after the end screen comes; its OK closes it.
+  const clear = `chara${String(s.charactor).padStart(2, '0')}_clear`;
+  const earned = hatsBefore[clear] !== 1 && s.score >= s.hatScore;
+  console.log(`# a game ended with ${s.score} points${earned ? ', a hat earned' : ''}`);
+  if (earned) await until('the hat notice', () => shown(page, 'award_hat_notice_mc'));
   await snap('end');
-  // A hat earned shows its notice; its OK closes it.
-  if (await shown(page, 'award_hat_notice_mc.award_notice_OK_btn')) await tap(page, 'award_hat_notice_mc.award_notice_OK_btn');
+  if (earned) {
+    await tapWhenShown(page, 'award_hat_notice_mc.award_notice_OK_btn');
+    await until('the hat notice to close', async () => !(await shown(page, 'award_hat_notice_mc')));
+  }
   return s;
+}
+
+// The right option of the question on screen, from the bank the game shows it from.
+const bankLines = {};
+async function rightAnswer(page, s) {
+  if (!bankLines[s.category]) {
+    const file = path.join(__dirname, '..', '..', 'content', `${s.category}.jsonl`);
+    bankLines[s.category] = fs.readFileSync(file, 'utf8').split('\n').filter((l) => l.trim());
+  }
+  const answer = JSON.parse(bankLines[s.category][s.getQu]).answer;
+  for (let n = 1; n <= 4; n++) if ((await element(page, `ans${n}_text`)).text === answer) return `ans${n}_btn`;
+  throw new Error(`no option reads "${answer}"`);
 }
 
 /// Waits until every store save the page started has committed to IndexedDB.
@@ -331,34 +402,47 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
   await t.test('on a phone the countdown stops while the page is hidden', async () => {
     await tapWhenShown(phone, 'restart_btn');
     await waitFor(phone, 'a question', (x) => x.screen === 'game' && x.q_timer.running);
+    // The countdown is read on the page as it turns hidden and as it shows again, just after the
+    // game has heard of each (its listener came first), before any frame can tick on.
+    await phone.evaluate(() => {
+      const seen = window.picquizSeen = [];
+      document.addEventListener('visibilitychange', () => {
+        seen.push({ visibility: document.visibilityState, state: JSON.parse(Module.picquiz.query('state')),
+                    time: JSON.parse(Module.picquiz.query('element time_text')).text });
+      });
+    });
+    const seen = () => phone.evaluate(() => window.picquizSeen);
     const { windowId } = await phone.cdp.send('Browser.getWindowForTarget');
-    const before = Number((await element(phone, 'time_text')).text);
     await phone.cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'minimized' } });
-    await phone.waitForFunction(() => document.visibilityState === 'hidden');
-    const hidden = await state(phone);
-    assert.equal(hidden.timePause, true);
-    assert.equal(hidden.volume, 0);
-    // Five seconds away: a countdown that ran on would have lost five; a tick just before hiding
-    // and one just after showing again may count.
+    await phone.waitForFunction(() => window.picquizSeen.length === 1);
+    const [hidden] = await seen();
+    assert.equal(hidden.visibility, 'hidden');
+    assert.equal(hidden.state.timePause, true);
+    assert.equal(hidden.state.volume, 0);
+    // Five seconds away: a countdown that ran on would have lost five.
     await sleep(5000);
     await phone.cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } });
-    await phone.waitForFunction(() => document.visibilityState === 'visible');
-    await sleep(100);
-    const back = await state(phone);
-    const after = Number((await element(phone, 'time_text')).text);
-    assert.equal(back.timePause, false);
-    assert.equal(back.volume, 1);
-    assert.ok(before - after <= 2, `countdown ran while hidden: ${before} -> ${after}`);
+    await phone.waitForFunction(() => window.picquizSeen.length === 2);
+    const back = (await seen())[1];
+    assert.equal(back.visibility, 'visible');
+    assert.equal(back.state.timePause, false);
+    assert.equal(back.state.volume, 1);
+    assert.equal(back.time, hidden.time, `countdown ran while hidden: ${hidden.time} -> ${back.time}`);
+    // And it counts on once back.
+    await until('the countdown to count on', async () => Number((await element(phone, 'time_text')).text) < Number(back.time));
   });
 
   await t.test('the back gesture opens the dialog and keeps the page', async () => {
     const address = phone.url();
+    // The page counts the backs it has handled, and arms itself again when the game kept one.
+    const handled = async (n) => phone.evaluate((k) => Module.picquizBack.presses === k && Module.picquizBack.armed, n);
+    const presses = await phone.evaluate(() => Module.picquizBack.presses);
     await phone.goBack({ waitUntil: 'domcontentloaded', timeout: 3000 }).catch(() => {});
-    await sleep(300);
+    await until('the back to be handled', () => handled(presses + 1));
     assert.equal(phone.url(), address);
-    assert.ok(await shown(phone, 'endHint_mc'), 'return-to-start dialog shown');
+    await until('the return-to-start dialog', () => shown(phone, 'endHint_mc'));
     await phone.goBack({ timeout: 3000 }).catch(() => {});
-    await sleep(300);
+    await until('the second back to be handled', () => handled(presses + 2));
     assert.equal(phone.url(), address, 'a second back stays on the game');
     assert.ok(await shown(phone, 'endHint_mc'));
   });
@@ -377,18 +461,17 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     // anywhere between starting and committing.
     let page = phone;
     await waitFor(page, 'the start screen', (x) => x.screen === 'start');
-    await tap(page, 'play_btn');
+    await tapWhenShown(page, 'play_btn');
     await tapWhenShown(page, 'chara03_btn');
     await tapWhenShown(page, 'nextPG_btn');
     await waitFor(page, 'the question', (x) => x.screen === 'game');
     await saved(page);
     const before = (await state(page)).store;
-    await sleep(300);
     if (await shown(page, 'gameStep1_mc.OK_btn')) {
-      await tap(page, 'gameStep1_mc.OK_btn');
+      await tapWhenShown(page, 'gameStep1_mc.OK_btn');
       await tapWhenShown(page, 'ans_btn');
     } else {
-      await tap(page, 'ans1_btn');
+      await tapWhenShown(page, 'ans1_btn');
     }
     // The crash command gets no answer: the renderer is gone. Puppeteer's 'error' event says so.
     const crashed = new Promise((resolve) => page.once('error', resolve));
@@ -436,18 +519,14 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await page.goto(url());
     await page.waitForFunction(() => window.picquizBoot && window.picquizBoot.firstFrameMs, { timeout: 30000 });
     await waitFor(page, 'the start screen', (x) => x.screen === 'start');
-    // A touch on the empty band below the game first, as a child's finger would have made.
+    // A touch on the empty band below the game first, as a child's finger would have made: the
+    // page adds its history entry again with it, which the browser's back then keeps.
     const h = await page.evaluate(() => innerHeight);
     await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 20, y: h - 20 }] });
     await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await until('the touch to arm the back', () => page.evaluate(() => Module.picquizBack.armed && !Module.picquizBack.needsGesture));
     await page.goBack({ timeout: 3000 }).catch(() => {});
-    const deadline = Date.now() + 5000;
-    while (!(await shown(page, 'exit_mc.exit_yes_btn'))) {
-      assert.ok(Date.now() < deadline, 'the exit dialog shows on the back gesture at the start screen');
-      await page.goBack({ timeout: 1000 }).catch(() => {});
-      await sleep(200);
-    }
-    await tap(page, 'exit_mc.exit_yes_btn');
+    await tapWhenShown(page, 'exit_mc.exit_yes_btn');
     const left = Date.now() + 10000;
     while (!/\/bye\.html$/.test(page.url())) {
       assert.ok(Date.now() < left, `still on ${page.url()}`);
@@ -468,7 +547,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     // Turned on its side: the canvas follows, at the device's pixels.
     await big.setViewport({ width: 915, height: 412, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     await big.waitForFunction(() => canvas.width === innerWidth * devicePixelRatio && canvas.height === innerHeight * devicePixelRatio &&
-                              canvas.clientWidth === innerWidth && canvas.clientHeight === innerHeight, { timeout: 5000 });
+                              canvas.clientWidth === innerWidth && canvas.clientHeight === innerHeight, { timeout: 20000 });
     await sleep(300);
     await screenshot(big, path.join(shots, '915x412'), 'end');
     await big.close();
@@ -481,8 +560,10 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
     const motionSwitch = async () => {
       await waitFor(page, 'the start screen', (x) => x.screen === 'start');
-      await tap(page, 'menu_btn');
-      await sleep(800);
+      await tapWhenShown(page, 'menu_btn');
+      // Open once its switch takes a finger (the Off button lies over the On one while shown).
+      await until('the menu to open', async () => (await ready(page, 'menu_mc.menu_motion_On_btn')) ||
+                                                  (await ready(page, 'menu_mc.menu_motion_Off_btn')));
       assert.ok(await shown(page, 'menu_mc.menu_motion_On_btn'), 'the menu is open');
       return (await shown(page, 'menu_mc.menu_motion_Off_btn')) ? 'still' : 'moving';
     };
@@ -490,8 +571,8 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     assert.equal(await motionSwitch(), 'still', 'the device\'s wish is the default');
     assert.ok(!('reducedMotion' in (await state(page)).store), 'the default is not stored');
     // The player turns movement back on: that holds across a reload, whatever the device asks.
-    await tap(page, 'menu_mc.menu_motion_Off_btn');
-    await sleep(200);
+    await tapWhenShown(page, 'menu_mc.menu_motion_Off_btn');
+    await waitFor(page, 'the switch to be stored', (x) => 'reducedMotion' in x.store);
     assert.equal((await state(page)).store.reducedMotion, 0);
     await saved(page);
     await open(page);
@@ -510,6 +591,67 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     const s = await waitFor(page, 'the start screen', (x) => x.screen === 'start');
     assert.equal(s.keepAwake, true, 'the phone hooks are on');
     await page.close();
+  });
+
+  await t.test('two tabs playing at once lose nothing', async () => {
+    // Each tab has the store folder in its memory. Tab a finishes a game of right answers (its
+    // best and a hat) while tab b, loaded before and deaf to a's news, plays on with every other
+    // answer at least right (its best beats the one it loaded with); b's last answer waits for
+    // a's saves. Neither tab's game may be lost, and no shown value may go backwards.
+    const started = Date.now();
+    await current.close();
+    const a = await tabOfItsOwn(360, 800);
+    const b = await tabOfItsOwn(360, 800, { deaf: true });
+    await Promise.all([open(a), open(b)]);
+    await Promise.all([waitFor(a, 'the start screen', (x) => x.screen === 'start'), waitFor(b, 'the start screen', (x) => x.screen === 'start')]);
+    const before = (await state(a)).store;
+    assert.deepEqual((await state(b)).store, before);
+    const hat = (c) => `chara0${c}_clear`;
+    const aCharacter = [1, 2, 3, 4].find((c) => before[hat(c)] !== 1) || 4;
+    const bCharacter = aCharacter === 1 ? 2 : 1;
+    const views = new Map([[a, before], [b, before]]);
+    const noneBack = async (page, when) => {
+      const now = (await state(page)).store;
+      for (const [k, v] of Object.entries(views.get(page))) {
+        if (k !== 'highscoreCharactor') assert.ok(now[k] >= v, `${k} went back from ${v} to ${now[k]} ${when}`);
+      }
+      views.set(page, now);
+    };
+    let aSaved = null;
+    const aDone = new Promise((resolve) => { aSaved = resolve; });
+    const [ga, gb] = await Promise.all([
+      playGame(a, null, { character: aCharacter, answer: (q, s) => rightAnswer(a, s),
+                          afterAnswer: (q) => noneBack(a, `in tab a after answer ${q}`) })
+        .then(async (s) => { await saved(a); aSaved(); return s; }),
+      waitFor(a, 'tab a at its third question', (x) => x.screen === 'game' && x.questionNo >= 3)
+        .then(() => playGame(b, null, { character: bCharacter, answer: (q, s) => (q % 2 ? rightAnswer(b, s) : `ans${((q - 1) % 4) + 1}_btn`),
+                                        afterAnswer: (q) => noneBack(b, `in tab b after answer ${q}`),
+                                        beforeLast: () => aDone })),
+    ]);
+    await saved(b);
+    assert.ok(ga.score >= 1200, `tab a's game of right answers scored ${ga.score}`);
+    const expected = { ...before, played: 1, totalScore: (before.totalScore || 0) + ga.score + gb.score };
+    expected[hat(aCharacter)] = 1;
+    if (gb.score >= 1200) expected[hat(bCharacter)] = 1;
+    const best = Math.max(before.highscore || 0, ga.score, gb.score);
+    expected.highscore = best;
+    expected.highscoreCharactor = best === (before.highscore || 0) ? before.highscoreCharactor : best === ga.score ? aCharacter : bCharacter;
+    console.log(`# two tabs: a's game ${ga.score}, b's ${gb.score}; total ${before.totalScore} -> ${expected.totalScore}; ` +
+                `b brought in ${await b.evaluate(() => Module.picquizStore.broughtIn)} records at its saves`);
+    await noneBack(b, 'after both games');
+    assert.deepEqual((await state(b)).store, expected, 'b\'s last save brought a\'s game in');
+    // a heard of b's save: its next opening shows both games, before a saves anything.
+    await a.waitForFunction((n) => Module.picquizStore.broughtIn > 0 && JSON.parse(Module.picquiz.query('state')).store.totalScore === n,
+                            { timeout: 20000 }, expected.totalScore);
+    await noneBack(a, 'after both games');
+    assert.deepEqual((await state(a)).store, expected);
+    for (const page of [a, b]) {
+      await open(page);
+      assert.deepEqual((await state(page)).store, expected, 'a reload finds both games');
+      assert.deepEqual(await page.evaluate(() => FS.readdir('/store').filter((f) => f !== '.' && f !== '..')), ['saveDava.sqlite']);
+    }
+    await Promise.all([a.close(), b.close()]);
+    console.log(`# two tabs: ${((Date.now() - started) / 1000).toFixed(1)} s`);
   });
 
   await t.test('on a desktop browser the phone hooks stay off', async () => {

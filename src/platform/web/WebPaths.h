@@ -9,5 +9,7 @@ inline constexpr const char* kDataRoot = "/game";
 inline constexpr const char* kFontDir = "/game/fonts";
 /// The store folder, mirrored to IndexedDB (WebStoreService).
 inline constexpr const char* kStoreDir = "/store";
+/// Where the folder another tab saved is put before it is brought into the store folder.
+inline constexpr const char* kIncomingDir = "/store-incoming";
 
 }  // namespace pq::web

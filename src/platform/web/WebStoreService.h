@@ -1,28 +1,37 @@
 #pragma once
-/// WebStoreService: the browser's store folder, kept in IndexedDB. The stores themselves are the
-/// desktop's (one SQLite file per name, in the in-memory file system); this wraps their service
-/// and, after every flush that succeeded, saves a snapshot of the whole folder to IndexedDB.
+/// WebStoreService: the browser's stores. The store folder lives in the page's memory and is saved
+/// whole to IndexedDB, as one record that every tab of the site loads; the stores themselves are
+/// the desktop's (one SQLite file per name), kept in step with other tabs by
+/// SharedFolderStoreService, which the page's side (WebStore.pre.js) drives.
 ///
 /// What a flush promises in the browser:
-/// - when flush() returns true, the new contents are committed in the store file in the page's
-///   memory, and one IndexedDB transaction has been started that replaces the saved copy of the
-///   folder with a snapshot taken at that moment;
-/// - that transaction commits a few milliseconds later; it is all or nothing, so a tab killed
-///   before it commits finds, on its next load, the snapshot of an earlier flush, whole: never a
-///   mix of two flushes. Snapshots are saved in the order of their flushes;
-/// - the folder is saved again when the page is hidden or left (WebStore.pre.js), and the page
+/// - flush() starts one IndexedDB read-write transaction (or joins the one already waiting to run)
+///   and returns true unless the page or the last save said that saving fails. Read-write
+///   transactions on the record run one at a time across all tabs of the site. Inside it the tab
+///   reads the saved record; when another tab saved since this one last loaded or saved, that
+///   folder replaces this tab's copy; then the flush runs: it writes this tab's values merged with
+///   that file's by the game's rules, as two windows on one folder do (hats and "played" once 1
+///   stay 1, the best only rises, the total grows by the games this tab finished), and the folder
+///   is saved as the new record, in the same transaction;
+/// - that transaction commits a few milliseconds after flush() returns; it is all or nothing, so a
+///   tab killed before it commits finds, on its next load, the record of an earlier save, whole:
+///   never a mix of two saves, and at most this tab's last flushes are missing. Another tab's
+///   progress is never missing: no save writes over a record it has not merged;
+/// - the other tabs are told of each saved record (BroadcastChannel) and take it when it is newer
+///   than theirs, and a tab shown again reads the record, so each screen's opening shows what every
+///   tab stored;
+/// - the folder is saved again when the page is hidden or left, when a save failed, and the page
 ///   asks the browser to keep its storage (navigator.storage.persist) so that it is not evicted
 ///   under storage pressure when the browser grants that;
-/// - flush() returns false when the store file could not be written, or when the page has no
-///   IndexedDB (a private window that refuses it): the game then plays on from memory, and the
-///   store's savingProblem() says so (the game shows its notice).
+/// - a page with no IndexedDB (a private window that refuses it) plays on from memory: flush()
+///   writes the tab's copy only and returns false, and savingProblem() says so (the game shows its
+///   notice), as it does while a save fails.
 /// The folder is read back from IndexedDB before the game starts (WebStore.pre.js).
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "platform/SharedFolderStoreService.h"
 #include "platform/Store.h"
 #include "platform/StoreMerge.h"
 
@@ -30,20 +39,16 @@ namespace pq {
 
 class WebStoreService final : public StoreService {
  public:
-  /// save() snapshots the folder to IndexedDB and says whether the page can keep it at all.
-  WebStoreService(std::unique_ptr<StoreService> inner, std::function<bool()> save);
-  ~WebStoreService() override;
-  /// The stores in the browser build's store folder, saved to the page's IndexedDB; rules as the
+  /// The stores in the browser build's store folder, as the page restored it; rules as the
   /// desktop's stores take them (SqliteStore.h).
   static std::unique_ptr<WebStoreService> inBrowser(StoreRules rules);
+  explicit WebStoreService(StoreRules rules);
+  ~WebStoreService() override;
 
-  Store& open(const std::string& name) override;
+  Store& open(const std::string& name) override { return shared_.open(name); }
 
  private:
-  class SavedStore;
-  std::unique_ptr<StoreService> inner_;
-  std::function<bool()> save_;
-  std::map<std::string, std::unique_ptr<SavedStore>> stores_;
+  SharedFolderStoreService shared_;
 };
 
 }  // namespace pq
