@@ -6,8 +6,8 @@
 // The list places everything in design units of the 320 x 232 picture band; a picture's scale
 // (1 or 2) sets its pixel size, so a sharp picture is 640 x 464 and the game scales it to the band.
 // "@notch X Y R" cuts the card's lower right corner from (X, Y) on, with a rounded corner of radius R,
-// where the friend figure stands: nothing is drawn there but the friend's seat, one plain colour,
-// and an item placed there is an error. "@clear L T R B" is a box where the game puts a button over
+// where the friend figure stands: the card's frame runs round the niche, which shows only the
+// plain background, and an item placed there is an error. "@clear L T R B" is a box where the game puts a button over
 // the picture: an item placed there is an error too.
 //
 // Writes OUT_DIR/<bank>/<picture> and removes pictures there that the list no longer names. Runs
@@ -336,13 +336,51 @@ float coverage(const Box& b, float px, float py) {
   return std::clamp(edge + 0.5f, 0.0f, 1.0f);
 }
 
-/// Paints a rounded box, less whatever the cut-out covers.
-void paint(Image& dst, const Box& b, Rgb colour, float alpha, const Box* cut = nullptr) {
+/// Paints a rounded box.
+void paint(Image& dst, const Box& b, Rgb colour, float alpha) {
   for (int y = std::max(0, static_cast<int>(b.top) - 1); y <= std::min(dst.h - 1, static_cast<int>(b.bottom) + 1); ++y) {
     for (int x = std::max(0, static_cast<int>(b.left) - 1); x <= std::min(dst.w - 1, static_cast<int>(b.right) + 1); ++x) {
       const float px = x + 0.5f, py = y + 0.5f;
-      float a = coverage(b, px, py) * alpha;
-      if (cut && a > 0) a *= 1.0f - coverage(*cut, px, py);
+      const float a = coverage(b, px, py) * alpha;
+      if (a <= 0) continue;
+      float* d = dst.at(x, y);
+      d[0] = colour.r * a + d[0] * (1 - a);
+      d[1] = colour.g * a + d[1] * (1 - a);
+      d[2] = colour.b * a + d[2] * (1 - a);
+      d[3] = a + d[3] * (1 - a);
+    }
+  }
+}
+
+/// Signed distance (negative inside) from (px, py) to a rounded box.
+float boxDistance(const Box& b, float px, float py) {
+  const float hx = (b.right - b.left) / 2, hy = (b.bottom - b.top) / 2;
+  const float r = std::min({b.radius, hx, hy});
+  const float qx = std::abs(px - (b.left + hx)) - (hx - r), qy = std::abs(py - (b.top + hy)) - (hy - r);
+  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+/// The card with its lower right corner cut away for the friend: the card's frame runs round the
+/// cut, into it with a rounded inner corner (the cut's own radius) and out of it with rounded
+/// outer corners (radius bend), so the corner reads as a niche, not as a block laid over the card.
+struct NotchedCard {
+  Box card, cut;
+  float bend;
+  /// Signed distance, negative inside: the card less the cut, convex corners rounded.
+  float distance(float px, float py) const {
+    const float a = boxDistance(card, px, py), b = -boxDistance(cut, px, py);
+    const float ux = std::max(bend + a, 0.0f), uy = std::max(bend + b, 0.0f);
+    return std::min(-bend, std::max(a, b)) + std::sqrt(ux * ux + uy * uy);
+  }
+};
+
+/// Paints the notched card, anti-aliased over one pixel.
+void paintCard(Image& dst, const NotchedCard& shape, Rgb colour, float alpha) {
+  const Box& b = shape.card;
+  for (int y = std::max(0, static_cast<int>(b.top) - 1); y <= std::min(dst.h - 1, static_cast<int>(b.bottom) + 1); ++y) {
+    for (int x = std::max(0, static_cast<int>(b.left) - 1); x <= std::min(dst.w - 1, static_cast<int>(b.right) + 1); ++x) {
+      const float a = std::clamp(0.5f - shape.distance(x + 0.5f, y + 0.5f), 0.0f, 1.0f) * alpha;
       if (a <= 0) continue;
       float* d = dst.at(x, y);
       d[0] = colour.r * a + d[0] * (1 - a);
@@ -396,23 +434,28 @@ class Painter {
     if (made) return *made;
     const auto s = static_cast<float>(scale);
     Image canvas = blank(kBandW * scale, kBandH * scale);
-    // Soft background with a gentle top-to-bottom shade: the same colour across each row.
+    // Soft background with a gentle top-to-bottom shade, the same colour across each row; it
+    // settles to the plain background colour above the friend's corner, so the friend stands on
+    // one plain colour.
+    const float settled = std::max(1.0f, notch_.y * s);
     for (int y = 0; y < canvas.h; ++y) {
-      const Rgb c = mix(mix(background, {1, 1, 1}, 0.25f), background, static_cast<float>(y) / canvas.h);
+      const float t = std::min(1.0f, static_cast<float>(y) / settled);
+      const Rgb c = mix(mix(background, {1, 1, 1}, 0.25f), background, t * t * (3 - 2 * t));
       for (int x = 0; x < canvas.w; ++x) {
         float* d = canvas.at(x, y);
         d[0] = c.r, d[1] = c.g, d[2] = c.b, d[3] = 1;
       }
     }
-    // The card, with a shadow in a darker shade of the background, both cut where the friend stands.
+    // The card with its shadow (in a darker shade of the background), notched where the friend
+    // stands; the shadow is the same shape a little lower right, and stays short of the friend.
     const Box cut{notch_.x * s, notch_.y * s, 1e6f, 1e6f, notch_.radius * s};
-    const Rgb shadow = mix(background, {0.2f, 0.2f, 0.25f}, 0.35f);
-    paint(canvas, {11 * s, 11 * s, (kBandW - 7) * s, (kBandH - 7) * s, 18 * s}, shadow, 0.6f, &cut);
-    paint(canvas, {8 * s, 8 * s, (kBandW - 10) * s, (kBandH - 10) * s, 18 * s}, mix(background, {1, 1, 1}, 0.82f),
-          1.0f, &cut);
-    // The friend's seat: the background's own colour, deeper, in one plain shade.
-    const auto deeper = [](float c) { return std::clamp(c * 0.92f - (1 - c), 0.0f, 1.0f); };
-    paint(canvas, cut, {deeper(background.r), deeper(background.g), deeper(background.b)}, 1.0f);
+    const auto notched = [&](float dx, float dy) {
+      return NotchedCard{{(8 + dx) * s, (8 + dy) * s, (kBandW - 10 + dx) * s, (kBandH - 10 + dy) * s, 18 * s},
+                         {cut.left + dx * s, cut.top + dy * s, cut.right, cut.bottom, cut.radius},
+                         10 * s};
+    };
+    paintCard(canvas, notched(3, 3), mix(background, {0.2f, 0.2f, 0.25f}, 0.35f), 0.6f);
+    paintCard(canvas, notched(0, 0), mix(background, {1, 1, 1}, 0.82f), 1.0f);
     // The caption's band in the background colour across the card's top.
     paint(canvas, {20 * s, 15 * s, (kBandW - 22) * s, 49 * s, 12 * s}, mix(background, {0.55f, 0.55f, 0.6f}, 0.08f),
           1.0f);

@@ -1,7 +1,8 @@
 // The friend figure stands over the lower right of the question picture and the read-aloud button
 // over its lower left: nothing a question depends on may lie under them. Every built picture holds
-// one plain colour under the friend, the friend's seat, and the picture list places nothing under
-// a button.
+// one plain colour under the friend, and the picture list places nothing under a button. The card
+// is notched round the friend, so what the friend stands on is the picture's own background (a
+// block of another shade reads as a drawing fault).
 #ifdef PICQUIZ_HAVE_SDL
 #include <gtest/gtest.h>
 
@@ -60,19 +61,39 @@ TEST(FriendCorner, TheFriendCoversPartOfThePicture) {
   EXPECT_GT(a.bottom - a.top, 30);
 }
 
-TEST(FriendCorner, EveryPictureIsOnePlainColourUnderTheFriend) {
+/// The rows of the picture list (comments and "@" lines left out), each split into its cells.
+std::vector<std::vector<std::string>> pictureList() {
+  std::vector<std::vector<std::string>> rows;
+  std::ifstream list(std::string(PICQUIZ_SOURCE_DIR) + "/content/pictures.tsv");
+  EXPECT_TRUE(list);
+  for (std::string line; std::getline(list, line);) {
+    if (line.empty() || line[0] == '#' || line[0] == '@') continue;
+    std::vector<std::string> cells;
+    std::istringstream cellsIn(line);
+    for (std::string c; std::getline(cellsIn, c, '\t');) cells.push_back(c);
+    EXPECT_EQ(cells.size(), 6u) << line;
+    if (cells.size() == 6) rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
+TEST(FriendCorner, EveryPictureIsItsPlainBackgroundUnderTheFriend) {
   const Area area = friendOverPicture();
   ASSERT_GT(area.right, area.left);
   ASSERT_GT(area.bottom, area.top);
   int pictures = 0;
-  for (const char* bank : {"food", "life", "Tavimo"}) {
-    for (const auto& entry : fs::directory_iterator(fs::path(PICQUIZ_DATA_DIR) / "examBase" / bank)) {
-      if (entry.path().extension() != ".jpg") continue;
-      Image picture(entry.path());
-      ASSERT_TRUE(picture.ok()) << entry.path();
-      ++pictures;
-      EXPECT_LE(spread(picture, area), 6) << entry.path() << " shows something under the friend";
-    }
+  for (const auto& row : pictureList()) {
+    const fs::path file = fs::path(PICQUIZ_DATA_DIR) / "examBase" / row[1] / row[0];
+    Image picture(file);
+    ASSERT_TRUE(picture.ok()) << file;
+    ++pictures;
+    EXPECT_LE(spread(picture, area), 6) << file << " shows something under the friend";
+    const unsigned long rgb = std::stoul(row[3], nullptr, 16);
+    const Rgb background{static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF), static_cast<int>(rgb & 0xFF)};
+    const double sx = picture.w() / kPictureW, sy = picture.h() / kPictureH;
+    const Rgb under = picture.pixel(static_cast<int>((area.left + area.right) / 2 * sx),
+                                    static_cast<int>((area.top + area.bottom) / 2 * sy));
+    EXPECT_LE(distance(under, background), 6) << file << ": the friend stands on another colour than the background";
   }
   EXPECT_EQ(pictures, 297 + 496 + 369);
 }
@@ -113,15 +134,8 @@ TEST(FriendCorner, NothingIsDrawnUnderAButtonOfTheGameScreen) {
     if (a.bottom > 0 && a.top < kPictureH) buttons.emplace_back(e.name, a);
   }
   ASSERT_FALSE(buttons.empty()) << "no button over the picture: the check below would look at nothing";
-  std::ifstream list(std::string(PICQUIZ_SOURCE_DIR) + "/content/pictures.tsv");
-  ASSERT_TRUE(list);
   int pictures = 0;
-  for (std::string line; std::getline(list, line);) {
-    if (line.empty() || line[0] == '#' || line[0] == '@') continue;
-    std::vector<std::string> cells;
-    std::istringstream cellsIn(line);
-    for (std::string c; std::getline(cellsIn, c, '\t');) cells.push_back(c);
-    ASSERT_EQ(cells.size(), 6u) << line;
+  for (const auto& cells : pictureList()) {
     ++pictures;
     for (const Area& d : drawnBoxes(cells[4]))
       for (const auto& [name, b] : buttons)

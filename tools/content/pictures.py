@@ -2,8 +2,8 @@
 
 Everything is in design units of the 320 x 232 picture band. The card's lower right corner is cut
 away where the friend figure stands in the game (its bounds come from assets/layout.json); the
-picture drawer fills it with one plain colour, the friend's seat, and no layout places anything
-there.
+picture drawer runs the card's frame round that niche, which shows the plain background, and no
+layout places anything there.
 """
 import json
 import os

@@ -1,6 +1,6 @@
 """What opens over the screens: menu button and panel, ranking panel, the two dialogs."""
 from palette import COLOURS as C
-from svgkit import cloud, INK, svg, label, button_art, board, check_mark, cross, plate, speaker
+from svgkit import cloud, INK, svg, label, button_art, board, cross, plate, speaker
 from common import PLAY, text, shape, button, on, dim, icon_play, icon_home, icon_trophy, icon_star, icon_hat
 
 
@@ -113,17 +113,26 @@ def house_icon():
             f'<rect x="25" y="32" width="7" height="10" fill="{C["coral"]}"/>')
 
 
-def dialog(name, question, yes, no, prefix, icon, stay_first=False):
+def small_door(x, y, colour=INK):
+    """The way out, on a 24-unit square: a door and an arrow leaving it."""
+    return (f'<rect x="{x + 3}" y="{y + 2}" width="11" height="20" rx="2" fill="#ffffff" stroke="{colour}" stroke-width="2.5"/>'
+            f'<circle cx="{x + 11}" cy="{y + 12}" r="1.4" fill="{colour}"/>'
+            f'<path d="M{x + 13} {y + 12} H{x + 23} M{x + 19} {y + 8} L{x + 23} {y + 12} L{x + 19} {y + 16}" fill="none" '
+            f'stroke="{C["coralDeep"]}" stroke-width="2.5" stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+def dialog(name, question, yes, no, prefix, icon, yes_icon):
     """A yes/no question. Its buttons lie in the band no screen uses for its own buttons (between the
     result screens' row and the start screen's Play), so the second tap of a double tap on either
-    presses nothing underneath. stay_first: "No" is the big green choice."""
+    presses nothing underneath. Both dialogs ask to leave something, so "No", which keeps the child
+    where they are, is the big green choice with the play mark; "Yes" is a plain white button with
+    a small picture of where it goes."""
     b = svg(f"{prefix}_board.svg", 240, 166, board(240, 166))
     green, white = (C["leaf"], C["leafDeep"]), ("#ffffff", "#d7dde8")
-    yes_face, no_face = (white, green) if stay_first else (green, white)
-    yes_mark = (cross(22, 21, 6, C["coralDeep"], 4) if stay_first else check_mark(22, 21, 8, INK, 4))
-    no_mark = (f'<g transform="translate(11 9)">{icon_play(0, 0)}</g>' if stay_first else cross(22, 21, 6, C["coralDeep"], 4))
-    yes_art = svg(f"{yes}.svg", 96, 44, plate(96, 44, *yes_face, r=16) + yes_mark + label(96, 44, "Yes", 20, x=58, y=28))
-    no_art = svg(f"{no}.svg", 96, 44, plate(96, 44, *no_face, r=16) + no_mark + label(96, 44, "No", 20, x=58, y=28))
+    yes_art = svg(f"{yes}.svg", 96, 44, plate(96, 44, *white, r=16) + f'<g transform="translate(10 9)">{yes_icon}</g>' +
+                  label(96, 44, "Yes", 20, x=58, y=28))
+    no_art = svg(f"{no}.svg", 96, 44, plate(96, 44, *green, r=16) + f'<g transform="translate(11 9)">{icon_play(0, 0)}</g>' +
+                 label(96, 44, "No", 20, x=58, y=28))
     return {
         "name": name, "kind": "figure", "x": 0, "y": 0, "w": 320, "h": 480, "steps": 2, "solid": True,
         "children": [
@@ -139,8 +148,10 @@ def dialog(name, question, yes, no, prefix, icon, stay_first=False):
 
 
 def dialogs():
-    return [on(["*"], dialog("exit_mc", "Quit the game?", "exit_yes_btn", "exit_no_btn", "exit", door_icon(), stay_first=True)),
-            on(["*"], dialog("endHint_mc", "Back to the start?", "replay_yes_btn", "replay_no_btn", "replay", house_icon()))]
+    return [on(["*"], dialog("exit_mc", "Quit the game?", "exit_yes_btn", "exit_no_btn", "exit", door_icon(),
+                             small_door(0, 0))),
+            on(["*"], dialog("endHint_mc", "Back to the start?", "replay_yes_btn", "replay_no_btn", "replay",
+                             house_icon(), icon_home(0, 0)))]
 
 
 def save_notice():
