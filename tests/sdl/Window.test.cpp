@@ -40,7 +40,7 @@ Probe mostContrasted(const Image& picture, const Shot& bare, double x, double y)
 class WindowTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    if (!WindowRun::available()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!WindowRun::available()) GTEST_SKIP() << "Xvfb is not installed";
   }
 };
 
