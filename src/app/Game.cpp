@@ -25,7 +25,8 @@ std::unique_ptr<Game> Game::create(std::unique_ptr<BasicPlatform> platform, cons
   g->platform_ = std::move(platform);
   if (options.seeded) g->platform_->seed(options.seed);
   if (options.arch) g->platform_->setArchitecture(*options.arch);
-  g->stage_ = std::make_unique<Stage>(std::move(layout), g->platform_->clock());
+  auto screens = assets.screens(layout);
+  g->stage_ = std::make_unique<Stage>(std::move(layout), g->platform_->clock(), std::move(screens), assets.names());
   g->rooms_.records = assets.records();
   g->controller_ = std::make_unique<TagCloud>(*g->platform_, *g->stage_, g->rooms_);
   return g;

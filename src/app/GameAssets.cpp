@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/SvgCheck.h"
+#include "shell/ElementNames.h"
 
 namespace pq {
 
@@ -55,6 +56,20 @@ std::shared_ptr<const Layout> GameAssets::layout(const std::string& dataRoot, st
     checkedRoot_ = dataRoot;
   }
   return layout;
+}
+
+std::shared_ptr<const ScreenTable> GameAssets::screens(const std::shared_ptr<const Layout>& layout) {
+  if (!layout) return nullptr;
+  if (!table_ || tableLayout_.lock() != layout) {
+    table_ = std::make_shared<const ScreenTable>(*layout);
+    tableLayout_ = layout;
+  }
+  return table_;
+}
+
+const std::shared_ptr<const WatchedNames>& GameAssets::names() {
+  if (!names_) names_ = std::make_shared<const WatchedNames>(names::kAll);
+  return names_;
 }
 
 }  // namespace pq

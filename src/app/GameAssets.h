@@ -1,7 +1,8 @@
 #pragma once
-/// GameAssets: what the games one owner creates may share: the parsed layout, the knowledge that
-/// every art file it names was found in a data folder, and the question records decoded so far
-/// (the banks never change). The owner (the program, a test
+/// GameAssets: what the games one owner creates may share: the parsed layout, the table of the
+/// entries each of its screens holds, the set of the game's element names their stages remember,
+/// the knowledge that every art file the layout names was found in a data folder, and the question
+/// records decoded so far (the banks never change). The owner (the program, a test
 /// fixture, a benchmark, a fuzzer) keeps it and passes it to each Game::create; a fresh one
 /// shares nothing.
 
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "platform/display/LayoutCache.h"
+#include "platform/display/ScreenTable.h"
+#include "platform/display/WatchedNames.h"
 #include "quiz/RecordText.h"
 
 namespace pq {
@@ -18,6 +21,10 @@ class GameAssets {
   /// The layout of the installed files under dataRoot, every art file it names checked present
   /// (once per parse and data folder); on failure nothing, and why, naming the file, in *error.
   std::shared_ptr<const Layout> layout(const std::string& dataRoot, std::string* error);
+  /// The screen table of layout (one this owner's layout() gave), made once per layout.
+  std::shared_ptr<const ScreenTable> screens(const std::shared_ptr<const Layout>& layout);
+  /// The game's element names (shell/ElementNames.h), for the stages to remember where they lead.
+  const std::shared_ptr<const WatchedNames>& names();
   /// The question records its games decoded, held by each game too.
   const std::shared_ptr<DecodedRecords>& records() const { return records_; }
 
@@ -25,6 +32,9 @@ class GameAssets {
   std::shared_ptr<DecodedRecords> records_ = std::make_shared<DecodedRecords>();
   LayoutCache layouts_;
   std::weak_ptr<const Layout> checkedLayout_;
+  std::weak_ptr<const Layout> tableLayout_;
+  std::shared_ptr<const ScreenTable> table_;
+  std::shared_ptr<const WatchedNames> names_;
   std::string checkedRoot_;
 };
 

@@ -43,10 +43,10 @@ void GameRooms::addScreens(TagCloud& tc) {
 }
 
 void GameRooms::elementCreated(Element& e, TagCloud& tc) {
-  if (e.layoutPath == names::menu_btn) attachMenuOpener(e, tc);
+  if (e.layoutPath() == names::menu_btn) attachMenuOpener(e, tc);
   if (e.kind() != ElementKind::Figure) return;
   auto& f = static_cast<Figure&>(e);
-  const std::string& p = e.layoutPath;
+  const std::string& p = e.layoutPath();
   if (p == names::menu_mc) attachMenuPanel(f, tc);
   else if (p == names::ranking_mc) attachRankingPanel(f, tc);
   else if (p == names::exit_mc) attachExitDialog(f, tc);

@@ -35,7 +35,7 @@ void MenuPanel::opened() {
   if (!panel) return;
   panel->stop();
   refresh();
-  auto wireClick = [this](const char* path, const char* op, void (MenuPanel::*action)()) {
+  auto wireClick = [this](std::string_view path, const char* op, void (MenuPanel::*action)()) {
     auto control = part(path);
     if (!control) return;
     control->addListener(PointerKind::Click, {this, op},
@@ -81,7 +81,7 @@ void MenuPanel::closeUp(bool homeHidden) {
   const ElementSpec* home = layout.find(names::menu_mc_menu_home_btn);
   if (!first || !home) return;
   const double step = homeHidden ? home->y - first->y : 0;
-  for (const char* below : {names::menu_mc_menu_ranking_btn, names::menu_mc_menu_sound_On_btn, names::menu_mc_menu_sound_Off_btn,
+  for (const ElementName& below : {names::menu_mc_menu_ranking_btn, names::menu_mc_menu_sound_On_btn, names::menu_mc_menu_sound_Off_btn,
                             names::menu_mc_menu_voice_On_btn, names::menu_mc_menu_voice_Off_btn,
                             names::menu_mc_menu_motion_On_btn, names::menu_mc_menu_motion_Off_btn}) {
     auto control = part(below);

@@ -18,7 +18,7 @@ constexpr double kBackdropAlpha = 0.7;
 
 struct Field {
   const char* key;
-  const char* text;
+  ElementName text;
 };
 constexpr Field kFields[] = {{keys::kTennisScore, names::ranking_mc_tennisScore_txt},
                              {keys::kNBAScore, names::ranking_mc_NBAScore_txt},
@@ -60,7 +60,7 @@ void showRealFigures(TagCloud& tc) {
   Store& store = tc.store();
   int hats = 0;
   for (int n = 1; n <= 4; ++n) hats += flagTest(store.read(keys::charaClear(n))) ? 1 : 0;
-  const std::pair<const char*, std::string> figures[] = {
+  const std::pair<ElementName, std::string> figures[] = {
       {names::ranking_mc_rankingBest_txt, std::to_string(wholeValue(store.read(keys::kHighscore)))},
       {names::ranking_mc_rankingTotal_txt, std::to_string(wholeValue(store.read(keys::kTotalScore)))},
       {names::ranking_mc_rankingHats_txt, std::to_string(hats) + " of 4"}};

@@ -4,20 +4,30 @@
 
 namespace pq {
 
-Clock::Clock(int frameRate) : frameRate_(std::max(1, frameRate)) {
-  schedule({frameTime(1), 1, 0, Kind::Frame, 0, 0});
-}
+Clock::Clock(int frameRate) : frameRate_(std::max(1, frameRate)) {}
 
 Clock::~Clock() {
   for (auto& [id, t] : timers_) t->running_ = false;
 }
 
-std::int64_t Clock::nextDue() const { return queue_.empty() ? now_ : queue_.top().at; }
+std::int64_t Clock::nextDue() const {
+  const std::int64_t frame = frameTime(frame_ + 1);
+  return queue_.empty() ? frame : std::min(frame, queue_.top().at);
+}
 
 void Clock::advance(std::int64_t ms) { advanceTo(now_ + std::max<std::int64_t>(0, ms)); }
 
 void Clock::advanceTo(std::int64_t target) {
-  while (!queue_.empty() && queue_.top().at <= target) {
+  while (true) {
+    // The next frame is not queued: it always comes at its own time, after the timers and delays
+    // due in the same millisecond.
+    const std::int64_t frameAt = frameTime(frame_ + 1);
+    if (queue_.empty() || queue_.top().at > std::min(frameAt, target)) {
+      if (frameAt > target) break;
+      now_ = std::max(now_, frameAt);
+      runFrame();
+      continue;
+    }
     Due d = queue_.top();
     queue_.pop();
     now_ = std::max(now_, d.at);
@@ -38,14 +48,10 @@ void Clock::advanceTo(std::int64_t target) {
         ++t->ticks_;
         // Reschedule before the listeners run, keeping the start order for ties; a listener that
         // stops the timer bumps its generation, which voids this entry.
-        schedule({d.at + t->period_, 0, d.seq, Kind::Timer, d.id, d.generation});
+        schedule({d.at + t->period_, d.seq, Kind::Timer, d.id, d.generation});
         t->listeners_.dispatch();
         break;
       }
-      case Kind::Frame:
-        runFrame();
-        schedule({frameTime(frame_ + 1), 1, 0, Kind::Frame, 0, 0});
-        break;
     }
   }
   now_ = std::max(now_, target);
@@ -59,7 +65,7 @@ void Clock::runFrame() {
 DelayId Clock::delay(std::int64_t ms, std::function<void()> fn, const void* owner) {
   DelayId id = nextId_++;
   delays_[id] = Pending{std::move(fn), owner};
-  schedule({now_ + std::max<std::int64_t>(1, ms), 0, nextSeq_++, Kind::Delay, id, 0});
+  schedule({now_ + std::max<std::int64_t>(1, ms), nextSeq_++, Kind::Delay, id, 0});
   return id;
 }
 
@@ -82,7 +88,7 @@ void Timer::start() {
   running_ = true;
   ++generation_;
   startSeq_ = clock_.nextSeq_++;
-  clock_.schedule({clock_.now_ + period_, 0, startSeq_, Clock::Kind::Timer, id_, generation_});
+  clock_.schedule({clock_.now_ + period_, startSeq_, Clock::Kind::Timer, id_, generation_});
 }
 
 void Timer::stop() {

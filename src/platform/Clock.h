@@ -57,17 +57,15 @@ class Clock {
 
  private:
   friend class Timer;
-  enum class Kind { Timer, Delay, Frame };
+  enum class Kind { Timer, Delay };
   struct Due {
     std::int64_t at;
-    int priority;  // timers and delays before the frame of the same millisecond
     std::uint64_t seq;
     Kind kind;
     std::uint64_t id;
     std::uint64_t generation;
     bool operator>(const Due& o) const {
       if (at != o.at) return at > o.at;
-      if (priority != o.priority) return priority > o.priority;
       return seq > o.seq;
     }
   };

@@ -7,7 +7,6 @@
 /// owner's). Listeners added during a dispatch first run at the next one.
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,19 +27,28 @@ class ListenerList {
  public:
   using Fn = std::function<void(Args...)>;
 
+  ListenerList() = default;
+  ListenerList(const ListenerList&) = delete;
+  ListenerList& operator=(const ListenerList&) = delete;
+  ~ListenerList() {
+    for (Entry* e : entries_) release(e);
+  }
+
   /// Adds fn under id unless id is already present. Returns whether it was added.
   bool add(ListenerId id, Fn fn) {
     if (contains(id)) return false;
-    entries_.push_back(std::make_shared<Entry>(Entry{std::move(id), std::move(fn), true}));
+    entries_.push_back(new Entry{std::move(id), std::move(fn), true, 1});
     return true;
   }
 
   /// Removes id; returns whether it was present.
   bool remove(const ListenerId& id) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if ((*it)->id == id) {
-        (*it)->live = false;
-        entries_.erase(it);
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i]->id == id) {
+        Entry* e = entries_[i];
+        e->live = false;
+        entries_.erase(i);
+        release(e);
         return true;
       }
     }
@@ -50,17 +58,22 @@ class ListenerList {
   /// Removes every listener of owner, whatever its operation; returns how many there were.
   std::size_t removeAll(const void* owner) {
     std::size_t n = 0;
-    std::erase_if(entries_, [&](const std::shared_ptr<Entry>& e) {
-      if (e->id.owner != owner) return false;
+    for (std::size_t i = 0; i < entries_.size();) {
+      Entry* e = entries_[i];
+      if (e->id.owner != owner) {
+        ++i;
+        continue;
+      }
       e->live = false;
+      entries_.erase(i);
+      release(e);
       ++n;
-      return true;
-    });
+    }
     return n;
   }
 
   bool contains(const ListenerId& id) const {
-    for (const auto& e : entries_)
+    for (const Entry* e : entries_)
       if (e->id == id) return true;
     return false;
   }
@@ -68,27 +81,37 @@ class ListenerList {
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   void clear() {
-    for (auto& e : entries_) e->live = false;
+    if (entries_.empty()) return;
+    // Every entry leaves the list before any is let go: letting one go may reach this list.
+    std::vector<Entry*> all(entries_.begin(), entries_.end());
     entries_.clear();
+    for (Entry* e : all) {
+      e->live = false;
+      release(e);
+    }
   }
 
   /// Runs every listener present when the dispatch began and still present when its turn comes.
   void dispatch(Args... args) {
     if (entries_.empty()) return;
-    // The snapshot holds the entries (not this list, which a listener may destroy). A few fit on
-    // the stack, so a dispatch of a short list (every frame's refresh) allocates nothing.
+    // The snapshot holds the entries (not this list, which a listener may destroy): each is
+    // counted as held until the dispatch ends. A few fit on the stack, so a dispatch of a short
+    // list (every frame's refresh) allocates nothing.
     constexpr std::size_t kInline = 8;
-    if (entries_.size() <= kInline) {
-      std::array<std::shared_ptr<Entry>, kInline> snapshot;
-      const std::size_t n = entries_.size();
-      std::copy(entries_.begin(), entries_.end(), snapshot.begin());
-      for (std::size_t i = 0; i < n; ++i)
-        if (snapshot[i]->live) snapshot[i]->fn(args...);
-      return;
+    const std::size_t n = entries_.size();
+    Entry* few[kInline];
+    std::vector<Entry*> many;
+    Entry** snapshot = few;
+    if (n > kInline) {
+      many.assign(entries_.begin(), entries_.end());
+      snapshot = many.data();
+    } else {
+      std::copy(entries_.begin(), entries_.end(), few);
     }
-    auto snapshot = entries_;
-    for (auto& e : snapshot)
-      if (e->live) e->fn(args...);
+    Held held{snapshot, n};
+    for (std::size_t i = 0; i < n; ++i) ++snapshot[i]->holds;
+    for (std::size_t i = 0; i < n; ++i)
+      if (snapshot[i]->live) snapshot[i]->fn(args...);
   }
 
  private:
@@ -96,8 +119,56 @@ class ListenerList {
     ListenerId id;
     Fn fn;
     bool live;
+    int holds;  ///< the list's own hold and each running dispatch's; one thread only
   };
-  std::vector<std::shared_ptr<Entry>> entries_;
+  static void release(Entry* e) {
+    if (--e->holds == 0) delete e;
+  }
+  /// Lets go of a dispatch's entries when it ends, however it ends.
+  struct Held {
+    Entry** entries;
+    std::size_t n;
+    ~Held() {
+      for (std::size_t i = 0; i < n; ++i) release(entries[i]);
+    }
+  };
+  /// The entries in order: two in place (most lists hold one or two), more on the heap.
+  class Entries {
+   public:
+    Entries() = default;
+    Entries(const Entries&) = delete;
+    Entries& operator=(const Entries&) = delete;
+    ~Entries() {
+      if (data_ != inline_) delete[] data_;
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Entry* operator[](std::size_t i) const { return data_[i]; }
+    Entry* const* begin() const { return data_; }
+    Entry* const* end() const { return data_ + size_; }
+    void push_back(Entry* e) {
+      if (size_ == capacity_) {
+        auto* more = new Entry*[capacity_ * 2];
+        std::copy(data_, data_ + size_, more);
+        if (data_ != inline_) delete[] data_;
+        data_ = more;
+        capacity_ *= 2;
+      }
+      data_[size_++] = e;
+    }
+    void clear() { size_ = 0; }
+    void erase(std::size_t i) {
+      std::copy(data_ + i + 1, data_ + size_, data_ + i);
+      --size_;
+    }
+
+   private:
+    Entry* inline_[2] = {nullptr, nullptr};
+    Entry** data_ = inline_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 2;
+  };
+  Entries entries_;
 };
 
 }  // namespace pq

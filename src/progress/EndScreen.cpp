@@ -11,12 +11,12 @@ namespace pq {
 
 namespace {
 
-constexpr const char* kEndFigures[] = {names::chara_4normal_mc, names::chara_4highScore_mc};
+constexpr ElementName kEndFigures[] = {names::chara_4normal_mc, names::chara_4highScore_mc};
 constexpr int kHatNoticeDelayMs = 250;
 
 /// Both end figures to character n's hat look or plain look, without reading the store.
 void endFiguresLook(TagCloud& tc, int n, bool hat) {
-  for (const char* path : kEndFigures)
+  for (const ElementName& path : kEndFigures)
     if (Figure* f = tc.figure(path)) f->gotoAndStop("chara" + keys::twoDigits(n) + (hat ? "_xmas" : ""));
 }
 

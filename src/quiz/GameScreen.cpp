@@ -22,10 +22,10 @@ namespace pq {
 namespace {
 
 /// Option n's button, its badge and its text; for n outside 1 to 4 a name nothing has.
-const char* optionButton(int n) { return n >= 1 && n <= 4 ? names::ans_btns[n - 1] : ""; }
-const char* optionBadge(int n) { return n >= 1 && n <= 4 ? names::ans_btn2s[n - 1] : ""; }
-const char* optionText(int n) { return n >= 1 && n <= 4 ? names::ans_texts[n - 1] : ""; }
-const char* optionSpeaker(int n) { return n >= 1 && n <= 4 ? names::ans_say_btns[n - 1] : ""; }
+ElementName optionButton(int n) { return n >= 1 && n <= 4 ? names::ans_btns[n - 1] : ElementName(""); }
+ElementName optionBadge(int n) { return n >= 1 && n <= 4 ? names::ans_btn2s[n - 1] : ElementName(""); }
+ElementName optionText(int n) { return n >= 1 && n <= 4 ? names::ans_texts[n - 1] : ElementName(""); }
+ElementName optionSpeaker(int n) { return n >= 1 && n <= 4 ? names::ans_say_btns[n - 1] : ElementName(""); }
 
 }  // namespace
 
@@ -56,11 +56,11 @@ void GameScreen::enter() {
   tc.characterLook(names::chara_1_mc, tc.charactor);
   tc.setText(names::score1_text, std::to_string(tc.score));
   getJSON();
-  for (int n = 1; n <= 4; ++n)
-    tc.wire(optionButton(n), "ans" + std::to_string(n) + "Click", [this, n] { ansClick(n); });
+  static constexpr const char* kClicks[] = {"ans1Click", "ans2Click", "ans3Click", "ans4Click"};
+  static constexpr const char* kSayClicks[] = {"ans1SayClick", "ans2SayClick", "ans3SayClick", "ans4SayClick"};
+  for (int n = 1; n <= 4; ++n) tc.wire(optionButton(n), kClicks[n - 1], [this, n] { ansClick(n); });
   tc.wire(names::ans_btn, "firstAnsClick", [this] { tutorial.firstAnsClick(); });
-  for (int n = 1; n <= 4; ++n)
-    tc.wire(optionSpeaker(n), "ans" + std::to_string(n) + "SayClick", [this, n] { sayOption(n); });
+  for (int n = 1; n <= 4; ++n) tc.wire(optionSpeaker(n), kSayClicks[n - 1], [this, n] { sayOption(n); });
   tc.wire(names::question_say_btn, "questionSayClick", [this] { sayQuestion(); });
   if (tc.firstGame) tc.voice().say({std::string(kTutorialStep1Words)});
 }
@@ -98,7 +98,7 @@ void GameScreen::getJSON() {
   tc.setText(names::score1_text, std::to_string(tc.score));
 
   tc.holder = std::make_shared<Container>();
-  tc.holder->name = "holder";
+  tc.holder->setName("holder");
   tc.stage().root().addChild(tc.holder);
   tc.stage().root().setChildIndex(*tc.holder, 18);
 
@@ -152,7 +152,7 @@ void GameScreen::showAnsOption() {
     if (field) field->text = *text;
     if (tc.firstGame && field && answer && *answer == field->text) {
       auto button = tc.el(optionButton(n));
-      for (const char* mark : {names::ans_btn, names::ans_mc}) {
+      for (const ElementName& mark : {names::ans_btn, names::ans_mc}) {
         auto e = tc.el(mark);
         if (!e || !button) continue;
         e->x = button->x;
@@ -190,11 +190,11 @@ void GameScreen::refreshSpeakers() {
 }
 
 void GameScreen::hideAnsBtn(int n) {
-  for (const char* part : {optionButton(n), optionBadge(n), optionText(n)}) tc_.setVisible(part, false);
+  for (const ElementName& part : {optionButton(n), optionBadge(n), optionText(n)}) tc_.setVisible(part, false);
 }
 
 void GameScreen::showAnsBtn(int n) {
-  for (const char* part : {optionButton(n), optionBadge(n), optionText(n)}) tc_.setVisible(part, true);
+  for (const ElementName& part : {optionButton(n), optionBadge(n), optionText(n)}) tc_.setVisible(part, true);
 }
 
 void GameScreen::ansClick(int n) {

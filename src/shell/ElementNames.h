@@ -6,166 +6,172 @@
 #include <string_view>
 
 #include "platform/display/Element.h"
+#include "platform/display/ElementName.h"
 
 namespace pq::names {
 
-inline constexpr const char* exit_mc = "exit_mc";
-inline constexpr const char* endHint_mc = "endHint_mc";
-inline constexpr const char* exit_mc_exit_yes_btn = "exit_mc.exit_yes_btn";
-inline constexpr const char* exit_mc_exit_no_btn = "exit_mc.exit_no_btn";
-inline constexpr const char* endHint_mc_replay_yes_btn = "endHint_mc.replay_yes_btn";
-inline constexpr const char* endHint_mc_replay_no_btn = "endHint_mc.replay_no_btn";
-inline constexpr const char* saveNotice_mc = "saveNotice_mc";
-inline constexpr const char* menu_mc = "menu_mc";
-inline constexpr const char* ranking_mc = "ranking_mc";
-inline constexpr const char* menu_btn = "menu_btn";
-inline constexpr const char* menu_mc_backPlay_btn = "menu_mc.backPlay_btn";
-inline constexpr const char* menu_mc_menu_home_btn = "menu_mc.menu_home_btn";
-inline constexpr const char* menu_mc_menu_ranking_btn = "menu_mc.menu_ranking_btn";
-inline constexpr const char* menu_mc_menu_sound_On_btn = "menu_mc.menu_sound_On_btn";
-inline constexpr const char* menu_mc_menu_sound_Off_btn = "menu_mc.menu_sound_Off_btn";
-inline constexpr const char* menu_mc_menu_voice_On_btn = "menu_mc.menu_voice_On_btn";
-inline constexpr const char* menu_mc_menu_voice_Off_btn = "menu_mc.menu_voice_Off_btn";
-inline constexpr const char* ranking_mc_tennisScore_txt = "ranking_mc.tennisScore_txt";
-inline constexpr const char* ranking_mc_NBAScore_txt = "ranking_mc.NBAScore_txt";
-inline constexpr const char* ranking_mc_PGAScore_txt = "ranking_mc.PGAScore_txt";
-inline constexpr const char* ranking_mc_MLBScore_txt = "ranking_mc.MLBScore_txt";
-inline constexpr const char* ranking_mc_close_btn = "ranking_mc.close_btn";
-inline constexpr const char* alpha_bg = "alpha_bg";
-inline constexpr const char* play_btn = "play_btn";
-inline constexpr const char* award_btn = "award_btn";
-inline constexpr const char* sound_On_btn = "sound_On_btn";
-inline constexpr const char* sound_Off_btn = "sound_Off_btn";
-inline constexpr const char* start_chara01_mc = "start_chara01_mc";
-inline constexpr const char* start_chara01_mc_cup_mc = "start_chara01_mc.cup_mc";
-inline constexpr const char* chara01_btn = "chara01_btn";
-inline constexpr const char* award_mc_Masked_award_bar_chara01Hat_mc = "award_mc.Masked.award_bar_chara01Hat_mc";
-inline constexpr const char* award_mc_Masked_award_bar_chara01Hat_mc_hatScore_text = "award_mc.Masked.award_bar_chara01Hat_mc.hatScore_text";
-inline constexpr const char* award_mc_Masked_award_bar_chara01Hat_mc_king01_mc = "award_mc.Masked.award_bar_chara01Hat_mc.king01_mc";
-inline constexpr const char* award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_cup_mc = "award_mc.Masked.award_bar_chara01Hat_mc.king01_mc.cup_mc";
-inline constexpr const char* ans1_btn = "ans1_btn";
-inline constexpr const char* ans1_btn2 = "ans1_btn2";
-inline constexpr const char* ans1_text = "ans1_text";
-inline constexpr const char* ans1_say_btn = "ans1_say_btn";
-inline constexpr const char* start_chara02_mc = "start_chara02_mc";
-inline constexpr const char* start_chara02_mc_cup_mc = "start_chara02_mc.cup_mc";
-inline constexpr const char* chara02_btn = "chara02_btn";
-inline constexpr const char* award_mc_Masked_award_bar_chara02Hat_mc = "award_mc.Masked.award_bar_chara02Hat_mc";
-inline constexpr const char* award_mc_Masked_award_bar_chara02Hat_mc_hatScore_text = "award_mc.Masked.award_bar_chara02Hat_mc.hatScore_text";
-inline constexpr const char* award_mc_Masked_award_bar_chara02Hat_mc_king02_mc = "award_mc.Masked.award_bar_chara02Hat_mc.king02_mc";
-inline constexpr const char* award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_cup_mc = "award_mc.Masked.award_bar_chara02Hat_mc.king02_mc.cup_mc";
-inline constexpr const char* ans2_btn = "ans2_btn";
-inline constexpr const char* ans2_btn2 = "ans2_btn2";
-inline constexpr const char* ans2_text = "ans2_text";
-inline constexpr const char* ans2_say_btn = "ans2_say_btn";
-inline constexpr const char* start_chara03_mc = "start_chara03_mc";
-inline constexpr const char* start_chara03_mc_cup_mc = "start_chara03_mc.cup_mc";
-inline constexpr const char* chara03_btn = "chara03_btn";
-inline constexpr const char* award_mc_Masked_award_bar_chara03Hat_mc = "award_mc.Masked.award_bar_chara03Hat_mc";
-inline constexpr const char* award_mc_Masked_award_bar_chara03Hat_mc_hatScore_text = "award_mc.Masked.award_bar_chara03Hat_mc.hatScore_text";
-inline constexpr const char* award_mc_Masked_award_bar_chara03Hat_mc_king03_mc = "award_mc.Masked.award_bar_chara03Hat_mc.king03_mc";
-inline constexpr const char* award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_cup_mc = "award_mc.Masked.award_bar_chara03Hat_mc.king03_mc.cup_mc";
-inline constexpr const char* ans3_btn = "ans3_btn";
-inline constexpr const char* ans3_btn2 = "ans3_btn2";
-inline constexpr const char* ans3_text = "ans3_text";
-inline constexpr const char* ans3_say_btn = "ans3_say_btn";
-inline constexpr const char* start_chara04_mc = "start_chara04_mc";
-inline constexpr const char* start_chara04_mc_cup_mc = "start_chara04_mc.cup_mc";
-inline constexpr const char* chara04_btn = "chara04_btn";
-inline constexpr const char* award_mc_Masked_award_bar_chara04Hat_mc = "award_mc.Masked.award_bar_chara04Hat_mc";
-inline constexpr const char* award_mc_Masked_award_bar_chara04Hat_mc_hatScore_text = "award_mc.Masked.award_bar_chara04Hat_mc.hatScore_text";
-inline constexpr const char* award_mc_Masked_award_bar_chara04Hat_mc_king04_mc = "award_mc.Masked.award_bar_chara04Hat_mc.king04_mc";
-inline constexpr const char* award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_cup_mc = "award_mc.Masked.award_bar_chara04Hat_mc.king04_mc.cup_mc";
-inline constexpr const char* ans4_btn = "ans4_btn";
-inline constexpr const char* ans4_btn2 = "ans4_btn2";
-inline constexpr const char* ans4_text = "ans4_text";
-inline constexpr const char* ans4_say_btn = "ans4_say_btn";
-inline constexpr const char* close_btn = "close_btn";
-inline constexpr const char* award_totalScore_text = "award_totalScore_text";
-inline constexpr const char* award_mc = "award_mc";
-inline constexpr const char* award_mc_Masked = "award_mc.Masked";
-inline constexpr const char* award_mc_Mask = "award_mc.Mask";
-inline constexpr const char* award_mc_bnt_left = "award_mc.bnt_left";
-inline constexpr const char* award_mc_bnt_right = "award_mc.bnt_right";
-inline constexpr const char* charactor_selector = "charactor_selector";
-inline constexpr const char* chara_mc = "chara_mc";
-inline constexpr const char* back_btn = "back_btn";
-inline constexpr const char* nextPG_btn = "nextPG_btn";
-inline constexpr const char* questionNo_text = "questionNo_text";
-inline constexpr const char* score1_text = "score1_text";
-inline constexpr const char* highscore_text = "highscore_text";
-inline constexpr const char* time_text = "time_text";
-inline constexpr const char* loading_mc = "loading_mc";
-inline constexpr const char* chara_1_mc = "chara_1_mc";
-inline constexpr const char* gameStep1_mc = "gameStep1_mc";
-inline constexpr const char* gameStep2_mc = "gameStep2_mc";
-inline constexpr const char* unclickable_mc = "unclickable_mc";
-inline constexpr const char* ans_mc = "ans_mc";
-inline constexpr const char* ans_btn = "ans_btn";
-inline constexpr const char* question_say_btn = "question_say_btn";
-inline constexpr const char* gameStep1_mc_OK_btn = "gameStep1_mc.OK_btn";
-inline constexpr const char* chara_2_mc = "chara_2_mc";
-inline constexpr const char* chara_3_mc = "chara_3_mc";
-inline constexpr const char* time2_text = "time2_text";
-inline constexpr const char* score2_text = "score2_text";
-inline constexpr const char* msgTxt = "msgTxt";
-inline constexpr const char* msgTxt2 = "msgTxt2";
-inline constexpr const char* next_btn = "next_btn";
-inline constexpr const char* home_btn = "home_btn";
-inline constexpr const char* No1score_text = "No1score_text";
-inline constexpr const char* No2score_text = "No2score_text";
-inline constexpr const char* No3score_text = "No3score_text";
-inline constexpr const char* No4score_text = "No4score_text";
-inline constexpr const char* No5score_text = "No5score_text";
-inline constexpr const char* No6score_text = "No6score_text";
-inline constexpr const char* No7score_text = "No7score_text";
-inline constexpr const char* No8score_text = "No8score_text";
-inline constexpr const char* No9score_text = "No9score_text";
-inline constexpr const char* No10score_text = "No10score_text";
-inline constexpr const char* no1_10Score_text = "no1_10Score_text";
-inline constexpr const char* totalScore_text = "totalScore_text";
-inline constexpr const char* highScore_mc = "highScore_mc";
-inline constexpr const char* chara_4normal_mc = "chara_4normal_mc";
-inline constexpr const char* chara_4highScore_mc = "chara_4highScore_mc";
-inline constexpr const char* award_hat_notice_mc = "award_hat_notice_mc";
-inline constexpr const char* notice_bg = "notice_bg";
-inline constexpr const char* award_hat_notice_mc_award_notice_OK_btn = "award_hat_notice_mc.award_notice_OK_btn";
-inline constexpr const char* restart_btn = "restart_btn";
-inline constexpr const char* rightAnswer_mc = "rightAnswer_mc";
-inline constexpr const char* rightAnswer_mc_rightAnswer_text = "rightAnswer_mc.rightAnswer_text";
-inline constexpr const char* menu_mc_menu_motion_On_btn = "menu_mc.menu_motion_On_btn";
-inline constexpr const char* menu_mc_menu_motion_Off_btn = "menu_mc.menu_motion_Off_btn";
-inline constexpr const char* menu_mc_backPlay_btn_resume_text = "menu_mc.backPlay_btn.resume_text";
-inline constexpr const char* menu_mc_menuBoard_mc = "menu_mc.menuBoard_mc";
-inline constexpr const char* menu_mc_menuBoardShort_mc = "menu_mc.menuBoardShort_mc";
-inline constexpr const char* ranking_mc_rankingBest_txt = "ranking_mc.rankingBest_txt";
-inline constexpr const char* ranking_mc_rankingTotal_txt = "ranking_mc.rankingTotal_txt";
-inline constexpr const char* ranking_mc_rankingHats_txt = "ranking_mc.rankingHats_txt";
-inline constexpr const char* award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hat_mc = "award_mc.Masked.award_bar_chara01Hat_mc.king01_mc.hat_mc";
-inline constexpr const char* award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hatGoal_mc = "award_mc.Masked.award_bar_chara01Hat_mc.king01_mc.hatGoal_mc";
-inline constexpr const char* award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hat_mc = "award_mc.Masked.award_bar_chara02Hat_mc.king02_mc.hat_mc";
-inline constexpr const char* award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hatGoal_mc = "award_mc.Masked.award_bar_chara02Hat_mc.king02_mc.hatGoal_mc";
-inline constexpr const char* award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hat_mc = "award_mc.Masked.award_bar_chara03Hat_mc.king03_mc.hat_mc";
-inline constexpr const char* award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hatGoal_mc = "award_mc.Masked.award_bar_chara03Hat_mc.king03_mc.hatGoal_mc";
-inline constexpr const char* award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hat_mc = "award_mc.Masked.award_bar_chara04Hat_mc.king04_mc.hat_mc";
-inline constexpr const char* award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hatGoal_mc = "award_mc.Masked.award_bar_chara04Hat_mc.king04_mc.hatGoal_mc";
-inline constexpr const char* award_mc_scrollThumb_mc = "award_mc.scrollThumb_mc";
-inline constexpr const char* award_mc_track = "award_mc.track";
+inline constexpr ElementName exit_mc{"exit_mc", 0};
+inline constexpr ElementName endHint_mc{"endHint_mc", 1};
+inline constexpr ElementName exit_mc_exit_yes_btn{"exit_mc.exit_yes_btn", 2};
+inline constexpr ElementName exit_mc_exit_no_btn{"exit_mc.exit_no_btn", 3};
+inline constexpr ElementName endHint_mc_replay_yes_btn{"endHint_mc.replay_yes_btn", 4};
+inline constexpr ElementName endHint_mc_replay_no_btn{"endHint_mc.replay_no_btn", 5};
+inline constexpr ElementName saveNotice_mc{"saveNotice_mc", 6};
+inline constexpr ElementName menu_mc{"menu_mc", 7};
+inline constexpr ElementName ranking_mc{"ranking_mc", 8};
+inline constexpr ElementName menu_btn{"menu_btn", 9};
+inline constexpr ElementName menu_mc_backPlay_btn{"menu_mc.backPlay_btn", 10};
+inline constexpr ElementName menu_mc_menu_home_btn{"menu_mc.menu_home_btn", 11};
+inline constexpr ElementName menu_mc_menu_ranking_btn{"menu_mc.menu_ranking_btn", 12};
+inline constexpr ElementName menu_mc_menu_sound_On_btn{"menu_mc.menu_sound_On_btn", 13};
+inline constexpr ElementName menu_mc_menu_sound_Off_btn{"menu_mc.menu_sound_Off_btn", 14};
+inline constexpr ElementName menu_mc_menu_voice_On_btn{"menu_mc.menu_voice_On_btn", 15};
+inline constexpr ElementName menu_mc_menu_voice_Off_btn{"menu_mc.menu_voice_Off_btn", 16};
+inline constexpr ElementName ranking_mc_tennisScore_txt{"ranking_mc.tennisScore_txt", 17};
+inline constexpr ElementName ranking_mc_NBAScore_txt{"ranking_mc.NBAScore_txt", 18};
+inline constexpr ElementName ranking_mc_PGAScore_txt{"ranking_mc.PGAScore_txt", 19};
+inline constexpr ElementName ranking_mc_MLBScore_txt{"ranking_mc.MLBScore_txt", 20};
+inline constexpr ElementName ranking_mc_close_btn{"ranking_mc.close_btn", 21};
+inline constexpr ElementName alpha_bg{"alpha_bg", 22};
+inline constexpr ElementName play_btn{"play_btn", 23};
+inline constexpr ElementName award_btn{"award_btn", 24};
+inline constexpr ElementName sound_On_btn{"sound_On_btn", 25};
+inline constexpr ElementName sound_Off_btn{"sound_Off_btn", 26};
+inline constexpr ElementName start_chara01_mc{"start_chara01_mc", 27};
+inline constexpr ElementName start_chara01_mc_cup_mc{"start_chara01_mc.cup_mc", 28};
+inline constexpr ElementName chara01_btn{"chara01_btn", 29};
+inline constexpr ElementName award_mc_Masked_award_bar_chara01Hat_mc{"award_mc.Masked.award_bar_chara01Hat_mc", 30};
+inline constexpr ElementName award_mc_Masked_award_bar_chara01Hat_mc_hatScore_text{"award_mc.Masked.award_bar_chara01Hat_mc.hatScore_text", 31};
+inline constexpr ElementName award_mc_Masked_award_bar_chara01Hat_mc_king01_mc{"award_mc.Masked.award_bar_chara01Hat_mc.king01_mc", 32};
+inline constexpr ElementName award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_cup_mc{"award_mc.Masked.award_bar_chara01Hat_mc.king01_mc.cup_mc", 33};
+inline constexpr ElementName ans1_btn{"ans1_btn", 34};
+inline constexpr ElementName ans1_btn2{"ans1_btn2", 35};
+inline constexpr ElementName ans1_text{"ans1_text", 36};
+inline constexpr ElementName ans1_say_btn{"ans1_say_btn", 37};
+inline constexpr ElementName start_chara02_mc{"start_chara02_mc", 38};
+inline constexpr ElementName start_chara02_mc_cup_mc{"start_chara02_mc.cup_mc", 39};
+inline constexpr ElementName chara02_btn{"chara02_btn", 40};
+inline constexpr ElementName award_mc_Masked_award_bar_chara02Hat_mc{"award_mc.Masked.award_bar_chara02Hat_mc", 41};
+inline constexpr ElementName award_mc_Masked_award_bar_chara02Hat_mc_hatScore_text{"award_mc.Masked.award_bar_chara02Hat_mc.hatScore_text", 42};
+inline constexpr ElementName award_mc_Masked_award_bar_chara02Hat_mc_king02_mc{"award_mc.Masked.award_bar_chara02Hat_mc.king02_mc", 43};
+inline constexpr ElementName award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_cup_mc{"award_mc.Masked.award_bar_chara02Hat_mc.king02_mc.cup_mc", 44};
+inline constexpr ElementName ans2_btn{"ans2_btn", 45};
+inline constexpr ElementName ans2_btn2{"ans2_btn2", 46};
+inline constexpr ElementName ans2_text{"ans2_text", 47};
+inline constexpr ElementName ans2_say_btn{"ans2_say_btn", 48};
+inline constexpr ElementName start_chara03_mc{"start_chara03_mc", 49};
+inline constexpr ElementName start_chara03_mc_cup_mc{"start_chara03_mc.cup_mc", 50};
+inline constexpr ElementName chara03_btn{"chara03_btn", 51};
+inline constexpr ElementName award_mc_Masked_award_bar_chara03Hat_mc{"award_mc.Masked.award_bar_chara03Hat_mc", 52};
+inline constexpr ElementName award_mc_Masked_award_bar_chara03Hat_mc_hatScore_text{"award_mc.Masked.award_bar_chara03Hat_mc.hatScore_text", 53};
+inline constexpr ElementName award_mc_Masked_award_bar_chara03Hat_mc_king03_mc{"award_mc.Masked.award_bar_chara03Hat_mc.king03_mc", 54};
+inline constexpr ElementName award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_cup_mc{"award_mc.Masked.award_bar_chara03Hat_mc.king03_mc.cup_mc", 55};
+inline constexpr ElementName ans3_btn{"ans3_btn", 56};
+inline constexpr ElementName ans3_btn2{"ans3_btn2", 57};
+inline constexpr ElementName ans3_text{"ans3_text", 58};
+inline constexpr ElementName ans3_say_btn{"ans3_say_btn", 59};
+inline constexpr ElementName start_chara04_mc{"start_chara04_mc", 60};
+inline constexpr ElementName start_chara04_mc_cup_mc{"start_chara04_mc.cup_mc", 61};
+inline constexpr ElementName chara04_btn{"chara04_btn", 62};
+inline constexpr ElementName award_mc_Masked_award_bar_chara04Hat_mc{"award_mc.Masked.award_bar_chara04Hat_mc", 63};
+inline constexpr ElementName award_mc_Masked_award_bar_chara04Hat_mc_hatScore_text{"award_mc.Masked.award_bar_chara04Hat_mc.hatScore_text", 64};
+inline constexpr ElementName award_mc_Masked_award_bar_chara04Hat_mc_king04_mc{"award_mc.Masked.award_bar_chara04Hat_mc.king04_mc", 65};
+inline constexpr ElementName award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_cup_mc{"award_mc.Masked.award_bar_chara04Hat_mc.king04_mc.cup_mc", 66};
+inline constexpr ElementName ans4_btn{"ans4_btn", 67};
+inline constexpr ElementName ans4_btn2{"ans4_btn2", 68};
+inline constexpr ElementName ans4_text{"ans4_text", 69};
+inline constexpr ElementName ans4_say_btn{"ans4_say_btn", 70};
+inline constexpr ElementName close_btn{"close_btn", 71};
+inline constexpr ElementName award_totalScore_text{"award_totalScore_text", 72};
+inline constexpr ElementName award_mc{"award_mc", 73};
+inline constexpr ElementName award_mc_Masked{"award_mc.Masked", 74};
+inline constexpr ElementName award_mc_Mask{"award_mc.Mask", 75};
+inline constexpr ElementName award_mc_bnt_left{"award_mc.bnt_left", 76};
+inline constexpr ElementName award_mc_bnt_right{"award_mc.bnt_right", 77};
+inline constexpr ElementName charactor_selector{"charactor_selector", 78};
+inline constexpr ElementName chara_mc{"chara_mc", 79};
+inline constexpr ElementName back_btn{"back_btn", 80};
+inline constexpr ElementName nextPG_btn{"nextPG_btn", 81};
+inline constexpr ElementName questionNo_text{"questionNo_text", 82};
+inline constexpr ElementName score1_text{"score1_text", 83};
+inline constexpr ElementName highscore_text{"highscore_text", 84};
+inline constexpr ElementName time_text{"time_text", 85};
+inline constexpr ElementName loading_mc{"loading_mc", 86};
+inline constexpr ElementName chara_1_mc{"chara_1_mc", 87};
+inline constexpr ElementName gameStep1_mc{"gameStep1_mc", 88};
+inline constexpr ElementName gameStep2_mc{"gameStep2_mc", 89};
+inline constexpr ElementName unclickable_mc{"unclickable_mc", 90};
+inline constexpr ElementName ans_mc{"ans_mc", 91};
+inline constexpr ElementName ans_btn{"ans_btn", 92};
+inline constexpr ElementName question_say_btn{"question_say_btn", 93};
+inline constexpr ElementName gameStep1_mc_OK_btn{"gameStep1_mc.OK_btn", 94};
+inline constexpr ElementName chara_2_mc{"chara_2_mc", 95};
+inline constexpr ElementName chara_3_mc{"chara_3_mc", 96};
+inline constexpr ElementName time2_text{"time2_text", 97};
+inline constexpr ElementName score2_text{"score2_text", 98};
+inline constexpr ElementName msgTxt{"msgTxt", 99};
+inline constexpr ElementName msgTxt2{"msgTxt2", 100};
+inline constexpr ElementName next_btn{"next_btn", 101};
+inline constexpr ElementName home_btn{"home_btn", 102};
+inline constexpr ElementName No1score_text{"No1score_text", 103};
+inline constexpr ElementName No2score_text{"No2score_text", 104};
+inline constexpr ElementName No3score_text{"No3score_text", 105};
+inline constexpr ElementName No4score_text{"No4score_text", 106};
+inline constexpr ElementName No5score_text{"No5score_text", 107};
+inline constexpr ElementName No6score_text{"No6score_text", 108};
+inline constexpr ElementName No7score_text{"No7score_text", 109};
+inline constexpr ElementName No8score_text{"No8score_text", 110};
+inline constexpr ElementName No9score_text{"No9score_text", 111};
+inline constexpr ElementName No10score_text{"No10score_text", 112};
+inline constexpr ElementName no1_10Score_text{"no1_10Score_text", 113};
+inline constexpr ElementName totalScore_text{"totalScore_text", 114};
+inline constexpr ElementName highScore_mc{"highScore_mc", 115};
+inline constexpr ElementName chara_4normal_mc{"chara_4normal_mc", 116};
+inline constexpr ElementName chara_4highScore_mc{"chara_4highScore_mc", 117};
+inline constexpr ElementName award_hat_notice_mc{"award_hat_notice_mc", 118};
+inline constexpr ElementName notice_bg{"notice_bg", 119};
+inline constexpr ElementName award_hat_notice_mc_award_notice_OK_btn{"award_hat_notice_mc.award_notice_OK_btn", 120};
+inline constexpr ElementName restart_btn{"restart_btn", 121};
+inline constexpr ElementName rightAnswer_mc{"rightAnswer_mc", 122};
+inline constexpr ElementName rightAnswer_mc_rightAnswer_text{"rightAnswer_mc.rightAnswer_text", 123};
+inline constexpr ElementName menu_mc_menu_motion_On_btn{"menu_mc.menu_motion_On_btn", 124};
+inline constexpr ElementName menu_mc_menu_motion_Off_btn{"menu_mc.menu_motion_Off_btn", 125};
+inline constexpr ElementName menu_mc_backPlay_btn_resume_text{"menu_mc.backPlay_btn.resume_text", 126};
+inline constexpr ElementName menu_mc_menuBoard_mc{"menu_mc.menuBoard_mc", 127};
+inline constexpr ElementName menu_mc_menuBoardShort_mc{"menu_mc.menuBoardShort_mc", 128};
+inline constexpr ElementName ranking_mc_rankingBest_txt{"ranking_mc.rankingBest_txt", 129};
+inline constexpr ElementName ranking_mc_rankingTotal_txt{"ranking_mc.rankingTotal_txt", 130};
+inline constexpr ElementName ranking_mc_rankingHats_txt{"ranking_mc.rankingHats_txt", 131};
+inline constexpr ElementName award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hat_mc{"award_mc.Masked.award_bar_chara01Hat_mc.king01_mc.hat_mc", 132};
+inline constexpr ElementName award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hatGoal_mc{"award_mc.Masked.award_bar_chara01Hat_mc.king01_mc.hatGoal_mc", 133};
+inline constexpr ElementName award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hat_mc{"award_mc.Masked.award_bar_chara02Hat_mc.king02_mc.hat_mc", 134};
+inline constexpr ElementName award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hatGoal_mc{"award_mc.Masked.award_bar_chara02Hat_mc.king02_mc.hatGoal_mc", 135};
+inline constexpr ElementName award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hat_mc{"award_mc.Masked.award_bar_chara03Hat_mc.king03_mc.hat_mc", 136};
+inline constexpr ElementName award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hatGoal_mc{"award_mc.Masked.award_bar_chara03Hat_mc.king03_mc.hatGoal_mc", 137};
+inline constexpr ElementName award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hat_mc{"award_mc.Masked.award_bar_chara04Hat_mc.king04_mc.hat_mc", 138};
+inline constexpr ElementName award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hatGoal_mc{"award_mc.Masked.award_bar_chara04Hat_mc.king04_mc.hatGoal_mc", 139};
+inline constexpr ElementName award_mc_scrollThumb_mc{"award_mc.scrollThumb_mc", 140};
+inline constexpr ElementName award_mc_track{"award_mc.track", 141};
+/// How many slots the names above take.
+inline constexpr int kSlots = 142;
+
+/// Every name above, by slot.
+inline constexpr ElementName kAll[] = {exit_mc, endHint_mc, exit_mc_exit_yes_btn, exit_mc_exit_no_btn, endHint_mc_replay_yes_btn, endHint_mc_replay_no_btn, saveNotice_mc, menu_mc, ranking_mc, menu_btn, menu_mc_backPlay_btn, menu_mc_menu_home_btn, menu_mc_menu_ranking_btn, menu_mc_menu_sound_On_btn, menu_mc_menu_sound_Off_btn, menu_mc_menu_voice_On_btn, menu_mc_menu_voice_Off_btn, ranking_mc_tennisScore_txt, ranking_mc_NBAScore_txt, ranking_mc_PGAScore_txt, ranking_mc_MLBScore_txt, ranking_mc_close_btn, alpha_bg, play_btn, award_btn, sound_On_btn, sound_Off_btn, start_chara01_mc, start_chara01_mc_cup_mc, chara01_btn, award_mc_Masked_award_bar_chara01Hat_mc, award_mc_Masked_award_bar_chara01Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara01Hat_mc_king01_mc, award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_cup_mc, ans1_btn, ans1_btn2, ans1_text, ans1_say_btn, start_chara02_mc, start_chara02_mc_cup_mc, chara02_btn, award_mc_Masked_award_bar_chara02Hat_mc, award_mc_Masked_award_bar_chara02Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_cup_mc, ans2_btn, ans2_btn2, ans2_text, ans2_say_btn, start_chara03_mc, start_chara03_mc_cup_mc, chara03_btn, award_mc_Masked_award_bar_chara03Hat_mc, award_mc_Masked_award_bar_chara03Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_cup_mc, ans3_btn, ans3_btn2, ans3_text, ans3_say_btn, start_chara04_mc, start_chara04_mc_cup_mc, chara04_btn, award_mc_Masked_award_bar_chara04Hat_mc, award_mc_Masked_award_bar_chara04Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_cup_mc, ans4_btn, ans4_btn2, ans4_text, ans4_say_btn, close_btn, award_totalScore_text, award_mc, award_mc_Masked, award_mc_Mask, award_mc_bnt_left, award_mc_bnt_right, charactor_selector, chara_mc, back_btn, nextPG_btn, questionNo_text, score1_text, highscore_text, time_text, loading_mc, chara_1_mc, gameStep1_mc, gameStep2_mc, unclickable_mc, ans_mc, ans_btn, question_say_btn, gameStep1_mc_OK_btn, chara_2_mc, chara_3_mc, time2_text, score2_text, msgTxt, msgTxt2, next_btn, home_btn, No1score_text, No2score_text, No3score_text, No4score_text, No5score_text, No6score_text, No7score_text, No8score_text, No9score_text, No10score_text, no1_10Score_text, totalScore_text, highScore_mc, chara_4normal_mc, chara_4highScore_mc, award_hat_notice_mc, notice_bg, award_hat_notice_mc_award_notice_OK_btn, restart_btn, rightAnswer_mc, rightAnswer_mc_rightAnswer_text, menu_mc_menu_motion_On_btn, menu_mc_menu_motion_Off_btn, menu_mc_backPlay_btn_resume_text, menu_mc_menuBoard_mc, menu_mc_menuBoardShort_mc, ranking_mc_rankingBest_txt, ranking_mc_rankingTotal_txt, ranking_mc_rankingHats_txt, award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hat_mc, award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hatGoal_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hat_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hatGoal_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hat_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hatGoal_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hat_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hatGoal_mc, award_mc_scrollThumb_mc, award_mc_track};
 
 // Numbered elements, number 1 first.
-inline constexpr const char* ans_btns[] = {ans1_btn, ans2_btn, ans3_btn, ans4_btn};
-inline constexpr const char* ans_btn2s[] = {ans1_btn2, ans2_btn2, ans3_btn2, ans4_btn2};
-inline constexpr const char* ans_texts[] = {ans1_text, ans2_text, ans3_text, ans4_text};
-inline constexpr const char* ans_say_btns[] = {ans1_say_btn, ans2_say_btn, ans3_say_btn, ans4_say_btn};
-inline constexpr const char* chara_btns[] = {chara01_btn, chara02_btn, chara03_btn, chara04_btn};
-inline constexpr const char* start_chara_cups[] = {start_chara01_mc_cup_mc, start_chara02_mc_cup_mc, start_chara03_mc_cup_mc, start_chara04_mc_cup_mc};
-inline constexpr const char* award_bars[] = {award_mc_Masked_award_bar_chara01Hat_mc, award_mc_Masked_award_bar_chara02Hat_mc, award_mc_Masked_award_bar_chara03Hat_mc, award_mc_Masked_award_bar_chara04Hat_mc};
-inline constexpr const char* award_bar_hatScore_texts[] = {award_mc_Masked_award_bar_chara01Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara02Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara03Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara04Hat_mc_hatScore_text};
-inline constexpr const char* king_mcs[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc};
-inline constexpr const char* king_cups[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_cup_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_cup_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_cup_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_cup_mc};
-inline constexpr const char* king_hats[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hat_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hat_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hat_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hat_mc};
-inline constexpr const char* king_hat_goals[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hatGoal_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hatGoal_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hatGoal_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hatGoal_mc};
-inline constexpr const char* No_score_texts[] = {No1score_text, No2score_text, No3score_text, No4score_text, No5score_text, No6score_text, No7score_text, No8score_text, No9score_text, No10score_text};
+inline constexpr ElementName ans_btns[] = {ans1_btn, ans2_btn, ans3_btn, ans4_btn};
+inline constexpr ElementName ans_btn2s[] = {ans1_btn2, ans2_btn2, ans3_btn2, ans4_btn2};
+inline constexpr ElementName ans_texts[] = {ans1_text, ans2_text, ans3_text, ans4_text};
+inline constexpr ElementName ans_say_btns[] = {ans1_say_btn, ans2_say_btn, ans3_say_btn, ans4_say_btn};
+inline constexpr ElementName chara_btns[] = {chara01_btn, chara02_btn, chara03_btn, chara04_btn};
+inline constexpr ElementName start_chara_cups[] = {start_chara01_mc_cup_mc, start_chara02_mc_cup_mc, start_chara03_mc_cup_mc, start_chara04_mc_cup_mc};
+inline constexpr ElementName award_bars[] = {award_mc_Masked_award_bar_chara01Hat_mc, award_mc_Masked_award_bar_chara02Hat_mc, award_mc_Masked_award_bar_chara03Hat_mc, award_mc_Masked_award_bar_chara04Hat_mc};
+inline constexpr ElementName award_bar_hatScore_texts[] = {award_mc_Masked_award_bar_chara01Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara02Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara03Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara04Hat_mc_hatScore_text};
+inline constexpr ElementName king_mcs[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc};
+inline constexpr ElementName king_cups[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_cup_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_cup_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_cup_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_cup_mc};
+inline constexpr ElementName king_hats[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hat_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hat_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hat_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hat_mc};
+inline constexpr ElementName king_hat_goals[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hatGoal_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hatGoal_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hatGoal_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hatGoal_mc};
+inline constexpr ElementName No_score_texts[] = {No1score_text, No2score_text, No3score_text, No4score_text, No5score_text, No6score_text, No7score_text, No8score_text, No9score_text, No10score_text};
 
 /// What the logic needs of one element: its kind, and the screens that hold it (space separated).
 struct Use {
@@ -175,148 +181,148 @@ struct Use {
 };
 
 inline constexpr Use kUses[] = {
-    {exit_mc, ElementKind::Figure, "splash start award charactor game success failure end"},
-    {endHint_mc, ElementKind::Figure, "splash start award charactor game success failure end"},
-    {exit_mc_exit_yes_btn, ElementKind::Button, "splash start award charactor game success failure end"},
-    {exit_mc_exit_no_btn, ElementKind::Button, "splash start award charactor game success failure end"},
-    {endHint_mc_replay_yes_btn, ElementKind::Button, "splash start award charactor game success failure end"},
-    {endHint_mc_replay_no_btn, ElementKind::Button, "splash start award charactor game success failure end"},
-    {saveNotice_mc, ElementKind::Shape, "splash start award charactor game success failure end"},
-    {menu_mc, ElementKind::Figure, "start award charactor game success failure end"},
-    {ranking_mc, ElementKind::Figure, "start award charactor game success failure end"},
-    {menu_btn, ElementKind::Button, "start award charactor game success failure end"},
-    {menu_mc_backPlay_btn, ElementKind::Button, "start award charactor game success failure end"},
-    {menu_mc_menu_home_btn, ElementKind::Button, "start award charactor game success failure end"},
-    {menu_mc_menu_ranking_btn, ElementKind::Button, "start award charactor game success failure end"},
-    {menu_mc_menu_sound_On_btn, ElementKind::Button, "start award charactor game success failure end"},
-    {menu_mc_menu_sound_Off_btn, ElementKind::Button, "start award charactor game success failure end"},
-    {menu_mc_menu_voice_On_btn, ElementKind::Button, "start award charactor game success failure end"},
-    {menu_mc_menu_voice_Off_btn, ElementKind::Button, "start award charactor game success failure end"},
-    {ranking_mc_tennisScore_txt, ElementKind::Text, "start award charactor game success failure end"},
-    {ranking_mc_NBAScore_txt, ElementKind::Text, "start award charactor game success failure end"},
-    {ranking_mc_PGAScore_txt, ElementKind::Text, "start award charactor game success failure end"},
-    {ranking_mc_MLBScore_txt, ElementKind::Text, "start award charactor game success failure end"},
-    {ranking_mc_close_btn, ElementKind::Button, "start award charactor game success failure end"},
-    {alpha_bg, ElementKind::Shape, "award"},
-    {play_btn, ElementKind::Button, "start"},
-    {award_btn, ElementKind::Button, "start"},
-    {sound_On_btn, ElementKind::Button, "start"},
-    {sound_Off_btn, ElementKind::Button, "start"},
-    {start_chara01_mc, ElementKind::Figure, "start"},
-    {start_chara01_mc_cup_mc, ElementKind::Shape, "start"},
-    {chara01_btn, ElementKind::Button, "charactor"},
-    {award_mc_Masked_award_bar_chara01Hat_mc, ElementKind::Figure, "award"},
-    {award_mc_Masked_award_bar_chara01Hat_mc_hatScore_text, ElementKind::Text, "award"},
-    {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc, ElementKind::Figure, "award"},
-    {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_cup_mc, ElementKind::Shape, "award"},
-    {ans1_btn, ElementKind::Button, "game"},
-    {ans1_btn2, ElementKind::Button, "game"},
-    {ans1_text, ElementKind::Text, "game"},
-    {ans1_say_btn, ElementKind::Button, "game"},
-    {start_chara02_mc, ElementKind::Figure, "start"},
-    {start_chara02_mc_cup_mc, ElementKind::Shape, "start"},
-    {chara02_btn, ElementKind::Button, "charactor"},
-    {award_mc_Masked_award_bar_chara02Hat_mc, ElementKind::Figure, "award"},
-    {award_mc_Masked_award_bar_chara02Hat_mc_hatScore_text, ElementKind::Text, "award"},
-    {award_mc_Masked_award_bar_chara02Hat_mc_king02_mc, ElementKind::Figure, "award"},
-    {award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_cup_mc, ElementKind::Shape, "award"},
-    {ans2_btn, ElementKind::Button, "game"},
-    {ans2_btn2, ElementKind::Button, "game"},
-    {ans2_text, ElementKind::Text, "game"},
-    {ans2_say_btn, ElementKind::Button, "game"},
-    {start_chara03_mc, ElementKind::Figure, "start"},
-    {start_chara03_mc_cup_mc, ElementKind::Shape, "start"},
-    {chara03_btn, ElementKind::Button, "charactor"},
-    {award_mc_Masked_award_bar_chara03Hat_mc, ElementKind::Figure, "award"},
-    {award_mc_Masked_award_bar_chara03Hat_mc_hatScore_text, ElementKind::Text, "award"},
-    {award_mc_Masked_award_bar_chara03Hat_mc_king03_mc, ElementKind::Figure, "award"},
-    {award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_cup_mc, ElementKind::Shape, "award"},
-    {ans3_btn, ElementKind::Button, "game"},
-    {ans3_btn2, ElementKind::Button, "game"},
-    {ans3_text, ElementKind::Text, "game"},
-    {ans3_say_btn, ElementKind::Button, "game"},
-    {start_chara04_mc, ElementKind::Figure, "start"},
-    {start_chara04_mc_cup_mc, ElementKind::Shape, "start"},
-    {chara04_btn, ElementKind::Button, "charactor"},
-    {award_mc_Masked_award_bar_chara04Hat_mc, ElementKind::Figure, "award"},
-    {award_mc_Masked_award_bar_chara04Hat_mc_hatScore_text, ElementKind::Text, "award"},
-    {award_mc_Masked_award_bar_chara04Hat_mc_king04_mc, ElementKind::Figure, "award"},
-    {award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_cup_mc, ElementKind::Shape, "award"},
-    {ans4_btn, ElementKind::Button, "game"},
-    {ans4_btn2, ElementKind::Button, "game"},
-    {ans4_text, ElementKind::Text, "game"},
-    {ans4_say_btn, ElementKind::Button, "game"},
-    {close_btn, ElementKind::Button, "award"},
-    {award_totalScore_text, ElementKind::Text, "award"},
-    {award_mc, ElementKind::Figure, "award"},
-    {award_mc_Masked, ElementKind::Container, "award"},
-    {award_mc_Mask, ElementKind::Shape, "award"},
-    {award_mc_bnt_left, ElementKind::Button, "award"},
-    {award_mc_bnt_right, ElementKind::Button, "award"},
-    {charactor_selector, ElementKind::Shape, "charactor"},
-    {chara_mc, ElementKind::Figure, "charactor"},
-    {back_btn, ElementKind::Button, "charactor"},
-    {nextPG_btn, ElementKind::Button, "charactor"},
-    {questionNo_text, ElementKind::Text, "game"},
-    {score1_text, ElementKind::Text, "game"},
-    {highscore_text, ElementKind::Text, "game"},
-    {time_text, ElementKind::Text, "game"},
-    {loading_mc, ElementKind::Figure, "game"},
-    {chara_1_mc, ElementKind::Figure, "game"},
-    {gameStep1_mc, ElementKind::Figure, "game"},
-    {gameStep2_mc, ElementKind::Figure, "game"},
-    {unclickable_mc, ElementKind::Shape, "game"},
-    {ans_mc, ElementKind::Shape, "game"},
-    {ans_btn, ElementKind::Button, "game"},
-    {question_say_btn, ElementKind::Button, "game"},
-    {gameStep1_mc_OK_btn, ElementKind::Button, "game"},
-    {chara_2_mc, ElementKind::Figure, "success"},
-    {chara_3_mc, ElementKind::Figure, "failure"},
-    {time2_text, ElementKind::Text, "success"},
-    {score2_text, ElementKind::Text, "success failure"},
-    {msgTxt, ElementKind::Text, "success failure"},
-    {msgTxt2, ElementKind::Text, "success failure"},
-    {next_btn, ElementKind::Button, "success failure"},
-    {home_btn, ElementKind::Button, "success failure end"},
-    {No1score_text, ElementKind::Text, "end"},
-    {No2score_text, ElementKind::Text, "end"},
-    {No3score_text, ElementKind::Text, "end"},
-    {No4score_text, ElementKind::Text, "end"},
-    {No5score_text, ElementKind::Text, "end"},
-    {No6score_text, ElementKind::Text, "end"},
-    {No7score_text, ElementKind::Text, "end"},
-    {No8score_text, ElementKind::Text, "end"},
-    {No9score_text, ElementKind::Text, "end"},
-    {No10score_text, ElementKind::Text, "end"},
-    {no1_10Score_text, ElementKind::Text, "end"},
-    {totalScore_text, ElementKind::Text, "end"},
-    {highScore_mc, ElementKind::Figure, "end"},
-    {chara_4normal_mc, ElementKind::Figure, "end"},
-    {chara_4highScore_mc, ElementKind::Figure, "end"},
-    {award_hat_notice_mc, ElementKind::Figure, "end"},
-    {notice_bg, ElementKind::Shape, "end"},
-    {award_hat_notice_mc_award_notice_OK_btn, ElementKind::Button, "end"},
-    {restart_btn, ElementKind::Button, "end"},
-    {rightAnswer_mc, ElementKind::Figure, "failure"},
-    {rightAnswer_mc_rightAnswer_text, ElementKind::Text, "failure"},
-    {menu_mc_menu_motion_On_btn, ElementKind::Button, "start award charactor game success failure end"},
-    {menu_mc_menu_motion_Off_btn, ElementKind::Button, "start award charactor game success failure end"},
-    {menu_mc_backPlay_btn_resume_text, ElementKind::Text, "start award charactor game success failure end"},
-    {menu_mc_menuBoard_mc, ElementKind::Shape, "start award charactor game success failure end"},
-    {menu_mc_menuBoardShort_mc, ElementKind::Shape, "start award charactor game success failure end"},
-    {ranking_mc_rankingBest_txt, ElementKind::Text, "start award charactor game success failure end"},
-    {ranking_mc_rankingTotal_txt, ElementKind::Text, "start award charactor game success failure end"},
-    {ranking_mc_rankingHats_txt, ElementKind::Text, "start award charactor game success failure end"},
-    {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hat_mc, ElementKind::Shape, "award"},
-    {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hatGoal_mc, ElementKind::Shape, "award"},
-    {award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hat_mc, ElementKind::Shape, "award"},
-    {award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hatGoal_mc, ElementKind::Shape, "award"},
-    {award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hat_mc, ElementKind::Shape, "award"},
-    {award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hatGoal_mc, ElementKind::Shape, "award"},
-    {award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hat_mc, ElementKind::Shape, "award"},
-    {award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hatGoal_mc, ElementKind::Shape, "award"},
-    {award_mc_scrollThumb_mc, ElementKind::Shape, "award"},
-    {award_mc_track, ElementKind::Shape, "award"},
+    {"exit_mc", ElementKind::Figure, "splash start award charactor game success failure end"},
+    {"endHint_mc", ElementKind::Figure, "splash start award charactor game success failure end"},
+    {"exit_mc.exit_yes_btn", ElementKind::Button, "splash start award charactor game success failure end"},
+    {"exit_mc.exit_no_btn", ElementKind::Button, "splash start award charactor game success failure end"},
+    {"endHint_mc.replay_yes_btn", ElementKind::Button, "splash start award charactor game success failure end"},
+    {"endHint_mc.replay_no_btn", ElementKind::Button, "splash start award charactor game success failure end"},
+    {"saveNotice_mc", ElementKind::Shape, "splash start award charactor game success failure end"},
+    {"menu_mc", ElementKind::Figure, "start award charactor game success failure end"},
+    {"ranking_mc", ElementKind::Figure, "start award charactor game success failure end"},
+    {"menu_btn", ElementKind::Button, "start award charactor game success failure end"},
+    {"menu_mc.backPlay_btn", ElementKind::Button, "start award charactor game success failure end"},
+    {"menu_mc.menu_home_btn", ElementKind::Button, "start award charactor game success failure end"},
+    {"menu_mc.menu_ranking_btn", ElementKind::Button, "start award charactor game success failure end"},
+    {"menu_mc.menu_sound_On_btn", ElementKind::Button, "start award charactor game success failure end"},
+    {"menu_mc.menu_sound_Off_btn", ElementKind::Button, "start award charactor game success failure end"},
+    {"menu_mc.menu_voice_On_btn", ElementKind::Button, "start award charactor game success failure end"},
+    {"menu_mc.menu_voice_Off_btn", ElementKind::Button, "start award charactor game success failure end"},
+    {"ranking_mc.tennisScore_txt", ElementKind::Text, "start award charactor game success failure end"},
+    {"ranking_mc.NBAScore_txt", ElementKind::Text, "start award charactor game success failure end"},
+    {"ranking_mc.PGAScore_txt", ElementKind::Text, "start award charactor game success failure end"},
+    {"ranking_mc.MLBScore_txt", ElementKind::Text, "start award charactor game success failure end"},
+    {"ranking_mc.close_btn", ElementKind::Button, "start award charactor game success failure end"},
+    {"alpha_bg", ElementKind::Shape, "award"},
+    {"play_btn", ElementKind::Button, "start"},
+    {"award_btn", ElementKind::Button, "start"},
+    {"sound_On_btn", ElementKind::Button, "start"},
+    {"sound_Off_btn", ElementKind::Button, "start"},
+    {"start_chara01_mc", ElementKind::Figure, "start"},
+    {"start_chara01_mc.cup_mc", ElementKind::Shape, "start"},
+    {"chara01_btn", ElementKind::Button, "charactor"},
+    {"award_mc.Masked.award_bar_chara01Hat_mc", ElementKind::Figure, "award"},
+    {"award_mc.Masked.award_bar_chara01Hat_mc.hatScore_text", ElementKind::Text, "award"},
+    {"award_mc.Masked.award_bar_chara01Hat_mc.king01_mc", ElementKind::Figure, "award"},
+    {"award_mc.Masked.award_bar_chara01Hat_mc.king01_mc.cup_mc", ElementKind::Shape, "award"},
+    {"ans1_btn", ElementKind::Button, "game"},
+    {"ans1_btn2", ElementKind::Button, "game"},
+    {"ans1_text", ElementKind::Text, "game"},
+    {"ans1_say_btn", ElementKind::Button, "game"},
+    {"start_chara02_mc", ElementKind::Figure, "start"},
+    {"start_chara02_mc.cup_mc", ElementKind::Shape, "start"},
+    {"chara02_btn", ElementKind::Button, "charactor"},
+    {"award_mc.Masked.award_bar_chara02Hat_mc", ElementKind::Figure, "award"},
+    {"award_mc.Masked.award_bar_chara02Hat_mc.hatScore_text", ElementKind::Text, "award"},
+    {"award_mc.Masked.award_bar_chara02Hat_mc.king02_mc", ElementKind::Figure, "award"},
+    {"award_mc.Masked.award_bar_chara02Hat_mc.king02_mc.cup_mc", ElementKind::Shape, "award"},
+    {"ans2_btn", ElementKind::Button, "game"},
+    {"ans2_btn2", ElementKind::Button, "game"},
+    {"ans2_text", ElementKind::Text, "game"},
+    {"ans2_say_btn", ElementKind::Button, "game"},
+    {"start_chara03_mc", ElementKind::Figure, "start"},
+    {"start_chara03_mc.cup_mc", ElementKind::Shape, "start"},
+    {"chara03_btn", ElementKind::Button, "charactor"},
+    {"award_mc.Masked.award_bar_chara03Hat_mc", ElementKind::Figure, "award"},
+    {"award_mc.Masked.award_bar_chara03Hat_mc.hatScore_text", ElementKind::Text, "award"},
+    {"award_mc.Masked.award_bar_chara03Hat_mc.king03_mc", ElementKind::Figure, "award"},
+    {"award_mc.Masked.award_bar_chara03Hat_mc.king03_mc.cup_mc", ElementKind::Shape, "award"},
+    {"ans3_btn", ElementKind::Button, "game"},
+    {"ans3_btn2", ElementKind::Button, "game"},
+    {"ans3_text", ElementKind::Text, "game"},
+    {"ans3_say_btn", ElementKind::Button, "game"},
+    {"start_chara04_mc", ElementKind::Figure, "start"},
+    {"start_chara04_mc.cup_mc", ElementKind::Shape, "start"},
+    {"chara04_btn", ElementKind::Button, "charactor"},
+    {"award_mc.Masked.award_bar_chara04Hat_mc", ElementKind::Figure, "award"},
+    {"award_mc.Masked.award_bar_chara04Hat_mc.hatScore_text", ElementKind::Text, "award"},
+    {"award_mc.Masked.award_bar_chara04Hat_mc.king04_mc", ElementKind::Figure, "award"},
+    {"award_mc.Masked.award_bar_chara04Hat_mc.king04_mc.cup_mc", ElementKind::Shape, "award"},
+    {"ans4_btn", ElementKind::Button, "game"},
+    {"ans4_btn2", ElementKind::Button, "game"},
+    {"ans4_text", ElementKind::Text, "game"},
+    {"ans4_say_btn", ElementKind::Button, "game"},
+    {"close_btn", ElementKind::Button, "award"},
+    {"award_totalScore_text", ElementKind::Text, "award"},
+    {"award_mc", ElementKind::Figure, "award"},
+    {"award_mc.Masked", ElementKind::Container, "award"},
+    {"award_mc.Mask", ElementKind::Shape, "award"},
+    {"award_mc.bnt_left", ElementKind::Button, "award"},
+    {"award_mc.bnt_right", ElementKind::Button, "award"},
+    {"charactor_selector", ElementKind::Shape, "charactor"},
+    {"chara_mc", ElementKind::Figure, "charactor"},
+    {"back_btn", ElementKind::Button, "charactor"},
+    {"nextPG_btn", ElementKind::Button, "charactor"},
+    {"questionNo_text", ElementKind::Text, "game"},
+    {"score1_text", ElementKind::Text, "game"},
+    {"highscore_text", ElementKind::Text, "game"},
+    {"time_text", ElementKind::Text, "game"},
+    {"loading_mc", ElementKind::Figure, "game"},
+    {"chara_1_mc", ElementKind::Figure, "game"},
+    {"gameStep1_mc", ElementKind::Figure, "game"},
+    {"gameStep2_mc", ElementKind::Figure, "game"},
+    {"unclickable_mc", ElementKind::Shape, "game"},
+    {"ans_mc", ElementKind::Shape, "game"},
+    {"ans_btn", ElementKind::Button, "game"},
+    {"question_say_btn", ElementKind::Button, "game"},
+    {"gameStep1_mc.OK_btn", ElementKind::Button, "game"},
+    {"chara_2_mc", ElementKind::Figure, "success"},
+    {"chara_3_mc", ElementKind::Figure, "failure"},
+    {"time2_text", ElementKind::Text, "success"},
+    {"score2_text", ElementKind::Text, "success failure"},
+    {"msgTxt", ElementKind::Text, "success failure"},
+    {"msgTxt2", ElementKind::Text, "success failure"},
+    {"next_btn", ElementKind::Button, "success failure"},
+    {"home_btn", ElementKind::Button, "success failure end"},
+    {"No1score_text", ElementKind::Text, "end"},
+    {"No2score_text", ElementKind::Text, "end"},
+    {"No3score_text", ElementKind::Text, "end"},
+    {"No4score_text", ElementKind::Text, "end"},
+    {"No5score_text", ElementKind::Text, "end"},
+    {"No6score_text", ElementKind::Text, "end"},
+    {"No7score_text", ElementKind::Text, "end"},
+    {"No8score_text", ElementKind::Text, "end"},
+    {"No9score_text", ElementKind::Text, "end"},
+    {"No10score_text", ElementKind::Text, "end"},
+    {"no1_10Score_text", ElementKind::Text, "end"},
+    {"totalScore_text", ElementKind::Text, "end"},
+    {"highScore_mc", ElementKind::Figure, "end"},
+    {"chara_4normal_mc", ElementKind::Figure, "end"},
+    {"chara_4highScore_mc", ElementKind::Figure, "end"},
+    {"award_hat_notice_mc", ElementKind::Figure, "end"},
+    {"notice_bg", ElementKind::Shape, "end"},
+    {"award_hat_notice_mc.award_notice_OK_btn", ElementKind::Button, "end"},
+    {"restart_btn", ElementKind::Button, "end"},
+    {"rightAnswer_mc", ElementKind::Figure, "failure"},
+    {"rightAnswer_mc.rightAnswer_text", ElementKind::Text, "failure"},
+    {"menu_mc.menu_motion_On_btn", ElementKind::Button, "start award charactor game success failure end"},
+    {"menu_mc.menu_motion_Off_btn", ElementKind::Button, "start award charactor game success failure end"},
+    {"menu_mc.backPlay_btn.resume_text", ElementKind::Text, "start award charactor game success failure end"},
+    {"menu_mc.menuBoard_mc", ElementKind::Shape, "start award charactor game success failure end"},
+    {"menu_mc.menuBoardShort_mc", ElementKind::Shape, "start award charactor game success failure end"},
+    {"ranking_mc.rankingBest_txt", ElementKind::Text, "start award charactor game success failure end"},
+    {"ranking_mc.rankingTotal_txt", ElementKind::Text, "start award charactor game success failure end"},
+    {"ranking_mc.rankingHats_txt", ElementKind::Text, "start award charactor game success failure end"},
+    {"award_mc.Masked.award_bar_chara01Hat_mc.king01_mc.hat_mc", ElementKind::Shape, "award"},
+    {"award_mc.Masked.award_bar_chara01Hat_mc.king01_mc.hatGoal_mc", ElementKind::Shape, "award"},
+    {"award_mc.Masked.award_bar_chara02Hat_mc.king02_mc.hat_mc", ElementKind::Shape, "award"},
+    {"award_mc.Masked.award_bar_chara02Hat_mc.king02_mc.hatGoal_mc", ElementKind::Shape, "award"},
+    {"award_mc.Masked.award_bar_chara03Hat_mc.king03_mc.hat_mc", ElementKind::Shape, "award"},
+    {"award_mc.Masked.award_bar_chara03Hat_mc.king03_mc.hatGoal_mc", ElementKind::Shape, "award"},
+    {"award_mc.Masked.award_bar_chara04Hat_mc.king04_mc.hat_mc", ElementKind::Shape, "award"},
+    {"award_mc.Masked.award_bar_chara04Hat_mc.king04_mc.hatGoal_mc", ElementKind::Shape, "award"},
+    {"award_mc.scrollThumb_mc", ElementKind::Shape, "award"},
+    {"award_mc.track", ElementKind::Shape, "award"},
 };
 
 /// Drawn content that no logic touches, though its names end as a logic element's would.

@@ -20,7 +20,7 @@ TagCloud::TagCloud(Platform& platform, Stage& stage, Rooms& rooms)
   // 1. Fields take their initial values; q_timer exists and is not started.
   stage_.onCreate = [this](Element& e) { rooms_.elementCreated(e, *this); };
   stage_.onButtonPress = [this](Element& b) {
-    if (const auto& sound = static_cast<Button&>(b).sound; !sound.empty()) platform_.playSound(sound);
+    if (const auto& sound = static_cast<Button&>(b).sound(); !sound.empty()) platform_.playSound(sound);
   };
   // 2. Screens and their entry actions.
   rooms_.addScreens(*this);
@@ -103,26 +103,22 @@ void TagCloud::savingNotice() {
   if (saving_) setVisible(names::saveNotice_mc, !saving_->savingProblem().empty());
 }
 
-TextField* TagCloud::text(std::string_view path) const {
-  Element* e = stage_.lookup(path);
+TextField* TagCloud::text(const ElementName& name) const {
+  Element* e = stage_.lookup(name);
   return e && e->kind() == ElementKind::Text ? static_cast<TextField*>(e) : nullptr;
 }
 
-Figure* TagCloud::figure(std::string_view path) const {
-  Element* e = stage_.lookup(path);
+Figure* TagCloud::figure(const ElementName& name) const {
+  Element* e = stage_.lookup(name);
   return e && e->kind() == ElementKind::Figure ? static_cast<Figure*>(e) : nullptr;
 }
 
-void TagCloud::setVisible(std::string_view path, bool visible) const {
-  if (Element* e = stage_.lookup(path)) e->visible = visible;
+void TagCloud::setVisible(const ElementName& name, bool visible) const {
+  if (Element* e = stage_.lookup(name)) e->visible = visible;
 }
 
-void TagCloud::setText(std::string_view path, const std::string& value) const {
-  if (auto* t = text(path)) t->text = value;
-}
-
-void TagCloud::wire(std::string_view path, const std::string& op, std::function<void()> fn) {
-  if (Element* e = stage_.lookup(path)) e->addListener(PointerKind::Click, {this, op}, [fn = std::move(fn)](const PointerEvent&) { fn(); });
+void TagCloud::setText(const ElementName& name, const std::string& value) const {
+  if (auto* t = text(name)) t->text = value;
 }
 
 void TagCloud::removePicture() {
@@ -130,8 +126,8 @@ void TagCloud::removePicture() {
   cloud = false;
 }
 
-void TagCloud::characterLook(std::string_view figurePath, int n) {
-  Figure* f = figure(figurePath);
+void TagCloud::characterLook(const ElementName& figureName, int n) {
+  Figure* f = figure(figureName);
   if (!f || n < 1 || n > 4) return;
   bool hat = flagTest(store().read(keys::charaClear(n)));
   f->gotoAndStop("chara" + keys::twoDigits(n) + (hat ? "_xmas" : ""));

@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/display/ElementName.h"
 #include "platform/display/Figure.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -60,17 +61,23 @@ class TagCloud : public GameState {
   Store& store();
   /// The game's voice: questions, options and tutorial steps spoken aloud.
   ReadAloud& voice() { return *voice_; }
-  ElementPtr el(std::string_view path) const { return stage_.find(path); }
-  TextField* text(std::string_view path) const;
-  Figure* figure(std::string_view path) const;
-  void setVisible(std::string_view path, bool visible) const;
-  void setText(std::string_view path, const std::string& value) const;
-  /// Wires a press on path to op; wiring the same op again adds nothing, from whichever screen.
-  void wire(std::string_view path, const std::string& op, std::function<void()> fn);
+  // Elements by name (a path of the game's names, found once per shape of the display).
+  ElementPtr el(const ElementName& name) const { return stage_.find(name); }
+  TextField* text(const ElementName& name) const;
+  Figure* figure(const ElementName& name) const;
+  void setVisible(const ElementName& name, bool visible) const;
+  void setText(const ElementName& name, const std::string& value) const;
+  /// Wires a press on name to op; wiring the same op again adds nothing, from whichever screen.
+  template <class Fn>
+  void wire(const ElementName& name, std::string op, Fn fn) {
+    // The handler itself goes into the listener (no function wrapped in a function).
+    if (Element* e = stage_.lookup(name))
+      e->addListener(PointerKind::Click, {this, std::move(op)}, [fn](const PointerEvent&) { fn(); });
+  }
   /// Takes the question picture's container off the display, when it is on it, and clears `cloud`.
   void removePicture();
   /// Shows character n's look on a figure: hat look when its flag test holds, else plain.
-  void characterLook(std::string_view figurePath, int n);
+  void characterLook(const ElementName& figure, int n);
   /// Shows or hides a cup by character n's flag test.
   void cupRule(Element* cup, int n);
   /// Shows the saving notice while the store says the progress cannot be saved, hides it else.

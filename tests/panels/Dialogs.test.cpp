@@ -17,7 +17,7 @@ class DialogsTest : public GameFixture {
   /// A question in progress: its picture holder on the display and its countdown allowed to run.
   std::shared_ptr<Container> arrangeQuestion() {
     auto h = std::make_shared<Container>();
-    h->name = "holder";
+    h->setName("holder");
     game->stage().root().addChild(h);
     tc().holder = h;
     tc().cloud = true;

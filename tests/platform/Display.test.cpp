@@ -11,7 +11,7 @@ namespace {
 
 ElementPtr box(const std::string& name) {
   auto e = std::make_shared<Element>(ElementKind::Shape);
-  e->name = name;
+  e->setName(name);
   return e;
 }
 
@@ -111,7 +111,7 @@ TEST(Screens, EnteringKeepsSharedCreatesNewAndDropsTheRest) {
   Clock clock;
   Stage stage = makeStage(clock);
   test::Recorder made;
-  stage.onCreate = [&](Element& e) { made(e.name); };
+  stage.onCreate = [&](Element& e) { made(e.name()); };
   stage.enterScreen("a");
   EXPECT_EQ(made.joined(), "shared_btn only_a cover_mc");
   auto shared = stage.find("shared_btn");
@@ -175,7 +175,7 @@ TEST(HitTest, PressesBubbleFromPartsAndRollOutFollowsThePointer) {
   test::Recorder r;
   auto panel = stage.find("only_b");
   auto part = stage.find("only_b.part_btn");
-  panel->addListener(PointerKind::Down, {&r, "down"}, [&](const PointerEvent& e) { r("down:" + e.target->name); });
+  panel->addListener(PointerKind::Down, {&r, "down"}, [&](const PointerEvent& e) { r("down:" + e.target->name()); });
   part->addListener(PointerKind::RollOut, {&r, "out"}, [&](const PointerEvent&) { r("out"); });
   stage.pointerDown(15, 15);
   stage.pointerMove(16, 16);

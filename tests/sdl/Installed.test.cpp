@@ -46,7 +46,7 @@ TEST(InstalledGame, FindsItsFilesFromAnyWorkingDirectory) {
   EXPECT_GT(state["allQuestionNum"].get<int>(), 0);
 
   // In the window: the installed picture of the question is drawn (above the tutorial panel).
-  if (!WindowRun::available()) GTEST_SKIP() << "xvfb-run is not installed; the window was not checked";
+  if (!WindowRun::available()) GTEST_SKIP() << "Xvfb is not installed; the window was not checked";
   ASSERT_EQ(run.play(std::string(kToTheFirstQuestion) + "wait 2300\nscreenshot shown.png\n", "320x480"), 0) << run.err();
   auto lines = run.lines();
   ASSERT_EQ(lines.size(), 1u) << run.out();

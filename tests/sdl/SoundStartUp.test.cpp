@@ -28,7 +28,7 @@ std::size_t count(const std::string& text, const std::string& what) {
 }
 
 TEST(SoundStartUp, WithoutACardTheGameSaysOnceThatItRunsSilentAndAlsaSaysNothing) {
-  if (!WindowRun::available()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!WindowRun::available()) GTEST_SKIP() << "Xvfb is not installed";
   if (hasPlaybackCard()) GTEST_SKIP() << "this machine has a sound card";
   WindowRun run;
   ASSERT_EQ(run.play("wait 1100\ntap play_btn\nstate\n", "320x480", ""), 0) << run.err();
@@ -41,7 +41,7 @@ TEST(SoundStartUp, WithoutACardTheGameSaysOnceThatItRunsSilentAndAlsaSaysNothing
 }
 
 TEST(SoundStartUp, ANamedDriverIsUsedAndNothingIsSaid) {
-  if (!WindowRun::available()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!WindowRun::available()) GTEST_SKIP() << "Xvfb is not installed";
   WindowRun run;
   ASSERT_EQ(run.play("wait 100\nstate\n", "320x480", "dummy"), 0) << run.err();
   EXPECT_EQ(count(run.err(), "runs silent"), 0u) << run.err();

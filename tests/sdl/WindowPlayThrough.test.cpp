@@ -20,7 +20,7 @@ void PrintTo(const Sound& s, std::ostream* os) { *os << (s.on ? "sound on, " : "
 class WindowPlayThroughTest : public ::testing::TestWithParam<Sound> {
  protected:
   void SetUp() override {
-    if (!WindowRun::available()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!WindowRun::available()) GTEST_SKIP() << "Xvfb is not installed";
   }
 };
 

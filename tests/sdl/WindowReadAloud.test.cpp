@@ -12,7 +12,7 @@ namespace pq::test {
 namespace {
 
 TEST(WindowReadAloud, TheQuestionsAndTheTappedSpeakersReachTheMixer) {
-  if (!WindowRun::available()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!WindowRun::available()) GTEST_SKIP() << "Xvfb is not installed";
   std::ostringstream s;
   s << "wait 1050\ntap play_btn\ntap chara01_btn\ntap nextPG_btn\nstate\n"
     << "wait 50\ntap gameStep1_mc.OK_btn\ntap ans2_say_btn\nstate\ntap ans_btn\nwait 50\ntap next_btn\n";

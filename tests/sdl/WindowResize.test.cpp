@@ -10,7 +10,7 @@ namespace pq::test {
 namespace {
 
 TEST(WindowResize, RelaysTheLetterboxAndRasterisesTheArtAgain) {
-  if (!WindowRun::available()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!WindowRun::available()) GTEST_SKIP() << "Xvfb is not installed";
   WindowRun resized, fresh;
   // Still friends: the two runs take their pictures at different moments.
   resized.initialStore = fresh.initialStore = {{"reducedMotion", 1}};

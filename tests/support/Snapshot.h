@@ -16,12 +16,12 @@ inline void describe(const Element& e, const std::string& path, std::string& out
   if (e.kind() == ElementKind::Text) out += " '" + static_cast<const TextField&>(e).text + "'";
   out += "\n";
   if (e.isContainer())
-    for (const auto& c : static_cast<const Container&>(e).children()) describe(*c, path + "." + c->name, out);
+    for (const auto& c : static_cast<const Container&>(e).children()) describe(*c, path + "." + c->name(), out);
 }
 
 inline std::string snapshot(const Container& root) {
   std::string out;
-  for (const auto& c : root.children()) describe(*c, c->name, out);
+  for (const auto& c : root.children()) describe(*c, c->name(), out);
   return out;
 }
 

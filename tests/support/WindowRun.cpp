@@ -88,7 +88,7 @@ WindowRun::~WindowRun() {
   if (!dir_.empty() && !std::getenv("PICQUIZ_KEEP_SHOTS")) fs::remove_all(dir_);
 }
 
-bool WindowRun::available() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool WindowRun::available() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
 namespace {
 std::string slurp(const fs::path& file) {
@@ -108,10 +108,11 @@ int WindowRun::play(const std::string& script, const std::string& windowSize, co
   }
   // Leak checking is for our own code; the X and audio libraries keep their caches to the end.
   // The drawings' disk cache stays in the run's folder, away from the user's own.
-  std::string env = "cd '" + dir_.string() + "' && ASAN_OPTIONS=detect_leaks=0 XDG_CACHE_HOME='" +
+  std::string env = "cd '" + dir_.string() + "' && TMPDIR='" + dir_.string() + "' ASAN_OPTIONS=detect_leaks=0 XDG_CACHE_HOME='" +
                     (dir_ / "cache").string() + "' ";
   env += audioDriver.empty() ? "env -u SDL_AUDIODRIVER " : "SDL_AUDIODRIVER=" + audioDriver + " ";
-  std::string cmd = env + "xvfb-run -a -s '-screen 0 1600x1400x24' '" + exe + "' --data-dir '" +
+  // A virtual screen of the run's own, whose display number Xvfb picks: runs at once never clash.
+  std::string cmd = env + "sh '" PICQUIZ_SOURCE_DIR "/tests/support/with-xvfb.sh' 1600x1400x24 '" + exe + "' --data-dir '" +
                     (dir_ / "data").string() + "' --window-size " + windowSize + " " + extraArgs + " --script '" +
                     (dir_ / "script.txt").string() + "' >'" + (dir_ / "out.txt").string() + "' 2>'" +
                     (dir_ / "err.txt").string() + "'";

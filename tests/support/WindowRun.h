@@ -61,7 +61,7 @@ class WindowRun {
   WindowRun(const WindowRun&) = delete;
   WindowRun& operator=(const WindowRun&) = delete;
 
-  /// Whether the window can be run here (xvfb-run is installed).
+  /// Whether the window can be run here (Xvfb is installed).
   static bool available();
   /// Runs the window on script (its `screenshot` files relative to dir()); returns the exit status.
   /// audioDriver: SDL's audio driver ("dummy" plays into nothing; empty: the machine's own).

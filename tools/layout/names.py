@@ -182,18 +182,24 @@ def header():
            "#include <string_view>",
            "",
            "#include \"platform/display/Element.h\"",
+           "#include \"platform/display/ElementName.h\"",
            "",
            "namespace pq::names {",
            ""]
     idents = [identifier(p) for p, _, _ in ELEMENTS]
     assert len(set(idents)) == len(idents), "two paths give one C++ name"
-    for path, _, _ in ELEMENTS:
-        out.append(f'inline constexpr const char* {identifier(path)} = "{path}";')
+    # Each name's slot is its place in the table: a stage remembers an element by it.
+    for slot, (path, _, _) in enumerate(ELEMENTS):
+        out.append(f'inline constexpr ElementName {identifier(path)}{{"{path}", {slot}}};')
+    out.append("/// How many slots the names above take.")
+    out.append(f"inline constexpr int kSlots = {len(ELEMENTS)};")
+    out += ["", "/// Every name above, by slot.",
+            "inline constexpr ElementName kAll[] = {" + ", ".join(idents) + "};"]
     out += ["", "// Numbered elements, number 1 first."]
     known = {p for p, _, _ in ELEMENTS}
     for family, paths in FAMILIES.items():
         assert all(p in known for p in paths) and family not in idents, family
-        out.append(f"inline constexpr const char* {family}[] = {{{', '.join(identifier(p) for p in paths)}}};")
+        out.append(f"inline constexpr ElementName {family}[] = {{{', '.join(identifier(p) for p in paths)}}};")
     out += ["",
             "/// What the logic needs of one element: its kind, and the screens that hold it (space separated).",
             "struct Use {",
@@ -204,7 +210,7 @@ def header():
             "",
             "inline constexpr Use kUses[] = {"]
     for path, kind, screens in ELEMENTS:
-        out.append(f'    {{{identifier(path)}, ElementKind::{kinds[kind]}, "{" ".join(screens)}"}},')
+        out.append(f'    {{"{path}", ElementKind::{kinds[kind]}, "{" ".join(screens)}"}},')
     out += ["};",
             "",
             "/// Drawn content that no logic touches, though its names end as a logic element's would.",

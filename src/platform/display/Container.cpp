@@ -1,13 +1,16 @@
 #include "platform/display/Container.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pq {
 
-void Container::structureChanged() {
+void Container::structureChanged(const Element* about) {
   Container* top = this;
   while (top->parent_) top = top->parent_;
   ++top->treeVersion_;
+  // A path passes through an element by its name: only a change at a watched name can move one.
+  if (!about || top->watchesName(about->name())) ++top->pathVersion_;
 }
 
 void Container::playChanged() {
@@ -16,14 +19,32 @@ void Container::playChanged() {
   ++top->playVersion_;
 }
 
-void notifyRemovedFromStage(Element& element) {
+namespace {
+
+// Whether anything in element's tree listens for leaving the display: when nothing does, telling
+// them runs nothing, so it is skipped.
+bool anyoneListens(const Element& element) {
+  if (element.hasRemovalListeners()) return true;
+  if (element.isContainer())
+    for (const auto& c : static_cast<const Container&>(element).children())
+      if (anyoneListens(*c)) return true;
+  return false;
+}
+
+void tellRemoved(Element& element) {
   // Hold the element alive while its listeners run; they may drop the last other reference.
   ElementPtr keep = element.shared_from_this();
-  element.removedFromStage().dispatch();
+  if (element.hasRemovalListeners()) element.removedFromStage().dispatch();
   if (element.isContainer()) {
     auto kids = static_cast<Container&>(element).children();
-    for (auto& c : kids) notifyRemovedFromStage(*c);
+    for (auto& c : kids) tellRemoved(*c);
   }
+}
+
+}  // namespace
+
+void notifyRemovedFromStage(Element& element) {
+  if (anyoneListens(element)) tellRemoved(element);
 }
 
 Container::~Container() {
@@ -34,7 +55,7 @@ void Container::detach(Element& child, bool notify) {
   auto it = std::find_if(children_.begin(), children_.end(), [&](const ElementPtr& p) { return p.get() == &child; });
   if (it == children_.end()) return;
   ElementPtr keep = *it;
-  structureChanged();
+  structureChanged(&child);
   bool wasOnDisplay = child.onDisplay();
   children_.erase(it);
   child.parent_ = nullptr;
@@ -48,7 +69,7 @@ void Container::addChildAt(const ElementPtr& child, int index) {
   bool wasOnDisplay = child->onDisplay();
   if (child->parent_) child->parent_->detach(*child, false);
   index = std::clamp(index, 0, numChildren());
-  structureChanged();
+  structureChanged(child.get());
   children_.insert(children_.begin() + index, child);
   child->parent_ = this;
   if (wasOnDisplay && !child->onDisplay()) notifyRemovedFromStage(*child);
@@ -64,7 +85,7 @@ bool Container::setChildIndex(Element& child, int index) {
   int from = childIndex(child);
   if (from < 0) return false;
   ElementPtr keep = children_[from];
-  structureChanged();
+  structureChanged(&child);
   children_.erase(children_.begin() + from);
   index = std::clamp(index, 0, numChildren());
   children_.insert(children_.begin() + index, keep);
@@ -79,7 +100,7 @@ int Container::childIndex(const Element& child) const {
 
 ElementPtr Container::childByName(std::string_view childName) const {
   for (const auto& c : children_)
-    if (c->name == childName) return c;
+    if (c->name() == childName) return c;
   return nullptr;
 }
 
@@ -87,6 +108,24 @@ ElementPtr Container::findPath(std::string_view path) const {
   Element* e = lookupPath(path);
   return e ? e->shared_from_this() : nullptr;
 }
+
+namespace {
+
+// Whether two texts of the same length are equal: eight bytes at a time, without a call (names
+// are short, and a walk compares many of the same length).
+bool sameBytes(const char* a, const char* b, std::size_t n) {
+  for (; n >= 8; n -= 8, a += 8, b += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; n > 0; --n, ++a, ++b)
+    if (*a != *b) return false;
+  return true;
+}
+
+}  // namespace
 
 Element* Container::lookupPath(std::string_view path) const {
   // Walks down one name at a time; no part of the path copied, nothing shared.
@@ -96,7 +135,7 @@ Element* Container::lookupPath(std::string_view path) const {
     std::string_view head = path.substr(0, dot);
     Element* found = nullptr;
     for (const auto& c : at->children_)
-      if (c->name.size() == head.size() && c->name == head) {
+      if (const std::string& n = c->name(); n.size() == head.size() && sameBytes(n.data(), head.data(), head.size())) {
         found = c.get();
         break;
       }
@@ -109,7 +148,7 @@ Element* Container::lookupPath(std::string_view path) const {
 }
 
 void Container::setChildren(std::vector<ElementPtr> next) {
-  structureChanged();
+  structureChanged(nullptr);
   auto old = std::move(children_);
   // Unlinked first and linked again when taken back: those left unlinked have left.
   for (auto& c : old) c->parent_ = nullptr;

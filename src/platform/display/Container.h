@@ -29,6 +29,8 @@ class Container : public Element {
   /// Position of child, or -1.
   int childIndex(const Element& child) const;
   int numChildren() const { return static_cast<int>(children_.size()); }
+  /// Room for n children, so that adding them allocates once.
+  void reserveChildren(std::size_t n) { children_.reserve(n); }
   const std::vector<ElementPtr>& children() const { return children_; }
   /// Direct child by name, or null.
   ElementPtr childByName(std::string_view childName) const;
@@ -46,15 +48,24 @@ class Container : public Element {
   /// playing, while it topped it: equal values (with an equal treeVersion) mean the same
   /// figures play.
   std::uint64_t playVersion() const { return playVersion_; }
+  /// Counts the changes, in the tree this container tops, that may change where a dotted path
+  /// leads: a link or a name changed of an element whose name the top watches (every name, unless
+  /// the top says otherwise). Equal values mean every path of watched names leads where it led.
+  std::uint64_t pathVersion() const { return pathVersion_; }
 
  protected:
   explicit Container(ElementKind kind) : Element(kind) {}
 
  private:
+  friend class Element;  // a renamed part tells its tree
   void detach(Element& child, bool notify);
-  /// Tells the top of this container's tree that the tree changed shape.
-  void structureChanged();
+  /// Tells the top of this container's tree that the tree changed shape, at a link of about (null:
+  /// at links of many elements, or a name).
+  void structureChanged(const Element* about);
  protected:
+  /// Whether a path a top of a tree remembers may pass through an element of this name; every
+  /// name may, unless the top knows better.
+  virtual bool watchesName(std::string_view) const { return true; }
   /// Tells the top of this container's tree that a figure in it started or stopped playing.
   void playChanged();
 
@@ -62,6 +73,7 @@ class Container : public Element {
   std::vector<ElementPtr> children_;
   std::uint64_t treeVersion_ = 0;
   std::uint64_t playVersion_ = 0;
+  std::uint64_t pathVersion_ = 0;
 };
 
 /// Tells element and all its parts that they left the stage.

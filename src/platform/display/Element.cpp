@@ -1,8 +1,38 @@
 #include "platform/display/Element.h"
 
 #include "platform/display/Container.h"
+#include "platform/display/Layout.h"
 
 namespace pq {
+
+const std::string Element::kNone;
+
+void Element::setName(std::string name) {
+  if (ownName_) *ownName_ = std::move(name);
+  else ownName_ = std::make_unique<std::string>(std::move(name));
+  name_ = ownName_.get();
+  // A path that led here may lead elsewhere now: the tree tells those that remember paths.
+  if (parent_) parent_->structureChanged(nullptr);
+}
+
+void Element::setArt(std::string art) {
+  if (ownArt_) *ownArt_ = std::move(art);
+  else ownArt_ = std::make_unique<std::string>(std::move(art));
+  art_ = ownArt_.get();
+}
+
+Element::Listeners& Element::listeners() {
+  if (!listeners_) listeners_ = std::make_unique<Listeners>();
+  return *listeners_;
+}
+
+void Element::useEntry(std::shared_ptr<const ElementSpec> entry) {
+  spec_ = std::move(entry);
+  if (!spec_) return;
+  name_ = &spec_->name;
+  layoutPath_ = &spec_->path;
+  art_ = &spec_->art;
+}
 
 bool Element::onDisplay() const {
   const Element* e = this;
@@ -20,27 +50,30 @@ bool Element::shownOnStage() const {
 }
 
 bool Element::addListener(PointerKind kind, ListenerId id, ListenerList<const PointerEvent&>::Fn fn) {
-  return listeners_[static_cast<int>(kind)].add(std::move(id), std::move(fn));
+  return listeners().pointer[static_cast<int>(kind)].add(std::move(id), std::move(fn));
 }
 
 bool Element::removeListener(PointerKind kind, const ListenerId& id) {
-  return listeners_[static_cast<int>(kind)].remove(id);
+  return listeners_ && listeners_->pointer[static_cast<int>(kind)].remove(id);
 }
 
 bool Element::hasListener(PointerKind kind, const ListenerId& id) const {
-  return listeners_[static_cast<int>(kind)].contains(id);
+  return listeners_ && listeners_->pointer[static_cast<int>(kind)].contains(id);
 }
 
 std::size_t Element::listenerCount(PointerKind kind) const {
-  return listeners_[static_cast<int>(kind)].size();
+  return listeners_ ? listeners_->pointer[static_cast<int>(kind)].size() : 0;
 }
 
 std::size_t Element::removeListenersOf(const void* owner) {
-  std::size_t n = removed_.removeAll(owner);
-  for (auto& list : listeners_) n += list.removeAll(owner);
+  if (!listeners_) return 0;
+  std::size_t n = listeners_->removed.removeAll(owner);
+  for (auto& list : listeners_->pointer) n += list.removeAll(owner);
   return n;
 }
 
-void Element::notify(const PointerEvent& event) { listeners_[static_cast<int>(event.kind)].dispatch(event); }
+void Element::notify(const PointerEvent& event) {
+  if (listeners_) listeners_->pointer[static_cast<int>(event.kind)].dispatch(event);
+}
 
 }  // namespace pq

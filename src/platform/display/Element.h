@@ -53,18 +53,26 @@ class Element : public std::enable_shared_from_this<Element> {
     return kind_ == ElementKind::Container || kind_ == ElementKind::Figure || kind_ == ElementKind::Button;
   }
 
-  std::string name;
+  /// Its name: its layout entry's (shared with the layout), or the one code gave it.
+  const std::string& name() const { return *name_; }
+  /// Names an element made by code (a renamed element is found by its new name at once).
+  void setName(std::string name);
   bool visible = true;
   double x = 0, y = 0;          ///< design units, relative to the parent
   double alpha = 1;
   bool enabled = true;          ///< a disabled element and its parts take no pointer input
   double width = 0, height = 0; ///< drawn size in design units
   bool solid = false;           ///< its own rectangle takes the pointer (covers, buttons, art)
-  std::string art;              ///< drawing of the element (asset path), empty for none
-  std::string layoutPath;       ///< path of the layout entry that made it; empty for dynamic elements
-  /// The layout entry that made it, for the stage that made it to tell its elements apart
-  /// quickly; null for dynamic elements. Compared, never read, once that stage is gone.
-  const ElementSpec* spec = nullptr;
+  /// Drawing of the element (asset path), empty for none: its layout entry's, or the one code gave it.
+  const std::string& art() const { return *art_; }
+  void setArt(std::string art);
+  /// Path of the layout entry that made it; empty for dynamic elements.
+  const std::string& layoutPath() const { return *layoutPath_; }
+  /// The layout entry that made it, kept alive as long as the element; null for dynamic elements.
+  const ElementSpec* spec() const { return spec_.get(); }
+  /// Takes its name, drawing and layout path from entry (shared, not copied); the entry's owner
+  /// stays alive while the element lives. For the layout's element factory.
+  void useEntry(std::shared_ptr<const ElementSpec> entry);
   std::weak_ptr<Element> mask;  ///< when set, only the part inside the mask's rectangle shows
   std::optional<Reveal> reveal;
   /// Scenery: its drawing's canvas reaches past its box, and the window shows as much of it as
@@ -91,14 +99,29 @@ class Element : public std::enable_shared_from_this<Element> {
   void notify(const PointerEvent& event);
 
   /// Told when the element leaves the display (itself or an ancestor removed from the stage).
-  ListenerList<>& removedFromStage() { return removed_; }
+  ListenerList<>& removedFromStage() { return listeners().removed; }
+  /// Whether anything listens for the element leaving the display.
+  bool hasRemovalListeners() const { return listeners_ && !listeners_->removed.empty(); }
 
  private:
   friend class Container;
+  // Most elements are never listened to nor named by code: what only those need is made when
+  // first needed, so that making and dropping the others stays cheap.
+  struct Listeners {
+    ListenerList<const PointerEvent&> pointer[4];
+    ListenerList<> removed;
+  };
+  Listeners& listeners();
   ElementKind kind_;
   Container* parent_ = nullptr;
-  ListenerList<const PointerEvent&> listeners_[4];
-  ListenerList<> removed_;
+  static const std::string kNone;
+  std::shared_ptr<const ElementSpec> spec_;
+  // Each points into the layout entry, or at the element's own text when code set one.
+  const std::string* name_ = &kNone;
+  const std::string* art_ = &kNone;
+  const std::string* layoutPath_ = &kNone;
+  std::unique_ptr<std::string> ownName_, ownArt_;
+  std::unique_ptr<Listeners> listeners_;
 };
 
 }  // namespace pq

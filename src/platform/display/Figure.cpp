@@ -62,11 +62,18 @@ std::string Figure::look() const {
   return best;
 }
 
-void Figure::setScript(int step, std::function<void()> fn) { scripts_[step] = std::move(fn); }
+void Figure::setScript(int step, std::function<void()> fn) {
+  for (auto& [at, script] : scripts_)
+    if (at == step) {
+      script = std::move(fn);
+      return;
+    }
+  scripts_.emplace_back(step, std::move(fn));
+}
 
 void Figure::enter(int step) {
   step_ = std::clamp(step, 1, totalSteps());
-  auto it = scripts_.find(step_);
+  auto it = std::find_if(scripts_.begin(), scripts_.end(), [this](const auto& s) { return s.first == step_; });
   if (it != scripts_.end() && it->second) {
     // The script may replace itself or drop this figure; run a copy on a kept-alive figure.
     auto keep = shared_from_this();
@@ -90,6 +97,14 @@ bool Figure::gotoAndStop(const std::string& label) {
 void Figure::gotoAndPlay(int step) {
   setPlaying(totalSteps() > 1);
   enter(step);
+}
+
+bool Figure::scriptAhead() const {
+  if (scripts_.empty()) return false;
+  const int next = step_ >= totalSteps() ? 1 : step_ + 1;
+  for (const auto& [at, script] : scripts_)
+    if (at == next && script) return true;
+  return false;
 }
 
 void Figure::advance() {

@@ -67,6 +67,8 @@ class Figure : public Container {
 
   /// One frame: a playing figure moves to its next step, from the last back to the first.
   void advance();
+  /// Whether advance() would run a script (one waits at the next step).
+  bool scriptAhead() const;
 
  private:
   void enter(int step);
@@ -75,7 +77,8 @@ class Figure : public Container {
   std::shared_ptr<const FigureSteps> steps_ = defaultSteps();
   FigureSteps* own_ = nullptr;  ///< steps_ when this figure made it and may change it, else null
   static const std::shared_ptr<const FigureSteps>& defaultSteps();
-  std::map<int, std::function<void()>> scripts_;
+  /// Step and script, by step; a figure has a few at most.
+  std::vector<std::pair<int, std::function<void()>>> scripts_;
   int step_ = 1;
   /// Every change of playing_ goes through here, so the tree's play counter sees it.
   void setPlaying(bool on) {

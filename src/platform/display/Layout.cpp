@@ -285,19 +285,24 @@ bool Layout::holds(const ElementSpec& spec, const std::string& screen) {
 }
 
 ElementPtr Layout::create(const ElementSpec& spec) {
+  // A lone entry: copied, so that the elements depend on nothing the caller keeps.
+  auto own = std::make_shared<const ElementSpec>(spec);
+  return create(*own, own);
+}
+
+ElementPtr Layout::create(const ElementSpec& spec, const std::shared_ptr<const void>& keeper) {
   ElementPtr e;
   switch (spec.kind) {
     case ElementKind::Figure: {
       auto f = std::make_shared<Figure>();
       f->useSteps(spec.figureSteps ? spec.figureSteps : Figure::makeSteps(spec.steps, spec.labels, spec.poses));
-      e = f;
+      e = std::move(f);
       break;
     }
     case ElementKind::Button: {
       auto b = std::make_shared<Button>();
-      b->label = spec.label;
-      b->sound = spec.sound;
-      e = b;
+      b->useTexts(spec.label, spec.sound);
+      e = std::move(b);
       break;
     }
     case ElementKind::Container:
@@ -307,11 +312,11 @@ ElementPtr Layout::create(const ElementSpec& spec) {
       auto t = std::make_shared<TextField>();
       t->text = spec.text;
       t->fontSize = spec.fontSize;
-      t->color = spec.color;
+      t->useColor(spec.color);
       t->align = spec.align;
       t->bold = spec.bold;
       t->multiline = spec.multiline;
-      e = t;
+      e = std::move(t);
       break;
     }
     case ElementKind::Bitmap:
@@ -319,9 +324,8 @@ ElementPtr Layout::create(const ElementSpec& spec) {
       e = std::make_shared<Element>(ElementKind::Shape);
       break;
   }
-  e->name = spec.name;
-  e->layoutPath = spec.path;
-  e->spec = &spec;
+  // Its texts stay the entry's: shared, with the entry's owner kept alive as long as the element.
+  e->useEntry(std::shared_ptr<const ElementSpec>(keeper, &spec));
   e->x = spec.x;
   e->y = spec.y;
   e->width = spec.w;
@@ -329,7 +333,6 @@ ElementPtr Layout::create(const ElementSpec& spec) {
   e->alpha = spec.alpha;
   e->visible = spec.visible;
   e->enabled = spec.enabled;
-  e->art = spec.art;
   e->bleed = spec.bleed;
   e->motion = spec.motion;
   bool defaultSolid = spec.kind == ElementKind::Button ||
@@ -338,7 +341,8 @@ ElementPtr Layout::create(const ElementSpec& spec) {
   if (e->isContainer()) {
     auto& c = static_cast<Container&>(*e);
     c.mouseChildren = spec.mouseChildren;
-    for (const auto& child : spec.children) c.addChild(create(child));
+    c.reserveChildren(spec.children.size());
+    for (const auto& child : spec.children) c.addChild(create(child, keeper));
   }
   return e;
 }

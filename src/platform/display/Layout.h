@@ -69,7 +69,10 @@ class Layout {
   /// Spec at a dotted path, or null.
   const ElementSpec* find(std::string_view path) const;
   static bool holds(const ElementSpec& spec, const std::string& screen);
-  /// Makes a fresh element (and its parts) in its layout state: shown, first step.
+  /// Makes a fresh element (and its parts) in its layout state: shown, first step. The elements
+  /// share the entry's texts (name, path, art, captions) and keep keeper, the entry's owner, alive.
+  static ElementPtr create(const ElementSpec& spec, const std::shared_ptr<const void>& keeper);
+  /// The same for a lone entry, copied first.
   static ElementPtr create(const ElementSpec& spec);
 };
 

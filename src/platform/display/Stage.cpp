@@ -13,18 +13,22 @@ bool inside(const Element& e, double x, double y) {
   return x >= ex && y >= ey && x < ex + e.width && y < ey + e.height;
 }
 
-Element* hit(Element& e, double x, double y) {
+// (ox, oy): the stage coordinates of e's parent's origin, so that each element's own are one sum
+// away (the same sum stageX() makes).
+Element* hit(Element& e, double x, double y, double ox, double oy) {
   if (!e.visible || !e.enabled) return nullptr;
-  if (auto m = e.mask.lock(); m && !inside(*m, x, y)) return nullptr;
+  if (!e.mask.expired())
+    if (auto m = e.mask.lock(); m && !inside(*m, x, y)) return nullptr;
+  const double ex = e.x + ox, ey = e.y + oy;
   if (e.isContainer()) {
     auto& c = static_cast<Container&>(e);
     if (c.mouseChildren) {
       const auto& kids = c.children();
       for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-        if (Element* h = hit(**it, x, y)) return h;
+        if (Element* h = hit(**it, x, y, ex, ey)) return h;
     }
   }
-  if (e.solid && e.kind() != ElementKind::Text && inside(e, x, y)) return &e;
+  if (e.solid && e.kind() != ElementKind::Text && x >= ex && y >= ey && x < ex + e.width && y < ey + e.height) return &e;
   return nullptr;
 }
 
@@ -36,24 +40,29 @@ void collectFigures(Element& e, std::vector<Figure*>& out) {
 
 }  // namespace
 
+/// The stage's root: a change on the way of a remembered path is one at an element named as one of
+/// the watched names' parts (all names, when the stage watches none).
+class Stage::Root final : public Container {
+ public:
+  std::shared_ptr<const WatchedNames> watched;
+
+ protected:
+  bool watchesName(std::string_view name) const override { return !watched || watched->watches(name); }
+};
+
 Stage::Stage(Layout layout, Clock& clock) : Stage(std::make_shared<const Layout>(std::move(layout)), clock) {}
 
-Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock)
-    : layout_(std::move(layout)), clock_(clock), root_(std::make_shared<Container>()) {
-  // Which screens hold each top-level entry, as bits by the screen's place in the layout's list.
-  if (layout_->screens.size() <= 64) {
-    for (std::size_t i = 0; i < layout_->screens.size(); ++i) screenIndex_.emplace(layout_->screens[i], i);
-    for (const auto& spec : layout_->elements) {
-      std::uint64_t bits = 0;
-      for (const auto& sc : spec.screens) {
-        if (sc.size() == 1 && sc[0] == '*') bits = ~std::uint64_t(0);
-        else if (auto it = screenIndex_.find(sc); it != screenIndex_.end()) bits |= std::uint64_t(1) << it->second;
-      }
-      screenBits_.push_back(bits);
-    }
-  }
+Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock, std::shared_ptr<const ScreenTable> screens,
+             std::shared_ptr<const WatchedNames> names)
+    : layout_(std::move(layout)),
+      screens_(screens ? std::move(screens) : std::make_shared<const ScreenTable>(*layout_)),
+      names_(std::move(names)),
+      clock_(clock) {
+  auto root = std::make_shared<Root>();
+  root->watched = names_;
+  root_ = std::move(root);
   root_->isStageRoot = true;
-  root_->name = "stage";
+  root_->setName("stage");
   root_->width = layout_->width;
   root_->height = layout_->height;
   clock_.refresh().add({this, "stepFigures"}, [this] { stepFigures(); });
@@ -78,7 +87,7 @@ void Stage::startSteps(Element& e) {
   if (e.kind() == ElementKind::Figure) {
     auto& f = static_cast<Figure&>(e);
     // Made by this stage from its own layout: the entry is the figure's own.
-    const ElementSpec* spec = f.spec ? f.spec : layout_->find(f.layoutPath);
+    const ElementSpec* spec = f.spec() ? f.spec() : layout_->find(f.layoutPath());
     if (spec && spec->play && f.totalSteps() > 1)
       f.gotoAndPlay(1);
     else
@@ -97,39 +106,42 @@ void Stage::enterScreen(const std::string& id) {
   bySpec.assign(specs.size(), nullptr);
   bool byPath = false;
   for (const auto& c : onStage) {
-    if (c->spec >= specs.data() && c->spec < specs.data() + specs.size())
-      bySpec[std::size_t(c->spec - specs.data())] = &c;
-    else if (!c->layoutPath.empty())
+    if (c->spec() >= specs.data() && c->spec() < specs.data() + specs.size())
+      bySpec[std::size_t(c->spec() - specs.data())] = &c;
+    else if (!c->layoutPath().empty())
       byPath = true;
   }
   auto current = [&](std::size_t i) -> const ElementPtr* {
     if (byPath)
       for (auto it = onStage.rbegin(); it != onStage.rend(); ++it)
-        if ((*it)->layoutPath == specs[i].path) return &*it;
+        if ((*it)->layoutPath() == specs[i].path) return &*it;
     return bySpec[i];
   };
-  // The screen's bit, when the layout lists it; else the entries' lists are read.
-  const auto index = screenIndex_.find(id);
-  const std::uint64_t bit = index == screenIndex_.end() ? 0 : std::uint64_t(1) << index->second;
-
+  // The screen's own entries, when the layout lists it; else every entry's screens are read.
+  const std::vector<std::uint32_t>* held = screens_->entries(id);
   std::vector<ElementPtr> next;
-  std::vector<ElementPtr> fresh;
+  std::vector<ElementPtr> fresh = std::move(fresh_);
+  fresh.clear();
   next.reserve(onStage.size() + 8);
-  for (std::size_t i = 0; i < layout_->elements.size(); ++i) {
-    const ElementSpec& spec = layout_->elements[i];
-    if (bit ? !(screenBits_[i] & bit) : !Layout::holds(spec, id)) continue;
+  auto take = [&](std::size_t i) {
     if (const ElementPtr* kept = current(i)) {
       next.push_back(*kept);
     } else {
-      auto e = Layout::create(spec);
-      next.push_back(e);
-      fresh.push_back(e);
+      next.push_back(Layout::create(specs[i], layout_));
+      fresh.push_back(next.back());
     }
+  };
+  if (held) {
+    fresh.reserve(held->size());
+    for (std::uint32_t i : *held) take(i);
+  } else {
+    for (std::size_t i = 0; i < specs.size(); ++i)
+      if (Layout::holds(specs[i], id)) take(i);
   }
   // Elements added by code keep their place among the others.
   const auto& old = root_->children();
   for (std::size_t i = 0; i < old.size(); ++i) {
-    if (!old[i]->layoutPath.empty()) continue;
+    if (!old[i]->layoutPath().empty()) continue;
     std::size_t at = std::min(i, next.size());
     next.insert(next.begin() + static_cast<std::ptrdiff_t>(at), old[i]);
   }
@@ -138,14 +150,34 @@ void Stage::enterScreen(const std::string& id) {
   for (const auto& e : fresh) created(*e);
   for (const auto& e : fresh)
     if (e->onDisplay()) startSteps(*e);
+  fresh.clear();
+  fresh_ = std::move(fresh);
 }
 
-ElementPtr Stage::find(std::string_view path) const { return root_->findPath(path); }
+Element* Stage::resolve(const ElementName& name) const {
+  if (name.slot < 0) return root_->lookupPath(name.path);
+  const auto slot = static_cast<std::size_t>(name.slot);
+  if (slot >= resolved_.size()) resolved_.resize(slot + 1);
+  Resolved& r = resolved_[slot];
+  // A name outside the watched set could be moved by a change the root does not count: walked.
+  if (r.use == Resolved::Use::Unknown) r.use = names_ && names_->covers(name) ? Resolved::Use::Kept : Resolved::Use::Walked;
+  if (r.use == Resolved::Use::Walked) return root_->lookupPath(name.path);
+  const std::uint64_t now = root_->pathVersion();
+  if (r.version != now) {
+    r.element = root_->lookupPath(name.path);
+    r.version = now;
+  }
+  return r.element;
+}
 
-Element* Stage::hitTest(double x, double y) const { return hit(*root_, x, y); }
+Element* Stage::hitTest(double x, double y) const { return hit(*root_, x, y, 0.0, 0.0); }
 
 void Stage::dispatchBubbling(PointerKind kind, Element* target, double x, double y) {
   if (!target) return;
+  // When nothing on the way listens for this kind, nothing would run.
+  bool heard = false;
+  for (Element* e = target; e && !heard; e = e->parent()) heard = e->listenerCount(kind) != 0;
+  if (!heard) return;
   // Keep the whole chain alive: a handler may change the screen and drop these elements.
   std::vector<ElementPtr> chain;
   for (Element* e = target; e; e = e->parent()) chain.push_back(e->shared_from_this());
@@ -157,21 +189,34 @@ void Stage::dispatchBubbling(PointerKind kind, Element* target, double x, double
 }
 
 void Stage::pointerDown(double x, double y) {
-  pointerMove(x, y);
+  Element* t = hover(x, y);
   pointerIsDown_ = true;
-  Element* t = hitTest(x, y);
   downTarget_ = t ? t->weak_from_this() : std::weak_ptr<Element>();
   dispatchBubbling(PointerKind::Down, t, x, y);
 }
 
-void Stage::pointerMove(double x, double y) {
+void Stage::pointerMove(double x, double y) { hover(x, y); }
+
+Element* Stage::hover(double x, double y) {
   pointerX_ = x;
   pointerY_ = y;
   Element* t = hitTest(x, y);
+  // The same elements under the pointer as before (each still alive, at the same address): no
+  // element rolls out and the list stays as it is.
+  {
+    std::size_t i = 0;
+    bool same = true;
+    for (Element* e = t; e && same; e = e->parent(), ++i)
+      same = i < hovered_.size() && hoveredAt_[i] == e && !hovered_[i].expired();
+    if (same && i == hovered_.size()) return t;
+  }
   std::vector<std::weak_ptr<Element>> chain;
   for (Element* e = t; e; e = e->parent()) chain.push_back(e->weak_from_this());
   auto old = std::move(hovered_);
   hovered_ = chain;
+  hoveredAt_.clear();
+  for (Element* e = t; e; e = e->parent()) hoveredAt_.push_back(e);
+  bool ran = false;
   for (auto& w : old) {
     auto e = w.lock();
     if (!e) continue;
@@ -179,13 +224,15 @@ void Stage::pointerMove(double x, double y) {
     if (!still) {
       PointerEvent ev{PointerKind::RollOut, x, y, e.get(), e.get()};
       e->notify(ev);
+      ran = true;
     }
   }
+  // A roll-out handler may have changed what lies under the pointer.
+  return ran ? hitTest(x, y) : t;
 }
 
 void Stage::pointerUp(double x, double y) {
-  pointerMove(x, y);
-  Element* t = hitTest(x, y);
+  Element* t = hover(x, y);
   dispatchBubbling(PointerKind::Up, t, x, y);
   auto down = downTarget_.lock();
   downTarget_.reset();
@@ -228,6 +275,14 @@ void Stage::stepFigures() {
     playVersion_ = root_->playVersion();
   }
   if (playingNow_.empty()) return;
+  // When no step script is due, stepping runs no code of the game's: nothing can leave the
+  // display or stop in between, and every figure of the list is on it and playing.
+  bool scripted = false;
+  for (Figure* f : playingNow_) scripted = scripted || f->scriptAhead();
+  if (!scripted) {
+    for (Figure* f : playingNow_) f->advance();
+    return;
+  }
   // The list's storage is kept from frame to frame; taken out while in use, in case a step
   // script steps the figures again. Held alive: a step script may drop figures.
   std::vector<std::shared_ptr<Figure>> playing = std::move(playing_);

@@ -9,20 +9,25 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Clock.h"
 #include "platform/display/Container.h"
+#include "platform/display/ElementName.h"
 #include "platform/display/Layout.h"
+#include "platform/display/ScreenTable.h"
+#include "platform/display/WatchedNames.h"
 
 namespace pq {
 
 class Stage {
  public:
   Stage(Layout layout, Clock& clock);
-  /// A stage on a layout shared with other stages (it is never changed).
-  Stage(std::shared_ptr<const Layout> layout, Clock& clock);
+  /// A stage on a layout shared with other stages (it is never changed), with the layout's screen
+  /// table when its owner made one (else the stage makes its own), and the names whose elements
+  /// lookup() remembers (none: it walks every path).
+  Stage(std::shared_ptr<const Layout> layout, Clock& clock, std::shared_ptr<const ScreenTable> screens = nullptr,
+        std::shared_ptr<const WatchedNames> names = nullptr);
   ~Stage();
   Stage(const Stage&) = delete;
   Stage& operator=(const Stage&) = delete;
@@ -40,11 +45,24 @@ class Stage {
   void enterScreen(const std::string& id);
 
   /// Element on the display at a dotted path, or null.
-  ElementPtr find(std::string_view path) const;
-  /// The same, not shared: for a caller that uses it at once and keeps nothing.
-  Element* lookup(std::string_view path) const { return root_->lookupPath(path); }
+  ElementPtr find(const ElementName& name) const {
+    Element* e = lookup(name);
+    return e ? e->shared_from_this() : nullptr;
+  }
+  /// The same, not shared: for a caller that uses it at once and keeps nothing. A name of the
+  /// watched set is walked the first time and the answer remembered in its slot until a link or a
+  /// name changes at an element named as a part of a watched path (the root's pathVersion); any
+  /// other path is walked every time.
+  Element* lookup(const ElementName& name) const {
+    // Remembered and still where it led: the common case, without a call.
+    if (name.slot >= 0 && static_cast<std::size_t>(name.slot) < resolved_.size()) {
+      const Resolved& r = resolved_[static_cast<std::size_t>(name.slot)];
+      if (r.use == Resolved::Use::Kept && r.version == root_->pathVersion()) return r.element;
+    }
+    return resolve(name);
+  }
   template <class T>
-  std::shared_ptr<T> get(std::string_view path) const {
+  std::shared_ptr<T> get(const ElementName& path) const {
     return std::dynamic_pointer_cast<T>(find(path));
   }
   /// Whether the layout names path at all.
@@ -76,12 +94,26 @@ class Stage {
 
  private:
   void dispatchBubbling(PointerKind kind, Element* target, double x, double y);
+  /// Moves the pointer to (x, y), telling what it left; the element under it then.
+  Element* hover(double x, double y);
+  /// lookup() when the name's slot does not hold the answer.
+  Element* resolve(const ElementName& name) const;
   void startSteps(Element& e);
   void created(Element& e);
-  std::unordered_map<std::string, std::size_t> screenIndex_;  ///< screen id -> place in the layout's list
-  std::vector<std::uint64_t> screenBits_;  ///< per top-level entry: the screens holding it, as bits
   std::vector<const ElementPtr*> bySpec_;  ///< enterScreen's table, kept for its storage
+  std::vector<ElementPtr> fresh_;  ///< enterScreen's list of what it made, kept for its storage
+  class Root;
+  /// Where each name's slot led, and the root's pathVersion then.
+  struct Resolved {
+    enum class Use : std::uint8_t { Unknown, Kept, Walked };
+    Use use = Use::Unknown;
+    std::uint64_t version = ~std::uint64_t(0);
+    Element* element = nullptr;
+  };
+  mutable std::vector<Resolved> resolved_;
   std::shared_ptr<const Layout> layout_;
+  std::shared_ptr<const ScreenTable> screens_;  ///< the entries each screen holds
+  std::shared_ptr<const WatchedNames> names_;   ///< the names lookup() remembers; null: none
   std::vector<std::shared_ptr<Figure>> playing_;
   std::vector<Figure*> figures_;  ///< every figure under the root, tree order, as of figuresVersion_
   std::uint64_t figuresVersion_ = 0;
@@ -93,6 +125,7 @@ class Stage {
   std::string screen_;
   std::weak_ptr<Element> downTarget_;
   std::vector<std::weak_ptr<Element>> hovered_;
+  std::vector<const Element*> hoveredAt_;  ///< where each of hovered_ was when it was taken
   double pointerX_ = 0, pointerY_ = 0;
   bool pointerIsDown_ = false;
 };

@@ -377,14 +377,14 @@ void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alph
   const double gutter = 2;  // a text field's inner margin, in design units
   TextStyle style;
   style.pixelSize = std::max(1, int(std::lround(f.fontSize * vp_.scale)));
-  style.color = parseColor(f.color);
+  style.color = parseColor(f.color());
   style.bold = f.bold;
   int widthPx = std::max(0, int(std::lround((f.width - 2 * gutter) * vp_.scale)));
-  std::string key = "text:" + std::to_string(style.pixelSize) + ":" + f.color + ":" + std::to_string(widthPx) + ":" +
+  std::string key = "text:" + std::to_string(style.pixelSize) + ":" + f.color() + ":" + std::to_string(widthPx) + ":" +
                     std::to_string(int(f.align)) + (f.bold ? "b" : "") + (f.multiline ? "m" : "") + ":" + f.text;
   Texture* t = cached(key);
   SDL_Rect box = pixelRect(ox + gutter, oy + gutter, f.width - 2 * gutter, f.height - 2 * gutter);
-  const std::string family = "text:" + f.color + ":" + std::to_string(int(f.align)) + (f.bold ? "b" : "") +
+  const std::string family = "text:" + f.color() + ":" + std::to_string(int(f.align)) + (f.bold ? "b" : "") +
                              (f.multiline ? "m" : "") + ":" + f.text;
   if (!t && rasterBudget_ <= 0 && !settled_) {
     // As with art after a resize: the last size, scaled, until this one's turn comes.
@@ -431,7 +431,7 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
   oy += e.y;
   alpha *= e.alpha;
   const bool still = stage_ && stage_->reducedMotion;
-  const std::string* art = &e.art;
+  const std::string* art = &e.art();
   if (e.kind() == ElementKind::Figure) {
     const StepPose& pose = static_cast<Figure&>(e).pose();
     if (!pose.art.empty()) art = &pose.art;
@@ -492,8 +492,8 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
     } else {
       drawArt(*art, box.w, box.h, box, alpha);
     }
-  } else if (e.kind() == ElementKind::Button && !static_cast<Button&>(e).label.empty()) {
-    drawLabel(static_cast<Button&>(e).label, box, alpha);
+  } else if (e.kind() == ElementKind::Button && !static_cast<Button&>(e).label().empty()) {
+    drawLabel(static_cast<Button&>(e).label(), box, alpha);
   }
   if (!e.isContainer()) return;
   // Drawing runs no game code, so the list cannot change under it: no copy per frame.

@@ -110,15 +110,15 @@ void SdlRenderer::prepareElement(const Element& e, double ox, double oy, bool sh
   if (e.kind() == ElementKind::Figure) {
     const auto& f = static_cast<const Figure&>(e);
     SDL_Rect at = pixelRect(ox + f.pose().dx, oy + f.pose().dy, e.width, e.height);
-    prepareArt(f.pose().art.empty() ? e.art : f.pose().art, at, e.bleed, ox, oy, bytes);
+    prepareArt(f.pose().art.empty() ? e.art() : f.pose().art, at, e.bleed, ox, oy, bytes);
     if (!shownOnly) {
-      prepareArt(e.art, box, e.bleed, ox, oy, bytes);
+      prepareArt(e.art(), box, e.bleed, ox, oy, bytes);
       for (const StepPose& p : f.poses()) prepareArt(p.art, box, e.bleed, ox, oy, bytes);
     }
     ox += f.pose().dx;
     oy += f.pose().dy;
   } else {
-    prepareArt(e.art, box, e.bleed, ox, oy, bytes);
+    prepareArt(e.art(), box, e.bleed, ox, oy, bytes);
   }
   if (!e.isContainer()) return;
   for (const auto& c : static_cast<const Container&>(e).children()) prepareElement(*c, ox, oy, shownOnly, bytes);
