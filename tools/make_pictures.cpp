@@ -7,8 +7,9 @@
 // (1 or 2) sets its pixel size, so a sharp picture is 640 x 464 and the game scales it to the band.
 // "@notch X Y R" cuts the card's lower right corner from (X, Y) on, with a rounded corner of radius R,
 // where the friend figure stands: the card's frame runs round the niche, which shows only the
-// plain background, and an item placed there is an error. "@clear L T R B" is a box where the game puts a button over
-// the picture: an item placed there is an error too.
+// plain background, and an item placed there is an error. "@clear L T R B" is a box where the game
+// puts a button over the picture: an item placed there is an error too, and the caption's band
+// stops short of one that lies over it.
 //
 // Writes OUT_DIR/<bank>/<picture> and removes pictures there that the list no longer names. Runs
 // headless: only software surfaces, no video subsystem. Pictures are drawn on all processors; the
@@ -34,6 +35,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,7 +46,9 @@ constexpr int kBandW = 320;  // design units of the picture band
 constexpr int kBandH = 232;
 constexpr int kEmojiNativeSize = 109;  // the colour emoji font's only bitmap strike
 constexpr float kCaptionSize = 24;     // design units
-constexpr float kCaptionRoom = 262;    // widest caption, design units
+constexpr float kCaptionTop = 15, kCaptionBottom = 49;  // the caption's band, design units
+constexpr float kCaptionLeft = 20, kCaptionRight = kBandW - 22;
+constexpr float kCaptionMargin = 8;  // between the band's ends and its text
 constexpr float kEmojiAspect = 136.0f / 128.0f;  // the font's bitmaps are wider than tall
 
 struct Rgb {
@@ -408,9 +412,11 @@ class Painter {
     canvas.h = empty.h;
     canvas.px.assign(empty.px.begin(), empty.px.end());
     // A long caption gets a smaller font.
-    const Image* caption = textImage(p.caption, kCaptionSize * s, kCaptionRoom * s);
+    const auto [left, right] = captionBand();
+    const Image* caption = textImage(p.caption, kCaptionSize * s, (right - left - 2 * kCaptionMargin) * s);
     if (!caption) return false;
-    blend(canvas, *caption, (canvas.w - caption->w) / 2 - p.scale, static_cast<int>(32 * s) - caption->h / 2);
+    blend(canvas, *caption, static_cast<int>(std::lround((left + right) / 2 * s - caption->w / 2.0f)) - p.scale,
+          static_cast<int>((kCaptionTop + kCaptionBottom) / 2 * s) - caption->h / 2);
 
     for (const Item& item : p.items) {
       if (!drawItem(canvas, item, s)) {
@@ -457,13 +463,27 @@ class Painter {
     paintCard(canvas, notched(3, 3), mix(background, {0.2f, 0.2f, 0.25f}, 0.35f), 0.6f);
     paintCard(canvas, notched(0, 0), mix(background, {1, 1, 1}, 0.82f), 1.0f);
     // The caption's band in the background colour across the card's top.
-    paint(canvas, {20 * s, 15 * s, (kBandW - 22) * s, 49 * s, 12 * s}, mix(background, {0.55f, 0.55f, 0.6f}, 0.08f),
+    const auto [left, right] = captionBand();
+    paint(canvas, {left * s, kCaptionTop * s, right * s, kCaptionBottom * s, 12 * s}, mix(background, {0.55f, 0.55f, 0.6f}, 0.08f),
           1.0f);
     {
       const std::lock_guard lock(mutex_);
       made = &cards_.emplace(key, std::move(canvas)).first->second;
     }
     return *made;
+  }
+
+  /// Where the caption's band runs (left, right; design units): across the card's top, short of
+  /// a button that the game puts over the band's middle (the read-aloud button at its start).
+  std::pair<float, float> captionBand() const {
+    float left = kCaptionLeft, right = kCaptionRight;
+    const float middle = (kCaptionTop + kCaptionBottom) / 2;
+    for (const auto& [l, t, r, b] : notch_.clear) {
+      if (t >= middle || b <= middle) continue;
+      if (l + r < kBandW) left = std::max(left, r);
+      else right = std::min(right, l);
+    }
+    return {left, right};
   }
 
   bool drawItem(Image& canvas, const Item& item, float s) {

@@ -29,6 +29,7 @@
 #include "platform/display/Stage.h"
 #include "platform/sdl/ArtDiskCache.h"
 #include "platform/sdl/FontChain.h"
+#include "platform/sdl/LargeBlocks.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "shell/TagCloud.h"
@@ -285,7 +286,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: frame_bench DATA_ROOT log FILE | frame_bench DATA_ROOT games N\n");
     return 2;
   }
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // as the game's window sets it
+  // As the game's window sets them.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  pq::keepLargeBlocksApart();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || TTF_Init() != 0) {
     std::fprintf(stderr, "frame bench: %s\n", SDL_GetError());
     return 1;

@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 #include <jpeglib.h>
 
+#include "platform/sdl/LargeBlocks.h"
 #include "platform/sdl/PictureDecode.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   std::sort(files.begin(), files.end());
   if (files.size() > 100) files.resize(100);
   if (files.empty()) return 1;
+  pq::keepLargeBlocksApart();  // as the game's window does
   if (SDL_Init(0) != 0) return 1;
   IMG_Init(IMG_INIT_JPG);
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -13,6 +13,7 @@
 #include "app/ScriptDriver.h"
 #include "platform/sdl/ArtDiskCache.h"
 #include "platform/sdl/FontChain.h"
+#include "platform/sdl/LargeBlocks.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -25,6 +26,7 @@ namespace {
 struct SdlLibraries {
   bool ok = false;
   SdlLibraries() {
+    keepLargeBlocksApart();
     ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!ok) return;
     IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);

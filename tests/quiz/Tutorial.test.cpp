@@ -59,7 +59,8 @@ TEST_F(TutorialTest, AFreshStoreShowsStepOneAndNoOptionsOrCountdownUntilOk) {
 }
 
 // Step 2 points at the highlighted option, wherever the right answer is, and neither step covers
-// the picture the child is asked to look at (the OK sits in the corner the friend keeps free).
+// the picture the child is asked to look at, nor the friend (the OK stands in the picture's other
+// lower corner, which the pictures keep clear).
 TEST_F(TutorialTest, StepTwoPointsAtTheHighlightAndNeitherStepCoversThePicture) {
   struct Box {
     double x, y, w, h;
@@ -78,8 +79,10 @@ TEST_F(TutorialTest, StepTwoPointsAtTheHighlightAndNeitherStepCoversThePicture) 
     beginGame();
     Box step1 = box("gameStep1_mc"), ok = box("gameStep1_mc.OK_btn"), friendBox = box("chara_1_mc");
     EXPECT_FALSE(overlaps(step1, picture));
-    EXPECT_TRUE(ok.x >= friendBox.x && ok.y >= friendBox.y && ok.x + ok.w <= friendBox.x + friendBox.w &&
-                ok.y + ok.h <= friendBox.y + friendBox.h);
+    EXPECT_FALSE(overlaps(ok, friendBox)) << "the OK hides the friend";
+    EXPECT_TRUE(overlaps(ok, picture) && ok.x + ok.w <= picture.x + picture.w / 4 && ok.y >= picture.y + picture.h / 2)
+        << "the OK stands in the picture's lower left corner, just above the board";
+    EXPECT_GE(ok.w * ok.h, 46.0 * 56.0) << "a big OK";
     pressOk();
     int right = correctOption();
     ASSERT_NE(right, 0);

@@ -127,13 +127,22 @@ TEST(FriendCorner, NothingIsDrawnUnderAButtonOfTheGameScreen) {
   std::string error;
   auto layout = Layout::load(std::string(PICQUIZ_DATA_DIR) + "/assets/layout.json", &error);
   ASSERT_TRUE(layout) << error;
+  // The game screen's buttons, those of its own panels too (the tutorial's OK); the overlays it
+  // shares with the other screens dim the whole picture.
   std::vector<std::pair<std::string, Area>> buttons;
+  const auto visit = [&](const auto& self, const ElementSpec& e, double ox, double oy) -> void {
+    const double x = ox + e.x, y = oy + e.y;
+    const Area a{x - kPictureX, y - kPictureY, x + e.w - kPictureX, y + e.h - kPictureY};
+    if (e.kind == ElementKind::Button && a.bottom > 0 && a.top < kPictureH) buttons.emplace_back(e.path, a);
+    for (const ElementSpec& c : e.children) self(self, c, x, y);
+  };
   for (const ElementSpec& e : layout->elements) {
-    if (e.kind != ElementKind::Button || !Layout::holds(e, "game")) continue;
-    const Area a{e.x - kPictureX, e.y - kPictureY, e.x + e.w - kPictureX, e.y + e.h - kPictureY};
-    if (a.bottom > 0 && a.top < kPictureH) buttons.emplace_back(e.name, a);
+    if (e.screens == std::vector<std::string>{"game"}) visit(visit, e, 0, 0);
+    else if (e.kind == ElementKind::Button && Layout::holds(e, "game")) visit(visit, e, 0, 0);
   }
-  ASSERT_FALSE(buttons.empty()) << "no button over the picture: the check below would look at nothing";
+  for (const char* path : {"question_say_btn", "gameStep1_mc.OK_btn"})
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [&](const auto& b) { return b.first == path; }))
+        << path << " is not over the picture: the check would not look at it";
   int pictures = 0;
   for (const auto& cells : pictureList()) {
     ++pictures;

@@ -12,19 +12,25 @@ namespace {
 
 /// Near a design point, the point where a picture and the bare screen differ most, so that "shows
 /// the picture" and "shows what is behind it" can be told apart there. The character stands over the
-/// picture's lower right; points under it are not the picture's.
+/// picture's lower right and the tutorial's OK over its lower left; points under them are not the
+/// picture's.
 struct Probe {
   double x = 0, y = 0;
   int contrast = -1;
 };
 Probe mostContrasted(const Image& picture, const Shot& bare, double x, double y) {
   Probe best;
-  Box chara = layoutBox("chara_1_mc");
+  const Box over[] = {layoutBox("chara_1_mc"), layoutBox("gameStep1_mc.OK_btn")};
+  const auto covered = [&](double px, double py) {
+    for (const Box& b : over)
+      if (px > b.x - 2 && px < b.x + b.w + 2 && py > b.y - 2 && py < b.y + b.h + 2) return true;
+    return false;
+  };
   for (double dy = -8; dy <= 8; dy += 2)
     for (double dx = -8; dx <= 8; dx += 2) {
       double px = std::clamp(x + dx, kPictureX + 2, kPictureX + kPictureW - 2);
       double py = std::clamp(y + dy, kPictureY + 2, kPictureY + kPictureH - 2);
-      if (px > chara.x - 2 && px < chara.x + chara.w + 2 && py > chara.y - 2 && py < chara.y + chara.h + 2) continue;
+      if (covered(px, py)) continue;
       int c = distance(pictureAt(picture, px, py), bare.at(px, py));
       if (c > best.contrast) best = {px, py, c};
     }

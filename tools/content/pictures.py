@@ -27,15 +27,25 @@ def friend_box():
 
 def buttons_over_picture():
     """Boxes (picture units) of the game screen's buttons over the picture band, grown by GAP:
-    no layout places anything a question depends on under them."""
+    no layout places anything a question depends on under them. The buttons of the game screen's
+    own panels count too (the tutorial's OK); the overlays it shares with other screens (menu,
+    dialogs) dim the whole screen and do not."""
     layout = json.load(open(os.path.join(ROOT, 'assets', 'layout.json'), encoding='utf-8'))
     boxes = []
+
+    def visit(e, ox, oy):
+        x, y = ox + e['x'], oy + e['y']
+        if e.get('kind') == 'button':
+            l, t, r, b = x, y - BAND_TOP, x + e['w'], y + e['h'] - BAND_TOP
+            if b > 0 and t < 232:
+                boxes.append((max(0, l - GAP), max(0, t - GAP), min(320, r + GAP), min(232, b + GAP)))
+        for c in e.get('children', []):
+            visit(c, x, y)
+
     for e in layout['elements']:
-        if e.get('kind') != 'button' or not set(e.get('screens', [])) & {'game', '*'}:
-            continue
-        l, t, r, b = e['x'], e['y'] - BAND_TOP, e['x'] + e['w'], e['y'] + e['h'] - BAND_TOP
-        if b > 0 and t < 232:
-            boxes.append((max(0, l - GAP), max(0, t - GAP), min(320, r + GAP), min(232, b + GAP)))
+        screens = e.get('screens', [])
+        if screens == ['game'] or (e.get('kind') == 'button' and set(screens) & {'game', '*'}):
+            visit(e, 0, 0)
     return boxes
 
 

@@ -2,7 +2,7 @@
 import math
 
 from palette import COLOURS as C, OPTION_FILLS, OPTION_EDGES
-from svgkit import INK, CANVAS, svg, vgrad, plate, rounded, label, option_shape, star, board, button_art, speaker
+from svgkit import INK, CANVAS, svg, vgrad, plate, rounded, label, option_shape, star, board, speaker, check_mark
 from characters import looks_figure
 from common import text, shape, button, on, icon_star, icon_trophy
 
@@ -52,11 +52,13 @@ def options():
     return els
 
 
-# Speakers: one at the right end of each option says that option, one on the picture's lower left
-# (clear of its very corner) says the question again. They lie above the options and the
+# Speakers: one at the right end of each option says that option, one at the left end of the
+# picture's caption says the question again (the pictures keep both corners on the left clear:
+# this one, and the lower one for the tutorial's OK). They lie above the options and the
 # tutorial's highlight, so a press on a speaker only speaks; they make no tap sound, which would
 # cut into the speech.
 SAY_X = 266
+SAY_QUESTION = (5, 37)  # over the card's top left corner, where the caption begins
 
 
 def speakers():
@@ -68,7 +70,7 @@ def speakers():
         els.append(button(f"ans{n}_say_btn", SAY_X, y + 2, 44, 44, art, sound="", visible=False))
     art = svg("question_say_btn.svg", 44, 44, f'<circle cx="22" cy="22" r="19" fill="#ffffff" stroke="{C["skyDeep"]}" '
               f'stroke-width="3"/>' + speaker(21, 22, 0.95, INK))
-    els.append(button("question_say_btn", 6, 194, 44, 44, art, sound="", visible=False))
+    els.append(button("question_say_btn", SAY_QUESTION[0], SAY_QUESTION[1], 44, 44, art, sound="", visible=False))
     return els
 
 
@@ -87,11 +89,11 @@ def hand(x, y, tap=False, turn=0):
 
 
 # The first-game tutorial lies below the picture, where the options will appear, so the picture
-# it asks the child to look at stays in view. Its OK sits in the picture's lower right corner,
-# which the friend keeps free of anything a question needs; no option lies under it, so a second
-# tap on OK answers nothing.
+# it asks the child to look at stays in view. Its OK stands in the picture's lower left corner,
+# right above the board's pointer to it, where the pictures draw nothing: clear of the friend in
+# the other corner, and of every control of step 2, so a second tap on OK answers nothing.
 STEP1 = (8, 270, 304, 204)
-OK_AT = (262, 218, 52, 44)
+OK_AT = (4, 194, 46, 60)
 
 
 def eye(cx, cy):
@@ -103,12 +105,14 @@ def eye(cx, cy):
 
 def tutorial_frame(k, bob):
     w, h = STEP1[2], STEP1[3]
-    up = (f'<path d="M46 22 V8 M39 14 L46 6 L53 14" fill="none" stroke="{C["coralDeep"]}" stroke-width="3.5" '
-          f'stroke-linecap="round" stroke-linejoin="round"/>')
-    # To the OK above the board's right end.
-    ok_hint = (f'<path d="M{w - 62} 30 Q{w - 34} 30 {w - 30} 10" fill="none" stroke="{C["leafDeep"]}" stroke-width="3.5" '
+    # Up to the picture, over the middle of the line that asks to look at it.
+    up = (f'<path d="M{w / 2} 22 V8 M{w / 2 - 7} 14 L{w / 2} 6 L{w / 2 + 7} 14" fill="none" stroke="{C["coralDeep"]}" '
+          f'stroke-width="3.5" stroke-linecap="round" stroke-linejoin="round"/>')
+    # Up to the OK, which stands right above the board's left end.
+    ok_x = OK_AT[0] + OK_AT[2] / 2 - STEP1[0]
+    ok_hint = (f'<path d="M{ok_x + 3} 34 V19" fill="none" stroke="{C["leafDeep"]}" stroke-width="3.5" '
                f'stroke-linecap="round" stroke-dasharray="1 7"/>'
-               f'<path d="M{w - 37} 14 L{w - 30} 5 L{w - 23} 14" fill="none" stroke="{C["leafDeep"]}" stroke-width="3.5" '
+               f'<path d="M{ok_x - 4} 17 L{ok_x + 3} 9 L{ok_x + 10} 17" fill="none" stroke="{C["leafDeep"]}" stroke-width="3.5" '
                f'stroke-linecap="round" stroke-linejoin="round"/>')
     body = (board(w, h, C["paper"]) + eye(46, 40) + up + ok_hint +
             label(w - 4, h, "Look at the picture,", 18, x=76, y=47, anchor="start") +
@@ -127,8 +131,10 @@ def tutorial():
         bob = 8 * (1 - math.cos(2 * math.pi * k / 12)) / 2
         frames[str(step)] = tutorial_frame(k, bob)
     x, y, w, h = STEP1
-    ok = button("OK_btn", OK_AT[0] - x, OK_AT[1] - y, OK_AT[2], OK_AT[3],
-                button_art("OK_btn.svg", OK_AT[2], OK_AT[3], "OK", C["leaf"], C["leafDeep"], 20))
+    ow, oh = OK_AT[2], OK_AT[3]
+    ok_art = svg("OK_btn.svg", ow, oh, plate(ow, oh, C["leaf"], C["leafDeep"], r=18) + check_mark(ow / 2 - 1, 20, 8, INK, 4.5) +
+                 label(ow, oh, "OK", 20, y=oh - 16))
+    ok = button("OK_btn", OK_AT[0] - x, OK_AT[1] - y, ow, oh, ok_art)
     step1 = {"name": "gameStep1_mc", "kind": "figure", "x": x, "y": y, "w": w, "h": h, "steps": 121,
              "stepArt": frames, "solid": True, "children": [ok]}
     # Step 2 points at the highlight from the right end of its row, between the longest answer's
