@@ -66,7 +66,7 @@ class Stage {
     return std::dynamic_pointer_cast<T>(find(path));
   }
   /// Whether the layout names path at all.
-  bool knows(const std::string& path) const { return layout_->find(path) != nullptr; }
+  bool knows(std::string_view path) const { return layout_->find(path) != nullptr; }
 
   /// Deepest element under a stage point that takes the pointer, or null.
   Element* hitTest(double x, double y) const;
@@ -105,6 +105,7 @@ class Stage {
   std::vector<int> bySpec_;
   std::vector<int> from_;
   std::vector<ElementPtr> fresh_;
+  std::vector<ElementPtr> spare_;  ///< the list the root gave back at the last entry
   class Root;
   /// Where each name's slot led, and the root's pathVersion then.
   struct Resolved {
@@ -124,8 +125,8 @@ class Stage {
   std::uint64_t playVersion_ = 0;
   bool figuresValid_ = false;
   Clock& clock_;
-  /// Memory of the elements made from the layout, kept for the next ones (held: see ElementPool).
-  ElementPool* pool_ = ElementPool::make();
+  /// Memory of the elements made from the layout, kept for the next ones (held: see BlockPool).
+  BlockPool* pool_ = BlockPool::make();
   std::shared_ptr<Container> root_;
   std::string screen_;
   std::weak_ptr<Element> downTarget_;

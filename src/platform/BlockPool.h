@@ -1,8 +1,8 @@
 #pragma once
-/// ElementPool: memory for the elements one stage makes from its layout. A screen entry makes a
-/// few dozen elements and the next drops as many; the general heap keeps only a handful of blocks
-/// of one size at hand, so most of those went the slow way both in and out. The pool keeps every
-/// block an element gave back, by size, for the next element of that size.
+/// BlockPool: memory for what one stage makes from its layout (its elements, their listener lists
+/// and listeners). A screen entry makes a few dozen elements and the next drops as many; the
+/// general heap keeps only a handful of blocks of one size at hand, so most of those went the slow
+/// way both in and out. The pool keeps every block given back, by size, for the next of that size.
 ///
 /// Counted, not shared: the stage and each block in use hold it, so it lives on while an element
 /// made from it outlives its stage. Used from the one thread the stage's game runs on (its
@@ -13,10 +13,10 @@
 
 namespace pq {
 
-class ElementPool {
+class BlockPool {
  public:
   /// A new pool, held once by its caller.
-  static ElementPool* make() { return new ElementPool; }
+  static BlockPool* make() { return new BlockPool; }
   /// Lets go of the caller's hold; the last hold let go frees the pool and every block it keeps.
   void release();
 
@@ -25,20 +25,17 @@ class ElementPool {
   void give(void* block, std::size_t bytes);
 
  private:
-  ElementPool() = default;
-  ~ElementPool();
-  ElementPool(const ElementPool&) = delete;
-  ElementPool& operator=(const ElementPool&) = delete;
+  BlockPool() = default;
+  ~BlockPool();
+  BlockPool(const BlockPool&) = delete;
+  BlockPool& operator=(const BlockPool&) = delete;
   struct Free {
     Free* next;
   };
-  /// One list a block size: an element kind (with its count) is one size, and there are a few.
-  struct List {
-    std::size_t bytes = 0;
-    Free* head = nullptr;
-  };
-  static constexpr std::size_t kLists = 8;
-  List lists_[kLists];
+  /// Blocks by size, in steps of 16 bytes: a request is served by a block of its step's size.
+  static constexpr std::size_t kStep = 16;
+  static constexpr std::size_t kSizes = 64;  ///< up to 1 KiB; larger blocks go to the heap
+  Free* free_[kSizes] = {};
   long holds_ = 1;
 };
 
@@ -48,20 +45,20 @@ template <class T>
 class PoolAllocator {
  public:
   using value_type = T;
-  explicit PoolAllocator(ElementPool* pool) : pool_(pool) {}
+  explicit PoolAllocator(BlockPool* pool) : pool_(pool) {}
   template <class U>
   PoolAllocator(const PoolAllocator<U>& o) : pool_(o.pool()) {}
 
   T* allocate(std::size_t n) { return static_cast<T*>(pool_->take(n * sizeof(T))); }
   void deallocate(T* p, std::size_t n) { pool_->give(p, n * sizeof(T)); }
-  ElementPool* pool() const { return pool_; }
+  BlockPool* pool() const { return pool_; }
   template <class U>
   bool operator==(const PoolAllocator<U>& o) const {
     return pool_ == o.pool();
   }
 
  private:
-  ElementPool* pool_;
+  BlockPool* pool_;
 };
 
 }  // namespace pq
