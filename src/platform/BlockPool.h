@@ -4,9 +4,9 @@
 /// general heap keeps only a handful of blocks of one size at hand, so most of those went the slow
 /// way both in and out. The pool keeps every block given back, by size, for the next of that size.
 ///
-/// Counted, not shared: the stage and each block in use hold it, so it lives on while an element
-/// made from it outlives its stage. Used from the one thread the stage's game runs on (its
-/// elements are made, kept and dropped there).
+/// Counted, not shared: its users (the stages of one owner's games, the owner) and each block in
+/// use hold it, so it lives on while an element made from it outlives its stage. Used from the one
+/// thread its games run on (their elements are made, kept and dropped there).
 
 #include <cstddef>
 #include <new>
@@ -17,6 +17,8 @@ class BlockPool {
  public:
   /// A new pool, held once by its caller.
   static BlockPool* make() { return new BlockPool; }
+  /// One more hold, for one more user of the pool.
+  void hold() { ++holds_; }
   /// Lets go of the caller's hold; the last hold let go frees the pool and every block it keeps.
   void release();
 

@@ -53,11 +53,13 @@ class Stage::Root final : public Container {
 Stage::Stage(Layout layout, Clock& clock) : Stage(std::make_shared<const Layout>(std::move(layout)), clock) {}
 
 Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock, std::shared_ptr<const ScreenTable> screens,
-             std::shared_ptr<const WatchedNames> names)
+             std::shared_ptr<const WatchedNames> names, BlockPool* pool)
     : layout_(std::move(layout)),
       screens_(screens ? std::move(screens) : std::make_shared<const ScreenTable>(*layout_)),
       names_(std::move(names)),
-      clock_(clock) {
+      clock_(clock),
+      pool_(pool ? pool : BlockPool::make()) {
+  if (pool) pool_->hold();
   auto root = std::make_shared<Root>();
   root->watched = names_;
   root_ = std::move(root);

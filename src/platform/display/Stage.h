@@ -25,9 +25,10 @@ class Stage {
   Stage(Layout layout, Clock& clock);
   /// A stage on a layout shared with other stages (it is never changed), with the layout's screen
   /// table when its owner made one (else the stage makes its own), and the names whose elements
-  /// lookup() remembers (none: it walks every path).
+  /// lookup() remembers (none: it walks every path), and the pool its elements take their memory
+  /// from (shared with the owner's other stages; none: its own).
   Stage(std::shared_ptr<const Layout> layout, Clock& clock, std::shared_ptr<const ScreenTable> screens = nullptr,
-        std::shared_ptr<const WatchedNames> names = nullptr);
+        std::shared_ptr<const WatchedNames> names = nullptr, BlockPool* pool = nullptr);
   ~Stage();
   Stage(const Stage&) = delete;
   Stage& operator=(const Stage&) = delete;
@@ -126,7 +127,7 @@ class Stage {
   bool figuresValid_ = false;
   Clock& clock_;
   /// Memory of the elements made from the layout, kept for the next ones (held: see BlockPool).
-  BlockPool* pool_ = BlockPool::make();
+  BlockPool* pool_;
   std::shared_ptr<Container> root_;
   std::string screen_;
   std::weak_ptr<Element> downTarget_;
