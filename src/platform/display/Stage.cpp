@@ -55,6 +55,7 @@ Stage::Stage(Layout layout, Clock& clock) : Stage(std::make_shared<const Layout>
 Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock, std::shared_ptr<const ScreenTable> screens,
              std::shared_ptr<const WatchedNames> names, BlockPool* pool)
     : layout_(std::move(layout)),
+      keeper_(layout_),
       screens_(screens ? std::move(screens) : std::make_shared<const ScreenTable>(*layout_)),
       names_(std::move(names)),
       clock_(clock),
@@ -139,7 +140,7 @@ void Stage::enterScreen(const std::string& id) {
       next.emplace_back();
       from.push_back(kept);
     } else {
-      next.push_back(Layout::create(specs[i], layout_, pool_));
+      next.push_back(Layout::create(specs[i], keeper_, pool_));
       from.push_back(-1);
       fresh.push_back(next.back());
     }

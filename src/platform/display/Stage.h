@@ -117,6 +117,7 @@ class Stage {
   };
   mutable std::vector<Resolved> resolved_;
   std::shared_ptr<const Layout> layout_;
+  std::shared_ptr<const void> keeper_;  ///< layout_, as what the elements made from it keep alive
   std::shared_ptr<const ScreenTable> screens_;  ///< the entries each screen holds
   std::shared_ptr<const WatchedNames> names_;   ///< the names lookup() remembers; null: none
   std::vector<std::shared_ptr<Figure>> playing_;
