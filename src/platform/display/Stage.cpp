@@ -311,7 +311,7 @@ void Stage::stepFigures() {
   bool scripted = false;
   for (Figure* f : playingNow_) scripted = scripted || f->scriptAhead();
   if (!scripted) {
-    for (Figure* f : playingNow_) f->advance();
+    for (Figure* f : playingNow_) f->advanceUnscripted();
     return;
   }
   // The list's storage is kept from frame to frame; taken out while in use, in case a step
