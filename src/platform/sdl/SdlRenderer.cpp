@@ -97,9 +97,10 @@ int oldPixelSize(const std::string& key) { return std::atoi(key.c_str() + 5); }
 namespace {
 
 // Texture bytes kept at most: this many design areas' worth of pixels at the current scale
-// (48 MiB at 640 x 960: the drawings a whole game shows, 29 MiB, and room for what comes next),
-// within bounds for very small and very large windows.
-constexpr double kBudgetAreas = 20;
+// (23 MiB at 640 x 960: what the display holds and, prepared ahead, what the next screens will;
+// with less, entering a screen more often waits for drawings from the disk), within bounds for
+// very small and very large windows.
+constexpr double kBudgetAreas = 10;
 constexpr std::size_t kBudgetMin = 16u << 20, kBudgetMax = 96u << 20;
 // A text not drawn for this many frames lets its texture go (a question's options, old scores).
 constexpr std::uint64_t kTextFrames = 120;
