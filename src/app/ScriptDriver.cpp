@@ -16,6 +16,7 @@ namespace {
 std::vector<std::string> words(const std::string& line) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
   std::vector<std::string> out;
+  out.reserve(4);  // a line has a few words
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && blank(line[i])) ++i;

@@ -143,6 +143,55 @@ TEST(Screens, EnteringKeepsSharedCreatesNewAndDropsTheRest) {
   EXPECT_EQ(f.currentStep(), 2);
 }
 
+// Elements code put on the stage stay at their place among the layout's, across entries.
+TEST(Screens, ElementsAddedByCodeKeepTheirPlace) {
+  Clock clock;
+  Stage stage = makeStage(clock);
+  stage.enterScreen("a");
+  auto mine = box("mine");
+  stage.root().addChildAt(mine, 1);
+  auto names = [&] {
+    std::string out;
+    for (const auto& c : stage.root().children()) out += c->name() + " ";
+    return out;
+  };
+  EXPECT_EQ(names(), "shared_btn mine only_a cover_mc ");
+  auto shared = stage.find("shared_btn");
+  stage.enterScreen("b");
+  EXPECT_EQ(names(), "shared_btn mine only_b cover_mc ");
+  EXPECT_EQ(stage.find("shared_btn"), shared);
+  EXPECT_EQ(stage.find("mine"), mine);
+  EXPECT_EQ(mine->parent(), &stage.root());
+  stage.enterScreen("b");  // the same screen again: the same elements
+  EXPECT_EQ(names(), "shared_btn mine only_b cover_mc ");
+}
+
+// An element the stage dropped (or never dropped) stays whole while someone holds it, also after
+// the stage itself is gone.
+TEST(Screens, ElementsHeldOutliveTheirStage) {
+  Clock clock;
+  ElementPtr dropped, part, last;
+  {
+    Stage stage = makeStage(clock);
+    stage.enterScreen("b");
+    dropped = stage.find("only_b");
+    part = stage.find("only_b.part_btn");
+    stage.enterScreen("a");
+    stage.enterScreen("b");  // a new panel, where the stage made the last one
+    EXPECT_NE(stage.find("only_b"), dropped);
+    last = stage.find("only_b");
+  }
+  ASSERT_TRUE(dropped && part && last);
+  EXPECT_EQ(part->parent(), dropped.get());
+  EXPECT_EQ(dropped->name(), "only_b");
+  EXPECT_EQ(static_cast<Figure&>(*last).totalSteps(), 3);
+  EXPECT_EQ(static_cast<Container&>(*last).childByName("part_btn")->parent(), last.get());
+  dropped.reset();
+  EXPECT_EQ(part->parent(), nullptr);
+  part.reset();
+  last.reset();
+}
+
 TEST(HitTest, ShownCoverBlocksAndHiddenOrDisabledLetsThrough) {
   Clock clock;
   Stage stage = makeStage(clock);

@@ -147,15 +147,32 @@ Element* Container::lookupPath(std::string_view path) const {
   }
 }
 
+void Container::setChildrenFrom(std::vector<ElementPtr> next, const std::vector<int>& from) {
+  for (std::size_t i = 0; i < next.size() && i < from.size(); ++i) {
+    if (from[i] < 0) continue;
+    ElementPtr& child = children_[static_cast<std::size_t>(from[i])];
+    if (child) {
+      next[i] = std::move(child);
+      continue;
+    }
+    // Asked for twice: the second is a copy of the first.
+    for (std::size_t j = 0; j < i; ++j)
+      if (from[j] == from[i]) next[i] = next[j];
+  }
+  setChildren(std::move(next));
+}
+
 void Container::setChildren(std::vector<ElementPtr> next) {
   structureChanged(nullptr);
   auto old = std::move(children_);
-  // Unlinked first and linked again when taken back: those left unlinked have left.
-  for (auto& c : old) c->parent_ = nullptr;
+  // Unlinked first and linked again when taken back: those left unlinked have left. (Those moved
+  // to the next list by setChildrenFrom are empty here.)
+  for (auto& c : old)
+    if (c) c->parent_ = nullptr;
   for (auto& c : next) c->parent_ = this;
   children_ = std::move(next);
   for (auto& c : old)
-    if (!c->parent_ && onDisplay()) notifyRemovedFromStage(*c);
+    if (c && !c->parent_ && onDisplay()) notifyRemovedFromStage(*c);
 }
 
 }  // namespace pq

@@ -29,6 +29,12 @@ class Container : public Element {
   /// Position of child, or -1.
   int childIndex(const Element& child) const;
   int numChildren() const { return static_cast<int>(children_.size()); }
+  /// Puts child, just made and on no list, on top of a container that is on no list either (the
+  /// layout's element factory building a new tree): nothing can have been told about either yet.
+  void adoptNew(ElementPtr child) {
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+  }
   /// Room for n children, so that adding them allocates once.
   void reserveChildren(std::size_t n) { children_.reserve(n); }
   const std::vector<ElementPtr>& children() const { return children_; }
@@ -40,6 +46,9 @@ class Container : public Element {
   Element* lookupPath(std::string_view path) const;
   /// Replaces the whole child list (screen entry); children leaving are told they left.
   void setChildren(std::vector<ElementPtr> next);
+  /// The same for a list made from this one: where from[i] >= 0, next[i] is left empty by the
+  /// caller and becomes the child now at place from[i] (moved, not copied).
+  void setChildrenFrom(std::vector<ElementPtr> next, const std::vector<int>& from);
   /// Counts every change to a parent-child link (add, remove, reorder, replace) anywhere in the
   /// tree this container tops, while it tops it. Equal values mean the tree did not change shape
   /// in between, so a list of elements gathered from it is still exact.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Button.h"
@@ -290,26 +291,36 @@ ElementPtr Layout::create(const ElementSpec& spec) {
   return create(*own, own);
 }
 
-ElementPtr Layout::create(const ElementSpec& spec, const std::shared_ptr<const void>& keeper) {
+namespace {
+
+template <class T, class... Args>
+std::shared_ptr<T> makeIn(ElementPool* pool, Args&&... args) {
+  if (pool) return std::allocate_shared<T>(PoolAllocator<T>(pool), std::forward<Args>(args)...);
+  return std::make_shared<T>(std::forward<Args>(args)...);
+}
+
+}  // namespace
+
+ElementPtr Layout::create(const ElementSpec& spec, const std::shared_ptr<const void>& keeper, ElementPool* pool) {
   ElementPtr e;
   switch (spec.kind) {
     case ElementKind::Figure: {
-      auto f = std::make_shared<Figure>();
+      auto f = makeIn<Figure>(pool);
       f->useSteps(spec.figureSteps ? spec.figureSteps : Figure::makeSteps(spec.steps, spec.labels, spec.poses));
       e = std::move(f);
       break;
     }
     case ElementKind::Button: {
-      auto b = std::make_shared<Button>();
+      auto b = makeIn<Button>(pool);
       b->useTexts(spec.label, spec.sound);
       e = std::move(b);
       break;
     }
     case ElementKind::Container:
-      e = std::make_shared<Container>();
+      e = makeIn<Container>(pool);
       break;
     case ElementKind::Text: {
-      auto t = std::make_shared<TextField>();
+      auto t = makeIn<TextField>(pool);
       t->text = spec.text;
       t->fontSize = spec.fontSize;
       t->useColor(spec.color);
@@ -321,7 +332,7 @@ ElementPtr Layout::create(const ElementSpec& spec, const std::shared_ptr<const v
     }
     case ElementKind::Bitmap:
     case ElementKind::Shape:
-      e = std::make_shared<Element>(ElementKind::Shape);
+      e = makeIn<Element>(pool, ElementKind::Shape);
       break;
   }
   // Its texts stay the entry's: shared, with the entry's owner kept alive as long as the element.
@@ -342,7 +353,7 @@ ElementPtr Layout::create(const ElementSpec& spec, const std::shared_ptr<const v
     auto& c = static_cast<Container&>(*e);
     c.mouseChildren = spec.mouseChildren;
     c.reserveChildren(spec.children.size());
-    for (const auto& child : spec.children) c.addChild(create(child, keeper));
+    for (const auto& child : spec.children) c.adoptNew(create(child, keeper, pool));
   }
   return e;
 }

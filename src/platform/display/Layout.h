@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/ElementPool.h"
 #include "platform/display/Figure.h"
 #include "platform/display/TextField.h"
 
@@ -71,7 +72,9 @@ class Layout {
   static bool holds(const ElementSpec& spec, const std::string& screen);
   /// Makes a fresh element (and its parts) in its layout state: shown, first step. The elements
   /// share the entry's texts (name, path, art, captions) and keep keeper, the entry's owner, alive.
-  static ElementPtr create(const ElementSpec& spec, const std::shared_ptr<const void>& keeper);
+  /// Their memory comes from pool when one is given.
+  static ElementPtr create(const ElementSpec& spec, const std::shared_ptr<const void>& keeper,
+                           ElementPool* pool = nullptr);
   /// The same for a lone entry, copied first.
   static ElementPtr create(const ElementSpec& spec);
 };

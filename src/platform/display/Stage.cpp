@@ -68,7 +68,11 @@ Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock, std::shared_ptr
   clock_.refresh().add({this, "stepFigures"}, [this] { stepFigures(); });
 }
 
-Stage::~Stage() { clock_.removeAllOf(this); }
+Stage::~Stage() {
+  clock_.removeAllOf(this);
+  // The pool lives on while a block of it is in use: the elements go after this, with the members.
+  pool_->release();
+}
 
 void Stage::created(Element& e) {
   e.bornMs = clock_.now();
@@ -96,38 +100,44 @@ void Stage::startSteps(Element& e) {
 }
 
 void Stage::enterScreen(const std::string& id) {
-  // The elements on the display that came from the layout, found by their entry's path (the last
-  // one of a path wins). A list, not a map: a screen has a few dozen.
   // Each top-level entry's element on the display now, by the entry's place in the layout (the
-  // last one wins); one made elsewhere with an entry's path is found by the path.
+  // last one wins), as its place on the display; one made elsewhere with an entry's path is found
+  // by the path. A list, not a map: a screen has a few dozen.
   const auto& onStage = root_->children();
   const auto& specs = layout_->elements;
-  std::vector<const ElementPtr*>& bySpec = bySpec_;
-  bySpec.assign(specs.size(), nullptr);
+  std::vector<int>& bySpec = bySpec_;
+  bySpec.assign(specs.size(), -1);
   bool byPath = false;
-  for (const auto& c : onStage) {
-    if (c->spec() >= specs.data() && c->spec() < specs.data() + specs.size())
-      bySpec[std::size_t(c->spec() - specs.data())] = &c;
-    else if (!c->layoutPath().empty())
+  for (std::size_t k = 0; k < onStage.size(); ++k) {
+    const Element& c = *onStage[k];
+    if (c.spec() >= specs.data() && c.spec() < specs.data() + specs.size())
+      bySpec[std::size_t(c.spec() - specs.data())] = static_cast<int>(k);
+    else if (!c.layoutPath().empty())
       byPath = true;
   }
-  auto current = [&](std::size_t i) -> const ElementPtr* {
+  auto current = [&](std::size_t i) -> int {
     if (byPath)
-      for (auto it = onStage.rbegin(); it != onStage.rend(); ++it)
-        if ((*it)->layoutPath() == specs[i].path) return &*it;
+      for (std::size_t k = onStage.size(); k-- > 0;)
+        if (onStage[k]->layoutPath() == specs[i].path) return static_cast<int>(k);
     return bySpec[i];
   };
   // The screen's own entries, when the layout lists it; else every entry's screens are read.
   const std::vector<std::uint32_t>* held = screens_->entries(id);
+  // The next list: a kept element is left empty here, with its place on the display in `from`,
+  // and moved there by the root (no count of its holders changes).
   std::vector<ElementPtr> next;
+  std::vector<int> from = std::move(from_);
   std::vector<ElementPtr> fresh = std::move(fresh_);
+  from.clear();
   fresh.clear();
   next.reserve(onStage.size() + 8);
   auto take = [&](std::size_t i) {
-    if (const ElementPtr* kept = current(i)) {
-      next.push_back(*kept);
+    if (int kept = current(i); kept >= 0) {
+      next.emplace_back();
+      from.push_back(kept);
     } else {
-      next.push_back(Layout::create(specs[i], layout_));
+      next.push_back(Layout::create(specs[i], layout_, pool_));
+      from.push_back(-1);
       fresh.push_back(next.back());
     }
   };
@@ -139,19 +149,20 @@ void Stage::enterScreen(const std::string& id) {
       if (Layout::holds(specs[i], id)) take(i);
   }
   // Elements added by code keep their place among the others.
-  const auto& old = root_->children();
-  for (std::size_t i = 0; i < old.size(); ++i) {
-    if (!old[i]->layoutPath().empty()) continue;
-    std::size_t at = std::min(i, next.size());
-    next.insert(next.begin() + static_cast<std::ptrdiff_t>(at), old[i]);
+  for (std::size_t k = 0; k < onStage.size(); ++k) {
+    if (!onStage[k]->layoutPath().empty()) continue;
+    std::size_t at = std::min(k, next.size());
+    next.insert(next.begin() + static_cast<std::ptrdiff_t>(at), nullptr);
+    from.insert(from.begin() + static_cast<std::ptrdiff_t>(at), static_cast<int>(k));
   }
   screen_ = id;
-  root_->setChildren(std::move(next));
+  root_->setChildrenFrom(std::move(next), from);
   for (const auto& e : fresh) created(*e);
   for (const auto& e : fresh)
     if (e->onDisplay()) startSteps(*e);
   fresh.clear();
   fresh_ = std::move(fresh);
+  from_ = std::move(from);
 }
 
 Element* Stage::resolve(const ElementName& name) const {
@@ -178,14 +189,18 @@ void Stage::dispatchBubbling(PointerKind kind, Element* target, double x, double
   bool heard = false;
   for (Element* e = target; e && !heard; e = e->parent()) heard = e->listenerCount(kind) != 0;
   if (!heard) return;
-  // Keep the whole chain alive: a handler may change the screen and drop these elements.
-  std::vector<ElementPtr> chain;
+  // Keep the whole chain alive: a handler may change the screen and drop these elements. The
+  // list's storage is kept from press to press, taken out while in use (a handler may press).
+  std::vector<ElementPtr> chain = std::move(chain_);
+  chain.clear();
   for (Element* e = target; e; e = e->parent()) chain.push_back(e->shared_from_this());
   PointerEvent ev{kind, x, y, target, nullptr};
   for (auto& e : chain) {
     ev.currentTarget = e.get();
     e->notify(ev);
   }
+  chain.clear();
+  chain_ = std::move(chain);
 }
 
 void Stage::pointerDown(double x, double y) {
@@ -210,23 +225,35 @@ Element* Stage::hover(double x, double y) {
       same = i < hovered_.size() && hoveredAt_[i] == e && !hovered_[i].expired();
     if (same && i == hovered_.size()) return t;
   }
-  std::vector<std::weak_ptr<Element>> chain;
-  for (Element* e = t; e; e = e->parent()) chain.push_back(e->weak_from_this());
+  // The lists' storage is kept from move to move, taken out while in use (a roll-out handler may
+  // move the pointer again).
   auto old = std::move(hovered_);
-  hovered_ = chain;
-  hoveredAt_.clear();
-  for (Element* e = t; e; e = e->parent()) hoveredAt_.push_back(e);
+  std::vector<std::weak_ptr<Element>> chain = std::move(hoverSpare_);
+  std::vector<const Element*> at = std::move(hoverSpareAt_);
+  chain.clear();
+  at.clear();
+  for (Element* e = t; e; e = e->parent()) {
+    chain.push_back(e->weak_from_this());
+    at.push_back(e);
+  }
+  hovered_ = std::move(chain);
+  hoveredAt_ = at;
   bool ran = false;
   for (auto& w : old) {
     auto e = w.lock();
     if (!e) continue;
-    bool still = std::any_of(chain.begin(), chain.end(), [&](const std::weak_ptr<Element>& n) { return n.lock() == e; });
+    // Still under the pointer: the same element as one the chain was taken from (e was alive all
+    // along, so no other element can have had its address in the meantime).
+    bool still = std::find(at.begin(), at.end(), e.get()) != at.end();
     if (!still) {
       PointerEvent ev{PointerKind::RollOut, x, y, e.get(), e.get()};
       e->notify(ev);
       ran = true;
     }
   }
+  old.clear();
+  hoverSpare_ = std::move(old);
+  hoverSpareAt_ = std::move(at);
   // A roll-out handler may have changed what lies under the pointer.
   return ran ? hitTest(x, y) : t;
 }

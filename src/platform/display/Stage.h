@@ -100,8 +100,11 @@ class Stage {
   Element* resolve(const ElementName& name) const;
   void startSteps(Element& e);
   void created(Element& e);
-  std::vector<const ElementPtr*> bySpec_;  ///< enterScreen's table, kept for its storage
-  std::vector<ElementPtr> fresh_;  ///< enterScreen's list of what it made, kept for its storage
+  // enterScreen's lists, kept for their storage: each entry's place on the display, where each of
+  // the next list comes from, what it made.
+  std::vector<int> bySpec_;
+  std::vector<int> from_;
+  std::vector<ElementPtr> fresh_;
   class Root;
   /// Where each name's slot led, and the root's pathVersion then.
   struct Resolved {
@@ -121,11 +124,17 @@ class Stage {
   std::uint64_t playVersion_ = 0;
   bool figuresValid_ = false;
   Clock& clock_;
+  /// Memory of the elements made from the layout, kept for the next ones (held: see ElementPool).
+  ElementPool* pool_ = ElementPool::make();
   std::shared_ptr<Container> root_;
   std::string screen_;
   std::weak_ptr<Element> downTarget_;
   std::vector<std::weak_ptr<Element>> hovered_;
   std::vector<const Element*> hoveredAt_;  ///< where each of hovered_ was when it was taken
+  // Storage kept for the next pointer move and press.
+  std::vector<std::weak_ptr<Element>> hoverSpare_;
+  std::vector<const Element*> hoverSpareAt_;
+  std::vector<ElementPtr> chain_;
   double pointerX_ = 0, pointerY_ = 0;
   bool pointerIsDown_ = false;
 };
