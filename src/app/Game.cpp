@@ -26,7 +26,8 @@ std::unique_ptr<Game> Game::create(std::unique_ptr<BasicPlatform> platform, cons
   if (options.seeded) g->platform_->seed(options.seed);
   if (options.arch) g->platform_->setArchitecture(*options.arch);
   auto screens = assets.screens(layout);
-  g->stage_ = std::make_unique<Stage>(std::move(layout), g->platform_->clock(), std::move(screens), assets.names());
+  g->stage_ = std::make_unique<Stage>(std::move(layout), g->platform_->clock(), std::move(screens), assets.names(),
+                                       assets.pool());
   g->rooms_.records = assets.records();
   g->controller_ = std::make_unique<TagCloud>(*g->platform_, *g->stage_, g->rooms_);
   return g;

@@ -1,14 +1,15 @@
 #pragma once
 /// GameAssets: what the games one owner creates may share: the parsed layout, the table of the
 /// entries each of its screens holds, the set of the game's element names their stages remember,
-/// the knowledge that every art file the layout names was found in a data folder, and the question
-/// records decoded so far (the banks never change). The owner (the program, a test
-/// fixture, a benchmark, a fuzzer) keeps it and passes it to each Game::create; a fresh one
-/// shares nothing.
+/// the knowledge that every art file the layout names was found in a data folder, the question
+/// records decoded so far (the banks never change), and the memory their elements use (so the
+/// owner's games run on one thread). The owner (the program, a test fixture, a benchmark, a
+/// fuzzer) keeps it and passes it to each Game::create; a fresh one shares nothing.
 
 #include <memory>
 #include <string>
 
+#include "platform/BlockPool.h"
 #include "platform/display/LayoutCache.h"
 #include "platform/display/ScreenTable.h"
 #include "platform/display/WatchedNames.h"
@@ -18,6 +19,10 @@ namespace pq {
 
 class GameAssets {
  public:
+  GameAssets() = default;
+  ~GameAssets() { pool_->release(); }
+  GameAssets(const GameAssets&) = delete;
+  GameAssets& operator=(const GameAssets&) = delete;
   /// The layout of the installed files under dataRoot, every art file it names checked present
   /// (once per parse and data folder); on failure nothing, and why, naming the file, in *error.
   std::shared_ptr<const Layout> layout(const std::string& dataRoot, std::string* error);
@@ -27,6 +32,8 @@ class GameAssets {
   const std::shared_ptr<const WatchedNames>& names();
   /// The question records its games decoded, held by each game too.
   const std::shared_ptr<DecodedRecords>& records() const { return records_; }
+  /// The memory its games' elements take and give back, kept from game to game.
+  BlockPool* pool() const { return pool_; }
 
  private:
   std::shared_ptr<DecodedRecords> records_ = std::make_shared<DecodedRecords>();
@@ -36,6 +43,7 @@ class GameAssets {
   std::shared_ptr<const ScreenTable> table_;
   std::shared_ptr<const WatchedNames> names_;
   std::string checkedRoot_;
+  BlockPool* pool_ = BlockPool::make();
 };
 
 }  // namespace pq

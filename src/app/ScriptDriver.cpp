@@ -12,22 +12,23 @@ namespace pq {
 namespace {
 
 /// The line's words, split where a stream would split them (blanks, tabs, line and page breaks),
-/// without making a stream for every line.
-std::vector<std::string> words(const std::string& line) {
+/// without making a stream for every line. Views of the line.
+std::vector<std::string_view> words(const std::string& line, std::vector<std::string_view>&& out) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
-  std::vector<std::string> out;
-  out.reserve(4);  // a line has a few words
+  out.clear();
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && blank(line[i])) ++i;
     std::size_t start = i;
     while (i < line.size() && !blank(line[i])) ++i;
-    if (i > start) out.emplace_back(line, start, i - start);
+    if (i > start) out.push_back(std::string_view(line).substr(start, i - start));
   }
-  return out;
+  return std::move(out);
 }
 
-bool number(const std::string& s, double& v) { return parseDecimal(s, &v); }
+bool number(std::string_view s, double& v) { return parseDecimal(s, &v); }
+
+std::string operator+(const char* a, std::string_view b) { return std::string(a) + std::string(b); }
 
 }  // namespace
 
@@ -63,9 +64,15 @@ nlohmann::json ScriptDriver::elementJson(Stage& stage, const std::string& path) 
 }
 
 bool ScriptDriver::runLine(const std::string& raw, std::ostream& out, std::string* why) {
-  auto w = words(raw);
+  // The list's storage is kept from line to line (taken out while in use: a line may run lines).
+  auto w = words(raw, std::move(words_));
+  struct Keep {
+    std::vector<std::string_view>& list;
+    std::vector<std::string_view>& home;
+    ~Keep() { home = std::move(list); }
+  } keep{w, words_};
   if (w.empty() || w[0][0] == '#') return true;
-  const std::string& cmd = w[0];
+  const std::string cmd(w[0]);
   Stage& stage = game_.stage();
   auto bad = [&](const std::string& what) {
     *why = what;
@@ -139,13 +146,13 @@ bool ScriptDriver::runLine(const std::string& raw, std::ostream& out, std::strin
   if (cmd == "element") {
     if (w.size() != 2) return bad("element needs a name");
     if (!stage.knows(w[1])) return bad("unknown element '" + w[1] + "'");
-    out << elementJson(stage, w[1]).dump() << std::endl;
+    out << elementJson(stage, std::string(w[1])).dump() << std::endl;
     return true;
   }
   if (cmd == "screenshot") {
     if (w.size() != 2) return bad("screenshot needs a file");
     if (!screenshot) return bad("screenshot needs the window (run without --headless)");
-    if (!screenshot(w[1])) return bad("could not save " + w[1]);
+    if (!screenshot(std::string(w[1]))) return bad("could not save " + w[1]);
     return true;
   }
   if (cmd == "resize") {

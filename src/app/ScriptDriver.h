@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/Game.h"
 
@@ -36,6 +38,7 @@ class ScriptDriver {
 
  private:
   Game& game_;
+  std::vector<std::string_view> words_;  ///< storage for a line's words
 };
 
 }  // namespace pq

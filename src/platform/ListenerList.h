@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/BlockPool.h"
+
 namespace pq {
 
 /// Identity of a handler: the object it belongs to and the name of its operation.
@@ -28,6 +30,8 @@ class ListenerList {
   using Fn = std::function<void(Args...)>;
 
   ListenerList() = default;
+  /// A list whose entries take their memory from pool (which each entry holds while it lives).
+  explicit ListenerList(BlockPool* pool) : pool_(pool) {}
   ListenerList(const ListenerList&) = delete;
   ListenerList& operator=(const ListenerList&) = delete;
   ~ListenerList() {
@@ -37,7 +41,8 @@ class ListenerList {
   /// Adds fn under id unless id is already present. Returns whether it was added.
   bool add(ListenerId id, Fn fn) {
     if (contains(id)) return false;
-    entries_.push_back(new Entry{std::move(id), std::move(fn), true, 1});
+    void* block = pool_ ? pool_->take(sizeof(Entry)) : ::operator new(sizeof(Entry));
+    entries_.push_back(new (block) Entry{std::move(id), std::move(fn), pool_, true, 1});
     return true;
   }
 
@@ -118,11 +123,18 @@ class ListenerList {
   struct Entry {
     ListenerId id;
     Fn fn;
+    BlockPool* pool;  ///< where its memory came from; null: the heap
     bool live;
     int holds;  ///< the list's own hold and each running dispatch's; one thread only
   };
   static void release(Entry* e) {
-    if (--e->holds == 0) delete e;
+    if (--e->holds != 0) return;
+    BlockPool* pool = e->pool;
+    e->~Entry();
+    if (pool)
+      pool->give(e, sizeof(Entry));
+    else
+      ::operator delete(e);
   }
   /// Lets go of a dispatch's entries when it ends, however it ends.
   struct Held {
@@ -169,6 +181,7 @@ class ListenerList {
     std::size_t capacity_ = 2;
   };
   Entries entries_;
+  BlockPool* pool_ = nullptr;
 };
 
 }  // namespace pq

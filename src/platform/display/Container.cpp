@@ -147,7 +147,7 @@ Element* Container::lookupPath(std::string_view path) const {
   }
 }
 
-void Container::setChildrenFrom(std::vector<ElementPtr> next, const std::vector<int>& from) {
+std::vector<ElementPtr> Container::setChildrenFrom(std::vector<ElementPtr> next, const std::vector<int>& from) {
   for (std::size_t i = 0; i < next.size() && i < from.size(); ++i) {
     if (from[i] < 0) continue;
     ElementPtr& child = children_[static_cast<std::size_t>(from[i])];
@@ -159,10 +159,12 @@ void Container::setChildrenFrom(std::vector<ElementPtr> next, const std::vector<
     for (std::size_t j = 0; j < i; ++j)
       if (from[j] == from[i]) next[i] = next[j];
   }
-  setChildren(std::move(next));
+  return replaceChildren(std::move(next));
 }
 
-void Container::setChildren(std::vector<ElementPtr> next) {
+void Container::setChildren(std::vector<ElementPtr> next) { replaceChildren(std::move(next)); }
+
+std::vector<ElementPtr> Container::replaceChildren(std::vector<ElementPtr> next) {
   structureChanged(nullptr);
   auto old = std::move(children_);
   // Unlinked first and linked again when taken back: those left unlinked have left. (Those moved
@@ -173,6 +175,9 @@ void Container::setChildren(std::vector<ElementPtr> next) {
   children_ = std::move(next);
   for (auto& c : old)
     if (c && !c->parent_ && onDisplay()) notifyRemovedFromStage(*c);
+  // The old list's last holds let go here, as the list itself would; its storage goes back.
+  old.clear();
+  return old;
 }
 
 }  // namespace pq

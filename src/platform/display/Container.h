@@ -47,8 +47,9 @@ class Container : public Element {
   /// Replaces the whole child list (screen entry); children leaving are told they left.
   void setChildren(std::vector<ElementPtr> next);
   /// The same for a list made from this one: where from[i] >= 0, next[i] is left empty by the
-  /// caller and becomes the child now at place from[i] (moved, not copied).
-  void setChildrenFrom(std::vector<ElementPtr> next, const std::vector<int>& from);
+  /// caller and becomes the child now at place from[i] (moved, not copied). Gives back the old
+  /// list, emptied, for its storage.
+  std::vector<ElementPtr> setChildrenFrom(std::vector<ElementPtr> next, const std::vector<int>& from);
   /// Counts every change to a parent-child link (add, remove, reorder, replace) anywhere in the
   /// tree this container tops, while it tops it. Equal values mean the tree did not change shape
   /// in between, so a list of elements gathered from it is still exact.
@@ -68,6 +69,7 @@ class Container : public Element {
  private:
   friend class Element;  // a renamed part tells its tree
   void detach(Element& child, bool notify);
+  std::vector<ElementPtr> replaceChildren(std::vector<ElementPtr> next);
   /// Tells the top of this container's tree that the tree changed shape, at a link of about (null:
   /// at links of many elements, or a name).
   void structureChanged(const Element* about);

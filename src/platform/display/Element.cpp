@@ -21,8 +21,20 @@ void Element::setArt(std::string art) {
   art_ = ownArt_.get();
 }
 
+Element::~Element() {
+  if (!listeners_) return;
+  listeners_->~Listeners();
+  if (pool_)
+    pool_->give(listeners_, sizeof(Listeners));
+  else
+    ::operator delete(listeners_);
+}
+
 Element::Listeners& Element::listeners() {
-  if (!listeners_) listeners_ = std::make_unique<Listeners>();
+  if (!listeners_) {
+    void* block = pool_ ? pool_->take(sizeof(Listeners)) : ::operator new(sizeof(Listeners));
+    listeners_ = new (block) Listeners(pool_);
+  }
   return *listeners_;
 }
 

@@ -40,7 +40,7 @@ struct Reveal {
 class Element : public std::enable_shared_from_this<Element> {
  public:
   explicit Element(ElementKind kind) : kind_(kind) {}
-  virtual ~Element() = default;
+  virtual ~Element();
   Element(const Element&) = delete;
   Element& operator=(const Element&) = delete;
 
@@ -73,6 +73,9 @@ class Element : public std::enable_shared_from_this<Element> {
   /// Takes its name, drawing and layout path from entry (shared, not copied); the entry's owner
   /// stays alive while the element lives. For the layout's element factory.
   void useEntry(std::shared_ptr<const ElementSpec> entry);
+  /// Its listener lists, once made, take their memory from pool (the one it came from). For the
+  /// layout's element factory, before any listener is added.
+  void usePool(BlockPool* pool) { pool_ = pool; }
   std::weak_ptr<Element> mask;  ///< when set, only the part inside the mask's rectangle shows
   std::optional<Reveal> reveal;
   /// Scenery: its drawing's canvas reaches past its box, and the window shows as much of it as
@@ -108,6 +111,10 @@ class Element : public std::enable_shared_from_this<Element> {
   // Most elements are never listened to nor named by code: what only those need is made when
   // first needed, so that making and dropping the others stays cheap.
   struct Listeners {
+    explicit Listeners(BlockPool* pool)
+        : pointer{ListenerList<const PointerEvent&>(pool), ListenerList<const PointerEvent&>(pool),
+                  ListenerList<const PointerEvent&>(pool), ListenerList<const PointerEvent&>(pool)},
+          removed(pool) {}
     ListenerList<const PointerEvent&> pointer[4];
     ListenerList<> removed;
   };
@@ -121,7 +128,8 @@ class Element : public std::enable_shared_from_this<Element> {
   const std::string* art_ = &kNone;
   const std::string* layoutPath_ = &kNone;
   std::unique_ptr<std::string> ownName_, ownArt_;
-  std::unique_ptr<Listeners> listeners_;
+  BlockPool* pool_ = nullptr;
+  Listeners* listeners_ = nullptr;  ///< made in pool_ when it has one, else on the heap
 };
 
 }  // namespace pq

@@ -294,14 +294,14 @@ ElementPtr Layout::create(const ElementSpec& spec) {
 namespace {
 
 template <class T, class... Args>
-std::shared_ptr<T> makeIn(ElementPool* pool, Args&&... args) {
+std::shared_ptr<T> makeIn(BlockPool* pool, Args&&... args) {
   if (pool) return std::allocate_shared<T>(PoolAllocator<T>(pool), std::forward<Args>(args)...);
   return std::make_shared<T>(std::forward<Args>(args)...);
 }
 
 }  // namespace
 
-ElementPtr Layout::create(const ElementSpec& spec, const std::shared_ptr<const void>& keeper, ElementPool* pool) {
+ElementPtr Layout::create(const ElementSpec& spec, const std::shared_ptr<const void>& keeper, BlockPool* pool) {
   ElementPtr e;
   switch (spec.kind) {
     case ElementKind::Figure: {
@@ -337,6 +337,7 @@ ElementPtr Layout::create(const ElementSpec& spec, const std::shared_ptr<const v
   }
   // Its texts stay the entry's: shared, with the entry's owner kept alive as long as the element.
   e->useEntry(std::shared_ptr<const ElementSpec>(keeper, &spec));
+  e->usePool(pool);
   e->x = spec.x;
   e->y = spec.y;
   e->width = spec.w;

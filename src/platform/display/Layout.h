@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display/ElementPool.h"
+#include "platform/BlockPool.h"
 #include "platform/display/Figure.h"
 #include "platform/display/TextField.h"
 
@@ -74,7 +74,7 @@ class Layout {
   /// share the entry's texts (name, path, art, captions) and keep keeper, the entry's owner, alive.
   /// Their memory comes from pool when one is given.
   static ElementPtr create(const ElementSpec& spec, const std::shared_ptr<const void>& keeper,
-                           ElementPool* pool = nullptr);
+                           BlockPool* pool = nullptr);
   /// The same for a lone entry, copied first.
   static ElementPtr create(const ElementSpec& spec);
 };

@@ -53,11 +53,14 @@ class Stage::Root final : public Container {
 Stage::Stage(Layout layout, Clock& clock) : Stage(std::make_shared<const Layout>(std::move(layout)), clock) {}
 
 Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock, std::shared_ptr<const ScreenTable> screens,
-             std::shared_ptr<const WatchedNames> names)
+             std::shared_ptr<const WatchedNames> names, BlockPool* pool)
     : layout_(std::move(layout)),
+      keeper_(layout_),
       screens_(screens ? std::move(screens) : std::make_shared<const ScreenTable>(*layout_)),
       names_(std::move(names)),
-      clock_(clock) {
+      clock_(clock),
+      pool_(pool ? pool : BlockPool::make()) {
+  if (pool) pool_->hold();
   auto root = std::make_shared<Root>();
   root->watched = names_;
   root_ = std::move(root);
@@ -125,7 +128,8 @@ void Stage::enterScreen(const std::string& id) {
   const std::vector<std::uint32_t>* held = screens_->entries(id);
   // The next list: a kept element is left empty here, with its place on the display in `from`,
   // and moved there by the root (no count of its holders changes).
-  std::vector<ElementPtr> next;
+  std::vector<ElementPtr> next = std::move(spare_);
+  next.clear();
   std::vector<int> from = std::move(from_);
   std::vector<ElementPtr> fresh = std::move(fresh_);
   from.clear();
@@ -136,7 +140,7 @@ void Stage::enterScreen(const std::string& id) {
       next.emplace_back();
       from.push_back(kept);
     } else {
-      next.push_back(Layout::create(specs[i], layout_, pool_));
+      next.push_back(Layout::create(specs[i], keeper_, pool_));
       from.push_back(-1);
       fresh.push_back(next.back());
     }
@@ -156,7 +160,7 @@ void Stage::enterScreen(const std::string& id) {
     from.insert(from.begin() + static_cast<std::ptrdiff_t>(at), static_cast<int>(k));
   }
   screen_ = id;
-  root_->setChildrenFrom(std::move(next), from);
+  spare_ = root_->setChildrenFrom(std::move(next), from);
   for (const auto& e : fresh) created(*e);
   for (const auto& e : fresh)
     if (e->onDisplay()) startSteps(*e);
@@ -168,7 +172,7 @@ void Stage::enterScreen(const std::string& id) {
 Element* Stage::resolve(const ElementName& name) const {
   if (name.slot < 0) return root_->lookupPath(name.path);
   const auto slot = static_cast<std::size_t>(name.slot);
-  if (slot >= resolved_.size()) resolved_.resize(slot + 1);
+  if (slot >= resolved_.size()) resolved_.resize(std::max(slot + 1, 2 * resolved_.size()));
   Resolved& r = resolved_[slot];
   // A name outside the watched set could be moved by a change the root does not count: walked.
   if (r.use == Resolved::Use::Unknown) r.use = names_ && names_->covers(name) ? Resolved::Use::Kept : Resolved::Use::Walked;

@@ -25,9 +25,10 @@ class Stage {
   Stage(Layout layout, Clock& clock);
   /// A stage on a layout shared with other stages (it is never changed), with the layout's screen
   /// table when its owner made one (else the stage makes its own), and the names whose elements
-  /// lookup() remembers (none: it walks every path).
+  /// lookup() remembers (none: it walks every path), and the pool its elements take their memory
+  /// from (shared with the owner's other stages; none: its own).
   Stage(std::shared_ptr<const Layout> layout, Clock& clock, std::shared_ptr<const ScreenTable> screens = nullptr,
-        std::shared_ptr<const WatchedNames> names = nullptr);
+        std::shared_ptr<const WatchedNames> names = nullptr, BlockPool* pool = nullptr);
   ~Stage();
   Stage(const Stage&) = delete;
   Stage& operator=(const Stage&) = delete;
@@ -66,7 +67,7 @@ class Stage {
     return std::dynamic_pointer_cast<T>(find(path));
   }
   /// Whether the layout names path at all.
-  bool knows(const std::string& path) const { return layout_->find(path) != nullptr; }
+  bool knows(std::string_view path) const { return layout_->find(path) != nullptr; }
 
   /// Deepest element under a stage point that takes the pointer, or null.
   Element* hitTest(double x, double y) const;
@@ -105,6 +106,7 @@ class Stage {
   std::vector<int> bySpec_;
   std::vector<int> from_;
   std::vector<ElementPtr> fresh_;
+  std::vector<ElementPtr> spare_;  ///< the list the root gave back at the last entry
   class Root;
   /// Where each name's slot led, and the root's pathVersion then.
   struct Resolved {
@@ -115,6 +117,7 @@ class Stage {
   };
   mutable std::vector<Resolved> resolved_;
   std::shared_ptr<const Layout> layout_;
+  std::shared_ptr<const void> keeper_;  ///< layout_, as what the elements made from it keep alive
   std::shared_ptr<const ScreenTable> screens_;  ///< the entries each screen holds
   std::shared_ptr<const WatchedNames> names_;   ///< the names lookup() remembers; null: none
   std::vector<std::shared_ptr<Figure>> playing_;
@@ -124,8 +127,8 @@ class Stage {
   std::uint64_t playVersion_ = 0;
   bool figuresValid_ = false;
   Clock& clock_;
-  /// Memory of the elements made from the layout, kept for the next ones (held: see ElementPool).
-  ElementPool* pool_ = ElementPool::make();
+  /// Memory of the elements made from the layout, kept for the next ones (held: see BlockPool).
+  BlockPool* pool_;
   std::shared_ptr<Container> root_;
   std::string screen_;
   std::weak_ptr<Element> downTarget_;
