@@ -8,12 +8,16 @@
 //                                     the end screen, the award screen with a finger dragging its list,
 //                                     the menu opened and closed, more floor frames, then resizes.
 //   frame_bench DATA_ROOT games N     plays N games in one window, one after another, and prints
-//                                     "game K peak_kB rss_kB texture_kB" after each (VmHWM, VmRSS
-//                                     and the pixels the renderer's textures hold).
+//                                     "game K peak rss textures anon file shmem heap_used heap_free
+//                                     mapped" after each, in kB (see `Memory`; textures: the pixels
+//                                     the renderer's textures hold).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <time.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -29,7 +33,7 @@
 #include "platform/display/Stage.h"
 #include "platform/sdl/ArtDiskCache.h"
 #include "platform/sdl/FontChain.h"
-#include "platform/sdl/LargeBlocks.h"
+#include "platform/sdl/Heap.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "shell/TagCloud.h"
@@ -50,16 +54,36 @@ double threadCpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-/// VmHWM and VmRSS of this process in kB.
-std::pair<long, long> memoryKb() {
+/// What the process holds, in kB: its peak (VmHWM) and present (VmRSS) resident size, the
+/// resident part of it in memory of its own and in mapped files (libraries, fonts) and shared
+/// memory (the window's pixels with the X server), and what the C library's heap has handed out,
+/// kept free, and mapped apart for large blocks.
+struct Memory {
+  long peak = -1, rss = -1, anon = -1, file = -1, shmem = -1;
+  long heapUsed = -1, heapFree = -1, mapped = -1;
+};
+
+Memory memoryNow() {
+  Memory m;
   std::ifstream in("/proc/self/status");
   std::string line;
-  long peak = -1, rss = -1;
+  auto field = [&line](const char* name, long& out) {
+    if (line.rfind(name, 0) == 0) out = std::atol(line.c_str() + std::strlen(name));
+  };
   while (std::getline(in, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) peak = std::atol(line.c_str() + 6);
-    if (line.rfind("VmRSS:", 0) == 0) rss = std::atol(line.c_str() + 6);
+    field("VmHWM:", m.peak);
+    field("VmRSS:", m.rss);
+    field("RssAnon:", m.anon);
+    field("RssFile:", m.file);
+    field("RssShmem:", m.shmem);
   }
-  return {peak, rss};
+#if defined(__GLIBC__)
+  const struct mallinfo2 mi = mallinfo2();
+  m.heapUsed = long(mi.uordblks / 1024);
+  m.heapFree = long(mi.fordblks / 1024);
+  m.mapped = long(mi.hblkhd / 1024);
+#endif
+  return m;
 }
 
 /// A game in the window, frame by frame, every frame written to the log.
@@ -267,8 +291,9 @@ int gamesRun(SDL_Window* window, SDL_Renderer* renderer, pq::FontChain& fonts, c
   for (int k = 1; k <= n && s.ok(); ++k) {
     s.playGame(k == 1);
     s.wait(1000);
-    auto [peak, rss] = memoryKb();
-    std::printf("game %d %ld %ld %zu\n", k, peak, rss, s.textureKb());
+    const Memory m = memoryNow();
+    std::printf("game %d %ld %ld %zu %ld %ld %ld %ld %ld %ld\n", k, m.peak, m.rss, s.textureKb(), m.anon, m.file,
+                m.shmem, m.heapUsed, m.heapFree, m.mapped);
     std::fflush(stdout);
     if (k < n) s.tap("restart_btn");
   }

@@ -8,7 +8,7 @@
 #include <SDL_image.h>
 #include <jpeglib.h>
 
-#include "platform/sdl/LargeBlocks.h"
+#include "platform/sdl/Heap.h"
 #include "platform/sdl/PictureDecode.h"
 
 #include <algorithm>

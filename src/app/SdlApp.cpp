@@ -13,7 +13,7 @@
 #include "app/ScriptDriver.h"
 #include "platform/sdl/ArtDiskCache.h"
 #include "platform/sdl/FontChain.h"
-#include "platform/sdl/LargeBlocks.h"
+#include "platform/sdl/Heap.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlRenderer.h"

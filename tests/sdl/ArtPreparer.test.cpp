@@ -132,6 +132,34 @@ TEST_F(ArtPreparerTest, ASecondRunTakesTheDrawingFromTheDiskUntilItChanges) {
   for (SDL_Surface* s : {first.surface, second.surface, third.surface, marked}) SDL_FreeSurface(s);
 }
 
+TEST_F(ArtPreparerTest, ADrawingOfOneColourComesAsThatOnePixelFromTheRasteriserOrTheDisk) {
+  test::TempDir dir;
+  fs::create_directories(dir.path() / "art");
+  const std::string svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+      R"(<rect width="100" height="100" fill="#1f2a44" opacity="0.45"/></svg>)";
+  std::ofstream(dir.path() / "art/dim.svg") << svg;
+  ArtDiskCache disk((dir.path() / "cache").string());
+  const ArtJob dim = job("art/dim.svg", 300, 200, dir.path());
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> whole(rasteriseSvg(dim.file, dim.w, dim.h, fonts), SDL_FreeSurface);
+  ASSERT_TRUE(whole);
+  const Uint32 pixel = static_cast<Uint32*>(whole->pixels)[0];
+  EXPECT_NEAR(double(pixel >> 24), 0.45 * 255, 1) << "translucent";
+  auto onePixel = [&](const PreparedArt& a) {
+    return a.surface && a.surface->w == 1 && a.surface->h == 1 && static_cast<Uint32*>(a.surface->pixels)[0] == pixel &&
+           !a.opaque;
+  };
+  PreparedArt first = ArtPreparer(fonts, &disk, 0).prepare(dim);
+  EXPECT_TRUE(onePixel(first)) << "rasterised";
+  PreparedArt second = ArtPreparer(fonts, &disk, 0).prepare(dim);
+  EXPECT_TRUE(onePixel(second)) << "from the disk";
+  // An entry holding the whole drawing (as an earlier version stored it) comes as one pixel too.
+  disk.store(ArtDiskCache::key(dim.name, svg, dim.w, dim.h, ""), whole.get(), false);
+  PreparedArt third = ArtPreparer(fonts, &disk, 0).prepare(dim);
+  EXPECT_TRUE(onePixel(third)) << "from a whole entry on the disk";
+  for (SDL_Surface* s : {first.surface, second.surface, third.surface}) SDL_FreeSurface(s);
+}
+
 }  // namespace
 }  // namespace pq
 #endif

@@ -12,6 +12,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
@@ -201,7 +203,7 @@ TEST_F(SdlRendererTextures, ManySizesStayWithinTheBudget) {
     int w = 320 + 11 * k, h = 480 + 16 * k;
     drawer->drawSettled(*stage, Viewport::fit(w, h, 320, 480), SDL_Color{0, 0, 0, 255});
     Viewport vp = Viewport::fit(w, h, 320, 480);
-    const std::size_t budget = std::clamp(std::size_t(20.0 * vp.areaW() * vp.areaH() * 4), std::size_t(16) << 20,
+    const std::size_t budget = std::clamp(std::size_t(10.0 * vp.areaW() * vp.areaH() * 4), std::size_t(16) << 20,
                                           std::size_t(96) << 20);
     ASSERT_LE(drawer->textureBytes(), budget) << w << " x " << h;
   }
@@ -275,6 +277,66 @@ TEST_F(SdlRendererMotion, AMotionMovesTheDrawingAndReducedMotionKeepsItAtRest) {
   auto still = draw();
   EXPECT_EQ(still(x, 92), 0x0000ffu);
   EXPECT_EQ(still(x, 115), 0xff0000u);
+}
+
+// A drawing of one colour all over (a dimming layer, a plain ground) is held as one pixel and
+// stretched over its box: the window shows what the whole drawing would show.
+TEST(SdlRendererPlainDrawings, HoldOnePixelAndDrawAsTheWholeDrawingWould) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  fs::create_directories(dir.path() / "assets" / "art");
+  auto write = [&](const char* name, const std::string& body) {
+    std::ofstream(dir.path() / "assets" / "art" / name)
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="320" height="480" viewBox="0 0 320 480">)" << body << "</svg>";
+  };
+  write("ground.svg", R"(<rect width="320" height="480" fill="#2060c0"/>)");
+  write("dim.svg", R"(<rect width="320" height="480" fill="#1f2a44" opacity="0.45"/>)");
+  // The same dim with a dot in its corner: not plain, so held whole.
+  write("dim_dot.svg", R"(<rect width="320" height="480" fill="#1f2a44" opacity="0.45"/><rect width="4" height="4" fill="#ff0000"/>)");
+  SdlPlatform platform(dir.path().string(), std::make_unique<MemoryStoreService>());
+  FontChain fonts;
+  struct Drawn {
+    std::size_t bytes;
+    std::vector<Uint32> at;  // window pixels at the probes, 0xRRGGBB
+  };
+  const std::pair<int, int> probes[] = {{320, 480}, {20, 900}, {630, 30}, {300, 10}};
+  auto drawWith = [&](const char* dim, double alpha) {
+    std::string error;
+    auto layout = Layout::parse(std::string(R"({"design": {"width": 320, "height": 480}, "background": "#000000", "screens": ["s"],
+      "elements": [{"name": "ground", "screens": ["s"], "w": 320, "h": 480, "art": "art/ground.svg"},
+                   {"name": "dim", "screens": ["s"], "w": 320, "h": 480, "art": "art/)") + dim + R"(", "alpha": )" +
+                                    std::to_string(alpha) + "}]}",
+                                &error);
+    EXPECT_TRUE(layout) << error;
+    Stage stage(std::move(*layout), platform.clock());
+    stage.enterScreen("s");
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> window(
+        SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(window.get());
+    Drawn out;
+    {
+      SdlRenderer drawer(renderer, platform, fonts);
+      drawer.draw(stage, Viewport::fit(640, 960, 320, 480), SDL_Color{0, 0, 0, 255});
+      SDL_RenderPresent(renderer);
+      out.bytes = drawer.textureBytes();
+    }
+    SDL_DestroyRenderer(renderer);
+    for (auto [x, y] : probes)
+      out.at.push_back(static_cast<const Uint32*>(window->pixels)[y * window->pitch / 4 + x] & 0xFFFFFF);
+    return out;
+  };
+  for (double alpha : {1.0, 0.5}) {
+    Drawn plain = drawWith("dim.svg", alpha), whole = drawWith("dim_dot.svg", alpha);
+    EXPECT_EQ(plain.bytes, 8u) << "two drawings of one pixel each, not 2 x 640 x 960 x 4 bytes";
+    EXPECT_EQ(whole.bytes, 4u + 640 * 960 * 4) << "the dotted dim is held whole";
+    for (std::size_t i = 0; i < plain.at.size(); ++i) {
+      EXPECT_NE(plain.at[i], 0x2060c0u) << "dimmed, probe " << i;
+      for (int shift : {0, 8, 16}) {  // blending one pixel stretched or a whole texture may round apart
+        int a = int(plain.at[i] >> shift & 0xff), b = int(whole.at[i] >> shift & 0xff);
+        EXPECT_LE(std::abs(a - b), 2) << "alpha " << alpha << ", probe " << i << ", channel at bit " << shift;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -29,6 +29,22 @@ bool fullyOpaque(const SDL_Surface* s) {
   return true;
 }
 
+/// The one pixel of a 32-bit surface whose pixels are all the same, else null (at once, for the
+/// many drawings whose first rows differ).
+SDL_Surface* onePixelOf(const SDL_Surface* s) {
+  if (s->format->BytesPerPixel != 4 || s->w < 1 || s->h < 1 || (s->w == 1 && s->h == 1)) return nullptr;
+  Uint32 first;
+  std::memcpy(&first, s->pixels, 4);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x)
+      if (std::memcmp(row + 4 * x, &first, 4) != 0) return nullptr;
+  }
+  SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, s->format->format);
+  if (one) std::memcpy(one->pixels, &first, 4);
+  return one;
+}
+
 /// Path, size and change time of a font file: a new font version draws labels anew.
 std::string fileStamp(const std::string& file) {
   struct stat st {};
@@ -80,12 +96,21 @@ PreparedArt ArtPreparer::prepare(const ArtJob& job) const {
              std::to_string(job.region.w) + " " + std::to_string(job.region.h);
   const std::uint64_t key = ArtDiskCache::key(job.name, doc, job.w, job.h, extra);
   if (disk_) out.surface = disk_->load(key, &out.opaque);
-  if (out.surface) return out;
-  out.surface = job.part ? rasteriseSvgRegion(doc, job.region, job.w, job.h, fonts_)
-                         : rasteriseSvgDocument(doc, job.w, job.h, fonts_);
-  if (!out.surface) return out;
-  out.opaque = fullyOpaque(out.surface);
-  if (disk_) disk_->store(key, out.surface, out.opaque);
+  const bool fromDisk = out.surface != nullptr;
+  if (!fromDisk) {
+    out.surface = job.part ? rasteriseSvgRegion(doc, job.region, job.w, job.h, fonts_)
+                           : rasteriseSvgDocument(doc, job.w, job.h, fonts_);
+    if (!out.surface) return out;
+  }
+  // (From the disk too: an earlier version kept such drawings whole.)
+  if (SDL_Surface* one = onePixelOf(out.surface)) {
+    SDL_FreeSurface(out.surface);
+    out.surface = one;
+  }
+  if (!fromDisk) {
+    out.opaque = fullyOpaque(out.surface);
+    if (disk_) disk_->store(key, out.surface, out.opaque);
+  }
   return out;
 }
 

@@ -35,7 +35,9 @@ struct ArtJob {
 };
 
 /// The pixels of a job (ARGB8888; null when the drawing could not be read), handed over: the
-/// receiver frees them.
+/// receiver frees them. A drawing whose pixels are all the same (a dimming layer, a plain
+/// ground) comes as that one pixel, to be stretched over its box: a full window of it would hold
+/// megabytes for one colour.
 struct PreparedArt {
   std::string key;
   SDL_Surface* surface = nullptr;

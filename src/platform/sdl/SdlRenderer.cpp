@@ -97,9 +97,10 @@ int oldPixelSize(const std::string& key) { return std::atoi(key.c_str() + 5); }
 namespace {
 
 // Texture bytes kept at most: this many design areas' worth of pixels at the current scale
-// (48 MiB at 640 x 960: the drawings a whole game shows, 29 MiB, and room for what comes next),
-// within bounds for very small and very large windows.
-constexpr double kBudgetAreas = 20;
+// (23 MiB at 640 x 960: what the display holds and, prepared ahead, what the next screens will;
+// with less, entering a screen more often waits for drawings from the disk), within bounds for
+// very small and very large windows.
+constexpr double kBudgetAreas = 10;
 constexpr std::size_t kBudgetMin = 16u << 20, kBudgetMax = 96u << 20;
 // A text not drawn for this many frames lets its texture go (a question's options, old scores).
 constexpr std::uint64_t kTextFrames = 120;
@@ -152,6 +153,12 @@ SdlRenderer::Texture SdlRenderer::make(SDL_Surface* surface, bool smooth, bool o
   t.kind = kind;
   if (!surface) return t;
   t.opaque = opaque;
+  if (surface->w == 1 && surface->h == 1 && surface->format->BytesPerPixel == 4) {
+    t.plain = true;
+    Uint32 px;
+    std::memcpy(&px, surface->pixels, 4);
+    SDL_GetRGBA(px, surface->format, &t.colour.r, &t.colour.g, &t.colour.b, &t.colour.a);
+  }
   t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   t.w = surface->w;
   t.h = surface->h;
@@ -270,6 +277,15 @@ void SdlRenderer::applyClip(const Clip& clip) {
 void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn) {
   if (!t.texture || dst.w <= 0 || dst.h <= 0) return;
   Uint8 a = Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+  if (t.plain && turn.angle == 0) {
+    // A fill: no pixels to read, and blending a colour costs the software renderer less than
+    // stretching one pixel over the box.
+    const Uint8 fill = Uint8((int(t.colour.a) * a + 127) / 255);
+    SDL_SetRenderDrawBlendMode(renderer_, fill == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, t.colour.r, t.colour.g, t.colour.b, fill);
+    SDL_RenderFillRect(renderer_, &dst);
+    return;
+  }
   // Blending is most of a software frame's cost; opaque art at full alpha does not need it.
   SDL_SetTextureBlendMode(t.texture, t.opaque && a == 255 && turn.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(t.texture, a);

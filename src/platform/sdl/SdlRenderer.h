@@ -67,6 +67,8 @@ class SdlRenderer {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     bool opaque = false;  ///< every pixel fully opaque: copied without blending when not faded
+    bool plain = false;   ///< one pixel standing for a drawing of that colour all over: filled
+    SDL_Color colour{0, 0, 0, 0};  ///< that pixel's colour
     Kind kind = Kind::Art;
     std::uint64_t usedAt = 0;
   };

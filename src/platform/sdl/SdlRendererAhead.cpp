@@ -6,6 +6,7 @@
 #include "platform/display/Figure.h"
 #include "platform/display/Layout.h"
 #include "platform/display/Stage.h"
+#include "platform/sdl/Heap.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace pq {
@@ -41,6 +42,9 @@ void SdlRenderer::prepareAhead(Stage& stage) {
   }
   preparedFor_ = id;
   ahead_.clear();
+  // The last screen's small blocks (texts, element trees, the workers' parsing) were freed in
+  // pieces all over the heap: hand their pages back before the new screen's drawings come.
+  giveFreePagesBack();
   // Room is counted against what was drawn lately: older textures make way as the new ones come.
   std::size_t bytes = 0;
   for (const auto& [key, t] : textures_)

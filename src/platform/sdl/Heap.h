@@ -1,5 +1,5 @@
 #pragma once
-/// How the window's process hands out large blocks of memory (pixels, mostly).
+/// How the window's process takes memory from the C library's heap and gives it back.
 
 namespace pq {
 
@@ -13,5 +13,10 @@ namespace pq {
 /// splits into pieces that fit the next sizes less and less: the process then grows game after
 /// game before it settles, by about a tenth. A fixed size keeps every pixel block out of the heap.
 void keepLargeBlocksApart();
+
+/// Gives the pages the heap holds free (small blocks freed on the loop and the art workers) back
+/// to the system. About a quarter of a millisecond: for a moment when much has just changed, such
+/// as a new screen, not for every frame.
+void giveFreePagesBack();
 
 }  // namespace pq
