@@ -63,6 +63,15 @@ nlohmann::json ScriptDriver::elementJson(Stage& stage, const std::string& path) 
   return j;
 }
 
+bool ScriptDriver::knows(std::string_view path) {
+  // The stage's layout never changes: each name is looked up in it once.
+  for (const auto& [name, known] : known_)
+    if (name == path) return known;
+  const bool known = game_.stage().knows(path);
+  if (known_.size() < 64) known_.emplace_back(std::string(path), known);  // a script names a few
+  return known;
+}
+
 bool ScriptDriver::runLine(const std::string& raw, std::ostream& out, std::string* why) {
   // The list's storage is kept from line to line (taken out while in use: a line may run lines).
   auto w = words(raw, std::move(words_));
@@ -98,7 +107,7 @@ bool ScriptDriver::runLine(const std::string& raw, std::ostream& out, std::strin
   if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
     double x = 0, y = 0;
     if (cmd == "tap" && w.size() == 2) {
-      if (!stage.knows(w[1])) return bad("unknown element '" + w[1] + "'");
+      if (!knows(w[1])) return bad("unknown element '" + w[1] + "'");
       ElementPtr e = stage.find(w[1]);
       if (!e || !e->onDisplay()) return bad("element '" + w[1] + "' is not on the display");
       x = e->stageX() + e->width / 2;
@@ -145,7 +154,7 @@ bool ScriptDriver::runLine(const std::string& raw, std::ostream& out, std::strin
   }
   if (cmd == "element") {
     if (w.size() != 2) return bad("element needs a name");
-    if (!stage.knows(w[1])) return bad("unknown element '" + w[1] + "'");
+    if (!knows(w[1])) return bad("unknown element '" + w[1] + "'");
     out << elementJson(stage, std::string(w[1])).dump() << std::endl;
     return true;
   }

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/Game.h"
@@ -39,6 +40,9 @@ class ScriptDriver {
  private:
   Game& game_;
   std::vector<std::string_view> words_;  ///< storage for a line's words
+  /// Whether the layout names path (a few names, asked again and again).
+  bool knows(std::string_view path);
+  std::vector<std::pair<std::string, bool>> known_;
 };
 
 }  // namespace pq
