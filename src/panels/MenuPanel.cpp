@@ -1,5 +1,7 @@
 #include "panels/MenuPanel.h"
 
+#include <iterator>
+
 #include "panels/RankingPanel.h"
 #include "platform/Store.h"
 #include "platform/display/Figure.h"
@@ -76,16 +78,24 @@ void MenuPanel::refresh() {
 
 void MenuPanel::closeUp(bool homeHidden) {
   // The rows below home move up into its place, and the board is the shorter one.
+  static constexpr ElementName kBelow[] = {names::menu_mc_menu_ranking_btn, names::menu_mc_menu_sound_On_btn,
+                                           names::menu_mc_menu_sound_Off_btn, names::menu_mc_menu_voice_On_btn,
+                                           names::menu_mc_menu_voice_Off_btn, names::menu_mc_menu_motion_On_btn,
+                                           names::menu_mc_menu_motion_Off_btn};
   const Layout& layout = myParent->stage().layout();
-  const ElementSpec* first = layout.find(names::menu_mc_backPlay_btn);
-  const ElementSpec* home = layout.find(names::menu_mc_menu_home_btn);
+  if (closeUpLayout_ != &layout) {
+    closeUpLayout_ = &layout;
+    closeUpSpecs_[0] = layout.find(names::menu_mc_backPlay_btn);
+    closeUpSpecs_[1] = layout.find(names::menu_mc_menu_home_btn);
+    for (std::size_t i = 0; i < std::size(kBelow); ++i) closeUpSpecs_[2 + i] = layout.find(kBelow[i]);
+  }
+  const ElementSpec* first = closeUpSpecs_[0];
+  const ElementSpec* home = closeUpSpecs_[1];
   if (!first || !home) return;
   const double step = homeHidden ? home->y - first->y : 0;
-  for (const ElementName& below : {names::menu_mc_menu_ranking_btn, names::menu_mc_menu_sound_On_btn, names::menu_mc_menu_sound_Off_btn,
-                            names::menu_mc_menu_voice_On_btn, names::menu_mc_menu_voice_Off_btn,
-                            names::menu_mc_menu_motion_On_btn, names::menu_mc_menu_motion_Off_btn}) {
-    auto control = part(below);
-    const ElementSpec* spec = layout.find(below);
+  for (std::size_t i = 0; i < std::size(kBelow); ++i) {
+    auto control = part(kBelow[i]);
+    const ElementSpec* spec = closeUpSpecs_[2 + i];
     if (control && spec) control->y = spec->y - step;
   }
   if (auto tall = part(names::menu_mc_menuBoard_mc)) tall->visible = !homeHidden;

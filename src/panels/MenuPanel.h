@@ -11,7 +11,9 @@
 namespace pq {
 
 class Figure;
+class Layout;
 class TagCloud;
+struct ElementSpec;
 
 class MenuPanel : public std::enable_shared_from_this<MenuPanel> {
  public:
@@ -46,6 +48,9 @@ class MenuPanel : public std::enable_shared_from_this<MenuPanel> {
   /// A part of the panel by its path from the stage.
   ElementPtr part(std::string_view path) const;
   std::weak_ptr<Figure> panel_;
+  /// The layout's entries closeUp reads (the stage's layout never changes), found at its first run.
+  const Layout* closeUpLayout_ = nullptr;
+  const ElementSpec* closeUpSpecs_[9] = {};
 };
 
 /// The panel's scripts: take the controller at step 2, opened at 16, closed at 31.

@@ -111,7 +111,7 @@ class ListenerList {
       many.assign(entries_.begin(), entries_.end());
       snapshot = many.data();
     } else {
-      std::copy(entries_.begin(), entries_.end(), few);
+      for (std::size_t i = 0; i < n; ++i) few[i] = entries_[i];  // one or two: no call
     }
     Held held{snapshot, n};
     for (std::size_t i = 0; i < n; ++i) ++snapshot[i]->holds;

@@ -131,7 +131,10 @@ Element* Container::lookupPath(std::string_view path) const {
   // Walks down one name at a time; no part of the path copied, nothing shared.
   const Container* at = this;
   while (true) {
-    auto dot = path.find('.');
+    // The next dot, found here: names are short, and a call would cost more than the search.
+    std::size_t dot = 0;
+    while (dot < path.size() && path[dot] != '.') ++dot;
+    if (dot == path.size()) dot = std::string_view::npos;
     std::string_view head = path.substr(0, dot);
     Element* found = nullptr;
     for (const auto& c : at->children_)

@@ -69,6 +69,10 @@ class Figure : public Container {
   void advance();
   /// Whether advance() would run a script (one waits at the next step).
   bool scriptAhead() const;
+  /// advance() when scriptAhead() is false: the next step, with nothing to run there.
+  void advanceUnscripted() {
+    if (playing_) step_ = step_ >= totalSteps() ? 1 : step_ + 1;
+  }
 
  private:
   void enter(int step);

@@ -187,12 +187,12 @@ Element* Stage::resolve(const ElementName& name) const {
 
 Element* Stage::hitTest(double x, double y) const { return hit(*root_, x, y, 0.0, 0.0); }
 
-void Stage::dispatchBubbling(PointerKind kind, Element* target, double x, double y) {
-  if (!target) return;
+bool Stage::dispatchBubbling(PointerKind kind, Element* target, double x, double y) {
+  if (!target) return false;
   // When nothing on the way listens for this kind, nothing would run.
   bool heard = false;
   for (Element* e = target; e && !heard; e = e->parent()) heard = e->listenerCount(kind) != 0;
-  if (!heard) return;
+  if (!heard) return false;
   // Keep the whole chain alive: a handler may change the screen and drop these elements. The
   // list's storage is kept from press to press, taken out while in use (a handler may press).
   std::vector<ElementPtr> chain = std::move(chain_);
@@ -205,6 +205,7 @@ void Stage::dispatchBubbling(PointerKind kind, Element* target, double x, double
   }
   chain.clear();
   chain_ = std::move(chain);
+  return true;
 }
 
 void Stage::pointerDown(double x, double y) {
@@ -264,14 +265,15 @@ Element* Stage::hover(double x, double y) {
 
 void Stage::pointerUp(double x, double y) {
   Element* t = hover(x, y);
-  dispatchBubbling(PointerKind::Up, t, x, y);
+  const bool ran = dispatchBubbling(PointerKind::Up, t, x, y);
   auto down = downTarget_.lock();
   downTarget_.reset();
   bool wasDown = pointerIsDown_;
   pointerIsDown_ = false;
   if (!wasDown || !t || down.get() != t) return;
   // The target may have been dropped by the up handlers; only a live, hit element is clicked.
-  if (hitTest(x, y) != t) return;
+  // (When none ran, nothing changed since the pointer found it.)
+  if (ran && hitTest(x, y) != t) return;
   if (onButtonPress) {
     for (Element* e = t; e; e = e->parent())
       if (e->kind() == ElementKind::Button) {
@@ -311,7 +313,7 @@ void Stage::stepFigures() {
   bool scripted = false;
   for (Figure* f : playingNow_) scripted = scripted || f->scriptAhead();
   if (!scripted) {
-    for (Figure* f : playingNow_) f->advance();
+    for (Figure* f : playingNow_) f->advanceUnscripted();
     return;
   }
   // The list's storage is kept from frame to frame; taken out while in use, in case a step

@@ -94,7 +94,8 @@ class Stage {
   const Clock& clock() const { return clock_; }
 
  private:
-  void dispatchBubbling(PointerKind kind, Element* target, double x, double y);
+  /// Whether any listener ran.
+  bool dispatchBubbling(PointerKind kind, Element* target, double x, double y);
   /// Moves the pointer to (x, y), telling what it left; the element under it then.
   Element* hover(double x, double y);
   /// lookup() when the name's slot does not hold the answer.
