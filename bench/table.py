@@ -143,17 +143,28 @@ def main():
                 "<= 1.3x floor", lambda v, f: v <= 1.3 * f)
         sampled(f"5. first launch ever ({renderer}, no art cache)", "ms", s["game_cold"])
 
-    games = [line.split() for line in open(f"{work}/games.txt") if line.startswith("game ")]
-    peaks = {int(g[1]): int(g[2]) / 1024 for g in games}
-    textures = {int(g[1]): int(g[4]) / 1024 for g in games if len(g) > 4}
-    n = max(peaks)
-    row(f"6. peak memory after {n} games in one window (floor: after 1)", "MiB", peaks[n], f"<= 1.05x floor",
-        peaks[n] <= 1.05 * peaks[1], floor=peaks[1])
-    if textures:
-        row(f"6. = of which textures after {n} games (after 1 as floor)", "MiB", textures[n], floor=textures[1])
-    v, f = (int(open(f"{work}/{x}").read().split()[-1]) / 1024 for x in ("rss_game.txt", "rss_floor.txt"))
-    row("6. peak memory, a scripted game in the window (floor: minimal SDL2)", "MiB", v, "<= 1.5x floor", v <= 1.5 * f,
-        floor=f)
+    # games-K.txt: "game N peak rss textures anon file shmem heap_used heap_free mapped" (kB) after each game.
+    runs = []
+    for name in sorted(glob.glob(f"{work}/games-*.txt")):
+        games = {int(g[1]): [int(x) / 1024 for x in g[2:]] for g in
+                 (line.split() for line in open(name) if line.startswith("game "))}
+        if games:
+            runs.append(games)
+    n = min(max(g) for g in runs)
+    last, first = [g[n] for g in runs], [g[1] for g in runs]
+    worst = max(l[0] / f[0] for l, f in zip(last, first))
+    sampled(f"6. peak memory after {n} games in one window (floor: after 1)", "MiB", [l[0] for l in last],
+            [f[0] for f in first], "<= 1.05x floor", worst <= 1.05)
+    row(f"6. = the largest ratio of one run's game {n} to its game 1", "x", worst, "<= 1.05", worst <= 1.05)
+    sampled(f"6. = of which textures after {n} games (floor: after 1)", "MiB", [l[2] for l in last],
+            [f[2] for f in first])
+    if all(len(l) >= 9 for l in last):
+        sampled(f"6. = resident in mapped files (libraries, fonts) after {n} games", "MiB", [l[4] for l in last])
+        sampled(f"6. = heap blocks under 128 KiB in use after {n} games", "MiB", [l[6] for l in last])
+        sampled(f"6. = heap kept free after {n} games", "MiB", [l[7] for l in last])
+    v, f = ([int(x) / 1024 for x in open(f"{work}/{x}").read().split()] for x in ("rss_game.txt", "rss_floor.txt"))
+    sampled("6. peak memory, a scripted game in the window (floor: minimal SDL2)", "MiB", v, f, "<= 1.5x floor",
+            lambda vm, fm: vm <= 1.5 * fm)
     row("6. installed size with all pictures", "MiB", installed_kb / 1024, "< 25 MiB", installed_kb / 1024 < 25)
 
     pictures = {}
