@@ -61,6 +61,7 @@ Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock, std::shared_ptr
       clock_(clock),
       pool_(pool ? pool : BlockPool::make()) {
   if (pool) pool_->hold();
+  if (names_) resolved_.resize(names_->slots());  // a slot for each name, made at once
   auto root = std::make_shared<Root>();
   root->watched = names_;
   root_ = std::move(root);

@@ -22,6 +22,8 @@ class WatchedNames {
   bool watches(std::string_view part) const { return parts_.find(part) != parts_.end(); }
   /// Whether name is one of the set, its slot and its path alike.
   bool covers(const ElementName& name) const;
+  /// One more than the largest slot of the set.
+  std::size_t slots() const { return paths_.size(); }
 
  private:
   struct Hash {
