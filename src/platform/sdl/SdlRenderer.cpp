@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Platform.h"
@@ -109,6 +110,13 @@ constexpr double kUploadMs = 3;
 
 std::size_t bytesOf(int w, int h) { return std::size_t(std::max(0, w)) * std::size_t(std::max(0, h)) * 4; }
 
+// How a stand-in is stretched: within a tenth of its own size (a window dragged a few pixels)
+// the nearest pixel looks the same as smoothing and costs the software renderer a fraction of it.
+SDL_ScaleMode standInScale(int fromW, int fromH, int toW, int toH) {
+  auto near = [](int from, int to) { return from > 0 && std::abs(to - from) * 10 <= from; };
+  return near(fromW, toW) && near(fromH, toH) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+}
+
 bool isSvg(const std::string& art) { return art.size() > 4 && art.compare(art.size() - 4, 4, ".svg") == 0; }
 
 double msSince(Uint64 start) {
@@ -120,7 +128,15 @@ std::string sizeKey(const std::string& art, int w, int h) { return art + "@" + s
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlPlatform& platform, FontChain& fonts, const ArtDiskCache* disk)
-    : renderer_(renderer), platform_(platform), fonts_(fonts), art_(fonts, disk) {}
+    : renderer_(renderer), platform_(platform), fonts_(fonts), art_(fonts, disk) {
+  // Opaque drawings are kept in the window's own format when it is XRGB8888: copying one is then a
+  // plain copy, and stretching one (a stand-in after a resize) needs no converted copy first.
+  SDL_RendererInfo info;
+  SDL_Window* window = renderer_ ? SDL_RenderGetWindow(renderer_) : nullptr;
+  if (window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888 && SDL_GetRendererInfo(renderer_, &info) == 0)
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+      if (info.texture_formats[i] == SDL_PIXELFORMAT_RGB888) opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
+}
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [k, t] : textures_)
@@ -159,7 +175,15 @@ SdlRenderer::Texture SdlRenderer::make(SDL_Surface* surface, bool smooth, bool o
     std::memcpy(&px, surface->pixels, 4);
     SDL_GetRGBA(px, surface->format, &t.colour.r, &t.colour.g, &t.colour.b, &t.colour.a);
   }
-  t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (opaque && opaqueFormat_ != SDL_PIXELFORMAT_UNKNOWN && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // XRGB8888 is ARGB8888's layout with the alpha byte unread: the pixels go in as they are.
+    t.texture = SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+    if (t.texture && SDL_UpdateTexture(t.texture, nullptr, surface->pixels, surface->pitch) != 0) {
+      SDL_DestroyTexture(t.texture);
+      t.texture = nullptr;
+    }
+  }
+  if (!t.texture) t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   t.w = surface->w;
   t.h = surface->h;
   SDL_FreeSurface(surface);
@@ -354,7 +378,7 @@ void SdlRenderer::drawPrepared(const std::string& family, const std::string& key
     if (auto last = lastSizeOf_.find(family); last != lastSizeOf_.end())
       if (Texture* old = cached(last->second); old && old->texture) {
         art_.request(job(), true);
-        SDL_SetTextureScaleMode(old->texture, SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(old->texture, standInScale(old->w, old->h, dst.w, dst.h));
         drawTexture(*old, dst, alpha, turn);
         return;
       }
@@ -407,8 +431,8 @@ void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alph
     if (auto last = lastSizeOf_.find(family); last != lastSizeOf_.end())
       if (Texture* old = cached(last->second); old && old->texture && old->w > 0) {
         double k = double(style.pixelSize) / std::max(1, oldPixelSize(last->second));
-        SDL_SetTextureScaleMode(old->texture, SDL_ScaleModeLinear);
         int w = int(std::lround(old->w * k)), h = int(std::lround(old->h * k));
+        SDL_SetTextureScaleMode(old->texture, standInScale(old->w, old->h, w, h));
         int x = f.align == TextAlign::Center ? box.x + (box.w - w) / 2 : f.align == TextAlign::Right ? box.x + box.w - w : box.x;
         int y = f.multiline && h < box.h ? box.y + (box.h - h) / 2 : box.y;
         drawTexture(*old, SDL_Rect{x, y, w, h}, alpha);
@@ -574,7 +598,8 @@ void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars
   rasterBudget_ = 6;
   vp_ = viewport;
   budget_ = std::clamp(std::size_t(kBudgetAreas * double(bytesOf(vp_.areaW(), vp_.areaH()))), kBudgetMin, kBudgetMax);
-  if (vp_.outputW != lastW_ || vp_.outputH != lastH_) {
+  const bool resized = vp_.outputW != lastW_ || vp_.outputH != lastH_;
+  if (resized) {
     // Work queued for the old size is stale; what this frame draws asks again.
     art_.dropQueued();
     ahead_.clear();
@@ -582,7 +607,9 @@ void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars
     lastW_ = vp_.outputW;
     lastH_ = vp_.outputH;
   }
-  uploadFinished(kUploadMs);
+  // A resized frame already pays for the window's new pixels and every stand-in's stretch; the
+  // drawings finished meanwhile (the old size's, better stand-ins) wait for the next frame.
+  uploadFinished(resized ? 0 : kUploadMs);
   prepareAhead(stage);
   topUpAhead();
   currentClip_.reset();

@@ -130,6 +130,7 @@ class SdlRenderer {
   void drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars);
 
   SDL_Renderer* renderer_;
+  Uint32 opaqueFormat_ = SDL_PIXELFORMAT_UNKNOWN;  ///< texture format for opaque drawings; unknown: as SDL picks
   SdlPlatform& platform_;
   FontChain& fonts_;
   ArtPreparer art_;
