@@ -22,12 +22,15 @@
 #include "platform/SqliteStore.h"
 #include "shell/StoreKeys.h"
 #include "support/StoreFiles.h"
+#include "support/StoreHistory.h"
 #include "support/TempDir.h"
 
 namespace pq {
 namespace {
 
 namespace fs = std::filesystem;
+using test::backwards;
+using test::finishGame;
 using Contents = std::map<std::string, double>;
 
 long envNumber(const char* name, long fallback) {
@@ -116,42 +119,11 @@ struct Tab {
   int loads_ = 0;
 };
 
-/// A description of what went backwards from last to now, or empty.
-std::string backwards(const Contents& last, const Contents& now) {
-  std::string why;
-  for (const auto& [key, value] : last) {
-    if (key == keys::kHighscoreCharactor) continue;  // moves with the best, either way
-    const auto it = now.find(key);
-    if (it == now.end() || it->second < value) {
-      why += key + " " + std::to_string(value) + " -> " +
-             (it == now.end() ? std::string("absent") : std::to_string(it->second)) + "; ";
-    }
-  }
-  return why;
-}
-
 void enterCharactor(Store& store) {
   if (!presenceTest(store.read(keys::kTotalScore))) {
     store.write(keys::kTotalScore, 0);
     store.flush();
   }
-}
-
-/// What the end of a game writes, as the screens do: each flush waits for the tab's next save.
-void finishGame(Store& store, int character, int score) {
-  store.write(keys::kPlayed, 1);
-  store.flush();
-  if (!presenceTest(store.read(keys::kHighscore)) || score > *store.read(keys::kHighscore)) {
-    store.write(keys::kHighscore, score);
-    store.write(keys::kHighscoreCharactor, character);
-    store.flush();
-  }
-  if (score >= 1200 && !flagTest(store.read(keys::charaClear(character)))) {
-    store.write(keys::charaClear(character), 1);
-    store.flush();
-  }
-  store.write(keys::kTotalScore, store.read(keys::kTotalScore).value_or(0) + score);
-  store.flush();
 }
 
 TEST(SharedFolderStores, TabLoadedBeforeAnothersGameKeepsThatGame) {

@@ -11,12 +11,14 @@
 #include "platform/SqliteStore.h"
 #include "shell/StoreKeys.h"
 #include "support/StoreFiles.h"
+#include "support/StoreHistory.h"
 #include "support/TempDir.h"
 
 namespace pq {
 namespace {
 
 namespace fs = std::filesystem;
+using test::finishGame;
 using test::entries;
 using test::TempDir;
 
@@ -30,24 +32,6 @@ struct Instance {
 };
 
 Contents durable(const fs::path& dir) { return Instance(dir).open().contents(); }
-
-/// What the screens write for one game of `character` worth `score`, through store.
-void finishGame(Store& store, int character, int score) {
-  store.write(keys::kPlayed, 1);
-  store.flush();
-  const auto best = store.read(keys::kHighscore);
-  if (!presenceTest(best) || score > *best) {
-    store.write(keys::kHighscore, score);
-    store.write(keys::kHighscoreCharactor, character);
-    store.flush();
-  }
-  if (score >= 1200 && !flagTest(store.read(keys::charaClear(character)))) {
-    store.write(keys::charaClear(character), 1);
-    store.flush();
-  }
-  store.write(keys::kTotalScore, store.read(keys::kTotalScore).value_or(0) + score);
-  store.flush();
-}
 
 void enterCharactor(Store& store) {
   if (!presenceTest(store.read(keys::kTotalScore))) {

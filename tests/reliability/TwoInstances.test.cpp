@@ -27,12 +27,14 @@
 #include "shell/StoreKeys.h"
 #include "support/GameFixture.h"
 #include "support/StoreFiles.h"
+#include "support/StoreHistory.h"
 #include "support/TempDir.h"
 
 namespace pq {
 namespace {
 
 namespace fs = std::filesystem;
+using test::backwards;
 
 long envNumber(const char* name, long fallback) {
   const char* text = std::getenv(name);
@@ -108,20 +110,6 @@ class TwoInstances : public test::GameFixture {
 std::map<std::string, double> readNow(const fs::path& dir) {
   SqliteStoreService service(dir, {}, keys::storeRules());
   return service.open(keys::kStoreName).contents();
-}
-
-/// A description of what went backwards from last to now, or empty.
-std::string backwards(const std::map<std::string, double>& last, const std::map<std::string, double>& now) {
-  std::string why;
-  for (const auto& [key, value] : last) {
-    if (key == keys::kHighscoreCharactor) continue;  // moves with the best, either way
-    const auto it = now.find(key);
-    if (it == now.end() || it->second < value) {
-      why += key + " " + std::to_string(value) + " -> " +
-             (it == now.end() ? std::string("absent") : std::to_string(it->second)) + "; ";
-    }
-  }
-  return why;
 }
 
 TEST_F(TwoInstances, PlayingAtOnceOnOneFolderLosesNothing) {
