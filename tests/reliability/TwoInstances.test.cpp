@@ -219,11 +219,16 @@ TEST_F(TwoInstances, PlayingAtOnceOnOneFolderLosesNothing) {
     const auto stored = readNow(tmp.path());
     EXPECT_EQ(stored.at("totalScore"), total) << "the total must be the sum of every finished game";
     EXPECT_EQ(stored.at("highscore"), best);
+    // A game that only equals the best does not take it: the character goes with the first to
+    // reach it, so the old holder keeps it unless some game went higher.
     std::set<int> bestCharacters;
-    for (const Report& game : finished) {
-      if (game.score == best) bestCharacters.insert(game.character);
+    if (best == progressBefore().at("highscore")) {
+      bestCharacters.insert(static_cast<int>(progressBefore().at("highscoreCharactor")));
+    } else {
+      for (const Report& game : finished) {
+        if (game.score == best) bestCharacters.insert(game.character);
+      }
     }
-    if (bestCharacters.empty()) bestCharacters.insert(2);
     EXPECT_TRUE(bestCharacters.count(static_cast<int>(stored.at("highscoreCharactor"))));
     for (int n = 1; n <= 4; ++n) {
       const auto it = stored.find(keys::charaClear(n));
