@@ -340,12 +340,14 @@ float coverage(const Box& b, float px, float py) {
   return std::clamp(edge + 0.5f, 0.0f, 1.0f);
 }
 
-/// Paints a rounded box.
-void paint(Image& dst, const Box& b, Rgb colour, float alpha) {
+/// Paints over the pixels round bounds with colour, each by the share of it cover(px, py) gives
+/// (0 to 1, taken at the pixel's centre) times alpha.
+template <class Cover>
+void paintOver(Image& dst, const Box& bounds, Rgb colour, float alpha, Cover cover) {
+  const Box& b = bounds;
   for (int y = std::max(0, static_cast<int>(b.top) - 1); y <= std::min(dst.h - 1, static_cast<int>(b.bottom) + 1); ++y) {
     for (int x = std::max(0, static_cast<int>(b.left) - 1); x <= std::min(dst.w - 1, static_cast<int>(b.right) + 1); ++x) {
-      const float px = x + 0.5f, py = y + 0.5f;
-      const float a = coverage(b, px, py) * alpha;
+      const float a = cover(x + 0.5f, y + 0.5f) * alpha;
       if (a <= 0) continue;
       float* d = dst.at(x, y);
       d[0] = colour.r * a + d[0] * (1 - a);
@@ -354,6 +356,11 @@ void paint(Image& dst, const Box& b, Rgb colour, float alpha) {
       d[3] = a + d[3] * (1 - a);
     }
   }
+}
+
+/// Paints a rounded box.
+void paint(Image& dst, const Box& b, Rgb colour, float alpha) {
+  paintOver(dst, b, colour, alpha, [&](float px, float py) { return coverage(b, px, py); });
 }
 
 /// Signed distance (negative inside) from (px, py) to a rounded box.
@@ -381,18 +388,8 @@ struct NotchedCard {
 
 /// Paints the notched card, anti-aliased over one pixel.
 void paintCard(Image& dst, const NotchedCard& shape, Rgb colour, float alpha) {
-  const Box& b = shape.card;
-  for (int y = std::max(0, static_cast<int>(b.top) - 1); y <= std::min(dst.h - 1, static_cast<int>(b.bottom) + 1); ++y) {
-    for (int x = std::max(0, static_cast<int>(b.left) - 1); x <= std::min(dst.w - 1, static_cast<int>(b.right) + 1); ++x) {
-      const float a = std::clamp(0.5f - shape.distance(x + 0.5f, y + 0.5f), 0.0f, 1.0f) * alpha;
-      if (a <= 0) continue;
-      float* d = dst.at(x, y);
-      d[0] = colour.r * a + d[0] * (1 - a);
-      d[1] = colour.g * a + d[1] * (1 - a);
-      d[2] = colour.b * a + d[2] * (1 - a);
-      d[3] = a + d[3] * (1 - a);
-    }
-  }
+  paintOver(dst, shape.card, colour, alpha,
+            [&](float px, float py) { return std::clamp(0.5f - shape.distance(px, py), 0.0f, 1.0f); });
 }
 
 Rgb mix(Rgb a, Rgb b, float t) {
