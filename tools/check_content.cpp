@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "content/Lookalike.h"
-#include "platform/display/Utf16.h"
+#include "engine/Utf16.h"
 #include "quiz/QA_Tavimo.h"
 #include "quiz/QA_food.h"
 #include "quiz/QA_life.h"

@@ -29,14 +29,14 @@
 #include <string>
 
 #include "app/Game.h"
-#include "platform/Store.h"
-#include "platform/display/Stage.h"
+#include "engine/Stage.h"
 #include "platform/sdl/ArtDiskCache.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/sdl/Heap.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "shell/TagCloud.h"
+#include "store/Store.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #pragma once
 /// BasicPlatform: what the headless and the SDL backends share: the clock, the stores, the
-/// offline advertising extension, seedable randomness, the state the game sets (readable by the
-/// script driver and tests), and the delivery of device events. A backend adds pictures and,
-/// in a window, sound and keep-awake.
+/// offline advertising extension, seedable randomness, what the game asked of the device (volume,
+/// keep-awake, exit, the last sound and prompt: the script driver's `state` reports these on either
+/// backend), and the delivery of device events. A backend adds pictures and, in a window, sound and
+/// keep-awake.
 
 #include <cstdint>
 #include <optional>
@@ -13,22 +14,6 @@
 #include "platform/Platform.h"
 
 namespace pq {
-
-/// Ours serves no network ads; it records what it was asked.
-class OfflineAdExtension final : public AdExtension {
- public:
-  struct Call {
-    std::string what;
-    std::string text;
-    int number = 0;
-  };
-  std::string start(const std::string& publisherId, int adTime) override;
-  bool showBanner(int alignment) override;
-  std::vector<Call> calls;
-};
-
-/// Processor architecture as the device reports it: "ARM" on ARM processors, else the machine name.
-std::string deviceArchitecture();
 
 class BasicPlatform : public Platform {
  public:

@@ -6,9 +6,10 @@
 
 #include <memory>
 
+#include "platform/DeviceArchitecture.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/Store.h"
+#include "store/Store.h"
 
 namespace pq {
 namespace {

@@ -2,7 +2,7 @@
 #include <numeric>
 #include <set>
 
-#include "platform/display/Bitmap.h"
+#include "engine/Bitmap.h"
 #include "quiz/ExcludedIndices.h"
 #include "support/GameFixture.h"
 #include "support/QuizSupport.h"

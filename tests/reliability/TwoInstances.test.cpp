@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/SqliteStore.h"
 #include "shell/StoreKeys.h"
+#include "store/SqliteStore.h"
 #include "support/GameFixture.h"
 #include "support/StoreFiles.h"
 #include "support/StoreHistory.h"

@@ -15,11 +15,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/display/Bitmap.h"
-#include "platform/display/Stage.h"
-#include "platform/display/TextField.h"
-#include "platform/sdl/SdlPlatform.h"
+#include "engine/Bitmap.h"
+#include "engine/Stage.h"
+#include "engine/TextField.h"
 #include "platform/sdl/FontChain.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "support/TempDir.h"
 
 namespace pq {

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/SqliteStore.h"
 #include "shell/QuestionBank.h"
-#include "support/StoreFiles.h"
+#include "store/SqliteStore.h"
 #include "support/RecordingStore.h"
+#include "support/StoreFiles.h"
 
 namespace pq::test {
 

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/Bitmap.h"
+#include "engine/Button.h"
+#include "engine/Figure.h"
+#include "engine/Stage.h"
+#include "engine/TextField.h"
 #include "platform/Platform.h"
-#include "platform/display/Bitmap.h"
-#include "platform/display/Button.h"
-#include "platform/display/Figure.h"
-#include "platform/display/Stage.h"
-#include "platform/display/TextField.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/sdl/PictureDecode.h"
 #include "platform/sdl/SdlPlatform.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/display/Figure.h"
-#include "platform/display/Layout.h"
-#include "platform/display/Stage.h"
+#include "engine/Figure.h"
+#include "engine/Layout.h"
+#include "engine/Stage.h"
 #include "platform/sdl/Heap.h"
 #include "platform/sdl/SdlRenderer.h"
 
