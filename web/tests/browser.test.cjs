@@ -499,7 +499,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
       return !!(r && r.active);
     }, { timeout: 20000 });
     // The played bank's pictures and prompts come down in the background after installation.
-    const want = JSON.parse(fs.readFileSync(path.join(site, 'offline-media.json'))).length;
+    const want = JSON.parse(fs.readFileSync(path.join(site, 'offline-media.json'))).files;
     await page.waitForFunction(async (n) => {
       for (const name of await caches.keys())
         if (name.startsWith('picquiz-media-') && (await (await caches.open(name)).keys()).length >= n) return true;
