@@ -37,9 +37,20 @@ void BasicPlatform::startReveal(Element& target, int durationMs, int startPoint)
   target.reveal = Reveal{clock_.now(), durationMs, startPoint};
 }
 
-double BasicPlatform::random() {
-  // 53 random bits scaled into [0, 1): never 1, unlike some generate_canonical implementations.
-  return static_cast<double>(rng_() >> 11) * 0x1.0p-53;
+namespace {
+
+// 53 random bits scaled into [0, 1): never 1, unlike some generate_canonical implementations.
+double unit(std::uint64_t bits) { return static_cast<double>(bits >> 11) * 0x1.0p-53; }
+
+}  // namespace
+
+double BasicPlatform::random() { return unit(rng_()); }
+
+std::optional<double> BasicPlatform::randomAhead(std::size_t skip) const {
+  if (!lookAhead_) return std::nullopt;
+  std::mt19937_64 copy = rng_;  // the stream itself is left as it is
+  copy.discard(skip);
+  return unit(copy());
 }
 
 bool BasicPlatform::deliverKey(Key key) {

@@ -28,11 +28,13 @@ class BasicPlatform : public Platform {
   AdExtension& ads() override { return *ads_; }
   void startReveal(Element& target, int durationMs, int startPoint) override;
   double random() override;
+  std::optional<double> randomAhead(std::size_t skip) const override;
   void setVolume(double v) override { volume_ = v; }
   void playSound(const std::string& name) override { lastSound_ = name; }
   void playPrompts(const std::vector<std::string>& texts) override;
   void stopPrompt() override { ++promptStops_; }
   void preparePrompts(const std::vector<std::string>&) override {}
+  void prepareAhead(const std::string&, const std::vector<std::string>&) override {}
   void setKeepAwake(bool on) override { keepAwake_ = on; }
   void exit() override { exited_ = true; }
   const std::string& architecture() const override;
@@ -50,6 +52,8 @@ class BasicPlatform : public Platform {
   /// Full path of an installed file; empty when the relative path would leave the data folder.
   std::string resolve(const std::string& relativePath) const;
   void seed(std::uint64_t s) { rng_.seed(s); }
+  /// Whether randomAhead answers (off by default: only a backend that fetches ahead needs it).
+  void setLookAhead(bool on) { lookAhead_ = on; }
   void setArchitecture(std::string arch) { architecture_ = std::move(arch); }
   /// What the device says of less movement (no device setting here: false).
   void setPrefersReducedMotion(bool on) { prefersReducedMotion_ = on; }
@@ -76,6 +80,7 @@ class BasicPlatform : public Platform {
   std::unique_ptr<AdExtension> ads_;
   Clock clock_;
   std::mt19937_64 rng_{0x5eed};
+  bool lookAhead_ = false;
   double volume_ = 1;
   bool keepAwake_ = false;
   bool exited_ = false;

@@ -4,7 +4,9 @@
 /// extension. A pure interface, as small as the game needs; backends build on BasicPlatform.
 
 #include <functional>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,9 @@ class Platform {
   virtual void startReveal(Element& target, int durationMs, int startPoint) = 0;
   /// Uniform random number in [0, 1).
   virtual double random() = 0;
+  /// The number random() will return after skip more calls, read without drawing it: the stream
+  /// goes on as if it had never been read. Nothing when the platform cannot look ahead.
+  virtual std::optional<double> randomAhead(std::size_t skip) const = 0;
   /// Global sound volume, 0 or 1.
   virtual void setVolume(double v) = 0;
   virtual void playSound(const std::string& name) = 0;
@@ -67,6 +72,10 @@ class Platform {
   /// The texts that may be spoken soon (a question's caption and options, when it is drawn): a
   /// backend may fetch or decode their prompts ahead. Changes nothing the game can see.
   virtual void preparePrompts(const std::vector<std::string>& texts) = 0;
+  /// A question that comes after the one on screen: its picture (a path relative to the installed
+  /// files) and the texts it may speak. A backend may fetch them while this question runs, after
+  /// what this question needs. Changes nothing the game can see.
+  virtual void prepareAhead(const std::string& picture, const std::vector<std::string>& texts) = 0;
   virtual void setKeepAwake(bool on) = 0;
   /// Ends the application.
   virtual void exit() = 0;

@@ -116,6 +116,38 @@ void GameScreen::getJSON() {
   tc.countOn = true;
   tc.setVisible(names::loading_mc, false);
   if (!tc.firstGame) showAnsOption();
+  // After everything this question asks for: what it needs comes first.
+  prepareNextQuestion();
+}
+
+std::optional<int> GameScreen::nextDraw() const {
+  const TagCloud& tc = tc_;
+  const int total = tc.qa ? tc.qa->getTotalNum() : 0;
+  auto drawable = [&tc](int i) { return !tc.selectedQu.count(i) && !isExcluded(tc.category, i); };
+  bool any = false;
+  for (int i = 0; i < total && !any; ++i) any = drawable(i);
+  if (!any) return std::nullopt;
+  // getJSON's own loop, on the numbers it will be given: randRangeInt(0, total - 1) until drawable.
+  const double span = static_cast<double>(total);
+  for (std::size_t skip = 0; skip < 4096; ++skip) {
+    std::optional<double> r = tc_.platform().randomAhead(skip);
+    if (!r) return std::nullopt;
+    const int i = static_cast<int>(std::floor(*r * span));
+    if (drawable(i)) return i;
+  }
+  return std::nullopt;
+}
+
+void GameScreen::prepareNextQuestion() {
+  TagCloud& tc = tc_;
+  if (tc.questionNo >= tc.questionNum) return;  // the game's last question: the end screen comes next
+  std::optional<int> next = nextDraw();
+  if (!next || !tc.qa) return;
+  auto shared = LastRecord().decode(tc.qa->getQuestion(*next), shared_.get());
+  std::vector<std::string> spoken{std::string(questionCaption(tc.category, *next))};
+  for (std::size_t i = 0; i < 4; ++i) spoken.push_back(recordOption(*shared, i).value_or(""));
+  const std::string pic = recordText(*shared, "pic").value_or("");
+  tc.platform().prepareAhead(pic.empty() ? std::string() : tc.folder + pic, spoken);
 }
 
 void GameScreen::funDo(const std::shared_ptr<Bitmap>& picture, const ImageLoader* from) {

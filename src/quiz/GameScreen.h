@@ -27,8 +27,13 @@ class GameScreen final : public Screen {
 
   /// Uniform whole number from minNum to maxNum.
   int randRangeInt(int minNum, int maxNum);
-  /// Draws the next question, starts its picture load, shows its options unless in the tutorial.
+  /// Draws the next question, starts its picture load, shows its options unless in the tutorial;
+  /// tells the platform what the question after it will be (prepareAhead) when it can know.
   void getJSON();
+  /// The record index the next getJSON will draw, read off the random stream without drawing it
+  /// (nothing changes: that draw comes out the same); nothing when the platform cannot look
+  /// ahead or nothing is left to draw.
+  std::optional<int> nextDraw() const;
   /// Load completion: places the current question's picture and starts its reveal.
   void funDo(const std::shared_ptr<Bitmap>& picture, const ImageLoader* from);
   /// Fills the four options and starts the countdown.
@@ -61,6 +66,9 @@ class GameScreen final : public Screen {
 
  private:
   TagCloud& tc_;
+  /// Hands the platform the picture and texts of the question after this one, when there is one.
+  void prepareNextQuestion();
+
   std::unique_ptr<LastRecord> record_;  ///< the current question's record, decoded once
   std::shared_ptr<DecodedRecords> shared_;
   bool optionsShown_ = false;            ///< showAnsOption ran for the current question

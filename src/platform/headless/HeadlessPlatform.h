@@ -15,6 +15,15 @@ class HeadlessPlatform final : public BasicPlatform {
   int loadDelayMs = 50;
   /// Every picture path asked for, in order.
   std::vector<std::string> loadsStarted;
+  /// What the game said would come after the question on screen (prepareAhead), in order.
+  struct Ahead {
+    std::string picture;
+    std::vector<std::string> texts;
+  };
+  std::vector<Ahead> aheadAsked;
+  void prepareAhead(const std::string& picture, const std::vector<std::string>& texts) override {
+    aheadAsked.push_back({picture, texts});
+  }
   /// Where the pictures' sizes are read, when their owner shares one among its games; else
   /// each picture's header is read at its load.
   ImageInfoCache* pictureSizes = nullptr;
