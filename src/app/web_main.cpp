@@ -24,12 +24,14 @@
 #include "engine/Stage.h"
 #include "engine/TextField.h"
 #include "platform/sdl/FontChain.h"
+#include "platform/web/WebMediaLog.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebPaths.h"
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebStoreService.h"
 #include "quiz/Banks.h"
 #include "shell/StoreKeys.h"
+#include "shell/TagCloud.h"
 
 namespace {
 
@@ -52,7 +54,27 @@ struct PageGame {
   pq::WebPage page;
   FrameLog frames;
   bool firstFrame = true;
+  int noted = 0;                  ///< the question last noted in the media log
+  const void* notedPicture = nullptr;  ///< the picture container last noted on the display
 };
+
+/// Notes in the page's media log when a question comes and when its picture is on the display, at
+/// the frame that shows them (their measure: from the one to the other).
+void noteQuestion(PageGame& g) {
+  pq::TagCloud& tc = g.window->game().controller();
+  if (tc.screen() != "game") {
+    g.noted = 0;
+    return;
+  }
+  if (tc.questionNo != g.noted) {
+    g.noted = tc.questionNo;
+    pq::mediaNote("question", tc.category, tc.questionNo);
+  }
+  if (tc.holder && tc.holder.get() != g.notedPicture && tc.holder->onDisplay() && !tc.holder->children().empty()) {
+    g.notedPicture = tc.holder.get();
+    pq::mediaNote("shown", tc.category, tc.questionNo);
+  }
+}
 
 void frame(void* arg) {
   auto* g = static_cast<PageGame*>(arg);
@@ -63,14 +85,19 @@ void frame(void* arg) {
   double at = emscripten_get_now();
   g->window->turn();
   g->frames.add(at, emscripten_get_now() - at);
+  noteQuestion(*g);
   if (g->firstFrame) {
     g->firstFrame = false;
     pq::WebPage::firstFrameShown();
+    // Everything else the game may want from the site comes after its first frame.
+    g->platform->fetchSounds();
   }
 }
 
 // The page's tests reach the game through these exported functions.
-EM_JS(void, picquiz_page_hooks, (PageGame* g), {
+EM_JS(void, picquiz_page_hooks, (PageGame* g, int designW, int designH), {
+  // The game's design area, shown whole at the top: the page places its offline strip beside it.
+  Module.picquizDesign = { w: designW, h: designH };
   Module.picquiz = {
     query: function (line) { return Module.picquizCall("_picquiz_query", g, line); },
     locate: function (path) { return Module.picquizCall("_picquiz_locate", g, path); },
@@ -212,7 +239,8 @@ int main() {
   g->page.onVisibility = [g](bool visible) { g->window->setActive(visible); };
   g->page.onBack = [g] { return g->window->game().platform().deliverKey(pq::Key::Back); };
   g->page.listen();
-  picquiz_page_hooks(g);
+  const pq::Layout& layout = g->window->game().stage().layout();
+  picquiz_page_hooks(g, int(layout.width), int(layout.height));
   emscripten_set_main_loop_arg(frame, g, 0, 0);
   return 0;
 }

@@ -1,356 +1,30 @@
 // The web game in Debian's chromium, headless, driven through puppeteer-core by touch as a phone
-// would: first download, the canvas at the device's pixels, every character in the packed fonts,
+// would: the canvas at the device's pixels, every character in the packed fonts,
 // a whole game from splash to end at 360x800 and 412x915 with a screenshot of each screen, each
 // question's spoken prompts fetched when it is drawn and heard by the mixer, the countdown paused
 // while the page is hidden (emulated ARM phone), the back gesture, progress kept across reloads
 // and a killed tab, play with the server gone (service worker), the device's reduced motion, and
 // two tabs playing at once losing nothing of each other's progress.
 //
+// The page's speed, sizes and network behaviour are web/tests/speed.test.cjs's.
+//
 // usage: node web/tests/browser.test.cjs SITE_DIR SCREENSHOT_DIR
 'use strict';
 const assert = require('node:assert/strict');
 const { test, after } = require('node:test');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const { spawn } = require('node:child_process');
-const puppeteer = require('puppeteer-core');
+const pages = require('./phone-pages.cjs');
+const {
+  startServer, stopServer, url, launch, phoneTab, tabOfItsOwn, open, state, element, waitFor, shown, ready, until,
+  tapWhenShown, screenshot, playGame, rightAnswer, saved, sleep,
+} = pages;
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const shots = path.resolve(process.argv[3] || 'build-web/browser-test');
-const FIRST_DOWNLOAD_LIMIT = 2.5 * 1024 * 1024;
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+pages.useSite(site);
 
-// --- The site's server, on a fixed port once chosen: the origin keeps the service worker and
-// IndexedDB, and the offline test stops it and later starts it again.
-let server = null;
-let port = 0;
-async function startServer() {
-  server = spawn(process.execPath, [path.join(__dirname, '..', 'serve.js'), site, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const line = await new Promise((resolve, reject) => {
-    let text = '';
-    server.stdout.on('data', (d) => {
-      text += d;
-      if (text.includes('\n')) resolve(text);
-    });
-    server.on('exit', (code) => reject(new Error('server exited ' + code)));
-  });
-  port = Number(/:(\d+)\//.exec(line)[1]);
-}
-function stopServer() {
-  if (!server) return Promise.resolve();
-  const s = server;
-  server = null;
-  return new Promise((resolve) => {
-    s.on('exit', resolve);
-    s.kill('SIGTERM');
-  });
-}
-const url = (p = '') => `http://127.0.0.1:${port}/${p}`;
-
-// --- The site's spoken prompts: file by text, as the prompt maker listed them (the tutorial's two
-// steps first, then the banks' texts).
-const promptFile = new Map();
-for (const line of fs.readFileSync(path.join(site, 'prompts', 'prompts.tsv'), 'utf8').split('\n')) {
-  if (!line || line.startsWith('#')) continue;
-  const [file, text] = line.split('\t');
-  promptFile.set(text, file);
-}
-const tutorialWords = [...promptFile.keys()].slice(0, 2);
-
-// --- Chromium: Debian's, headless; no sandbox only when running as root, where it cannot start.
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'picquiz-chromium-'));
-let browser = null;
-async function launch() {
-  const args = ['--disable-background-networking', '--disable-component-update', '--disable-default-apps',
-    '--disable-sync', '--disable-extensions', '--no-first-run', '--no-default-browser-check',
-    '--metrics-recording-only', '--mute-audio', '--disable-features=Translate,MediaRouter',
-    '--disable-renderer-backgrounding', '--disable-background-timer-throttling',
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: process.env.PICQUIZ_CHROMIUM || '/usr/bin/chromium',
-    headless: true, userDataDir: profile, args });
-}
-
-const PHONE_UA = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36';
-const PHONE_UA_DATA = { platform: 'Android', platformVersion: '14', architecture: 'arm', model: 'Pixel 8', mobile: true,
-  bitness: '64', brands: [{ brand: 'Chromium', version: '126' }] };
-
-/// A tab emulating a touch phone of w x h CSS pixels (an ARM phone unless desktop), in the browser's
-/// own profile or in another context (a profile of its own: no store, no service worker yet). It
-/// keeps the prompt files it asked the site for, in order, in page.promptsFetched.
-async function phoneTab(w, h, { desktop = false, context = browser } = {}) {
-  const page = await context.newPage();
-  page.promptsFetched = [];
-  page.on('request', (r) => {
-    const p = new URL(r.url()).pathname;
-    if (p.startsWith('/prompts/')) page.promptsFetched.push(p.slice(1));
-  });
-  page.on('pageerror', (e) => console.log(`# page error: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error') console.log(`# console: ${m.text()}`); });
-  if (!desktop) await page.setUserAgent(PHONE_UA, PHONE_UA_DATA);
-  await page.setViewport({ width: w, height: h, deviceScaleFactor: desktop ? 1 : 2, isMobile: !desktop, hasTouch: !desktop });
-  page.cdp = await page.createCDPSession();
-  return page;
-}
-
-/// A phone tab in a browser window of its own, so that it is shown (and plays) beside the others.
-/// A deaf tab never hears of the other tabs' saves, as a page the browser froze meanwhile.
-async function tabOfItsOwn(w, h, { deaf = false } = {}) {
-  const name = `about:blank#tab-${Math.random().toString(36).slice(2)}`;
-  const session = await browser.target().createCDPSession();
-  await session.send('Target.createTarget', { url: name, newWindow: true });
-  const page = await (await browser.waitForTarget((t) => t.url() === name)).page();
-  await session.detach();
-  page.on('pageerror', (e) => console.log(`# page error: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error') console.log(`# console: ${m.text()}`); });
-  await page.setUserAgent(PHONE_UA, PHONE_UA_DATA);
-  await page.setViewport({ width: w, height: h, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  if (deaf) {
-    await page.evaluateOnNewDocument(() => {
-      const Channel = window.BroadcastChannel;
-      window.BroadcastChannel = class extends Channel {
-        set onmessage(f) {}
-        get onmessage() { return null; }
-      };
-    });
-  }
-  page.cdp = await page.createCDPSession();
-  return page;
-}
-
-async function open(page, address = url()) {
-  await page.goto(address);
-  await page.waitForFunction(() => window.picquizBoot && window.picquizBoot.firstFrameMs, { timeout: 30000 });
-}
-
-const state = async (page) => JSON.parse(await page.evaluate(() => Module.picquiz.query('state')));
-async function element(page, name) {
-  const line = await page.evaluate((n) => Module.picquiz.query('element ' + n), name);
-  return line ? JSON.parse(line) : null;
-}
-async function waitFor(page, what, check, timeoutMs = 20000) {
-  const until = Date.now() + timeoutMs;
-  for (;;) {
-    const s = await state(page);
-    if (check(s)) return s;
-    if (Date.now() > until) throw new Error(`waited ${timeoutMs} ms for ${what}; screen ${s.screen}`);
-    await sleep(50);
-  }
-}
-async function shown(page, name) {
-  const e = await element(page, name);
-  return !!(e && e.onDisplay && e.shown && e.enabled !== false);
-}
-/// Whether an element takes a finger now: shown, nothing over it, and wired (a panel wires its
-/// buttons at a step of its own, so a press in its first frames is lost, however long the page
-/// took to get there).
-async function ready(page, name) {
-  return (await shown(page, name)) && page.evaluate((n) => Module.picquiz.takesPress(n), name);
-}
-/// Waits until check() holds (an async function of nothing), polling the page.
-async function until(what, check, timeoutMs = 20000) {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    const v = await check();
-    if (v) return v;
-    if (Date.now() > deadline) throw new Error(`waited ${timeoutMs} ms for ${what}`);
-    await sleep(50);
-  }
-}
-
-/// A finger's tap at the centre of an element, as a phone's touch screen sends it.
-async function tap(page, name) {
-  const at = await page.evaluate((n) => Module.picquiz.locate(n), name);
-  assert.ok(at, `${name} is on the display`);
-  const [x, y] = at.split(' ').map(Number);
-  const point = [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
-  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
-  await sleep(40);
-  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
-async function tapWhenShown(page, name, timeoutMs = 20000) {
-  await until(`${name} to take a finger`, () => ready(page, name), timeoutMs);
-  await tap(page, name);
-}
-
-async function screenshot(page, dir, name) {
-  fs.mkdirSync(dir, { recursive: true });
-  await page.screenshot({ path: path.join(dir, name + '.png') });
-}
-
-/// The question just drawn, heard: its caption's and options' prompts were fetched when it was
-/// drawn (each a file of the site's; no prompt of a text the game has not drawn yet is ever
-/// fetched), and once its options show the question reaches the mixer; on question 3 a tap on the
-/// second option's speaker says that option.
-async function checkSpoken(page, q, drawn, before) {
-  const asked = await waitFor(page, `question ${q} asked aloud`, (x) => x.promptsAsked > before.promptsAsked);
-  const texts = [asked.lastPrompt[0]];
-  for (let n = 1; n <= 4; n++) texts.push((await element(page, `ans${n}_text`)).text);
-  for (const t of texts) {
-    assert.ok(promptFile.has(t), `the site has a prompt for "${t}"`);
-    drawn.add(promptFile.get(t));
-  }
-  const fetched = new Set(page.promptsFetched);
-  for (const t of texts) assert.ok(fetched.has(promptFile.get(t)), `question ${q}: "${t}" fetched once drawn`);
-  for (const f of fetched) assert.ok(drawn.has(f), `${f} fetched before its question was drawn`);
-  const said = asked.lastPrompt.join(' / ');
-  await waitFor(page, `question ${q} heard`, (x) => x.audio.prompts > before.audio.prompts && x.audio.lastPrompt === said);
-  if (q === 3) {
-    const heard = (await state(page)).audio.prompts;
-    await tapWhenShown(page, 'ans2_say_btn');
-    await waitFor(page, 'the second option heard', (x) => x.audio.prompts > heard && x.audio.lastPrompt === texts[2]);
-    assert.equal((await state(page)).screen, 'game', 'a speaker answers nothing');
-  }
-}
-
-/// Plays one whole game by touch from the screen it is on (splash, start or end) to the end
-/// screen, taking a screenshot of every screen the first time it shows; with voice, checks every
-/// question's prompts (checkSpoken). Options besides: the character (from the start screen),
-/// which button answers question q (a different one each question), what to do after each
-/// answer's result, and what to wait for before the last answer.
-async function playGame(page, dir, { voice = false, character = 2, answer = (q) => `ans${((q - 1) % 4) + 1}_btn`,
-                                     afterAnswer = async () => {}, beforeLast = async () => {} } = {}) {
-  const seen = new Set();
-  // Prompt files of the texts drawn so far: the tutorial's words, said before any option.
-  const drawn = new Set(tutorialWords.map((t) => promptFile.get(t)));
-  const snap = async (name) => {
-    // Whatever the screen shows, every character of it has a glyph in the packed fonts.
-    assert.equal(await page.evaluate(() => Module.picquiz.missingCharacters()), '', `a character without a glyph on ${name}`);
-    if (!dir || seen.has(name)) return;
-    seen.add(name);
-    await screenshot(page, dir, name);
-  };
-  let s = await state(page);
-  const hatsBefore = s.store;
-  // What was asked and heard before the tap that draws the next question.
-  let before = null;
-  if (s.screen === null) {
-    await snap('splash');
-    s = await waitFor(page, 'the start screen', (x) => x.screen === 'start');
-  }
-  if (s.screen === 'start') {
-    await sleep(300);
-    await snap('start');
-    await tapWhenShown(page, 'play_btn');
-    await waitFor(page, 'character selection', (x) => x.screen === 'charactor');
-    await sleep(300);
-    await snap('charactor');
-    await tapWhenShown(page, `chara0${character}_btn`);
-    before = await state(page);
-    await tapWhenShown(page, 'nextPG_btn');
-  } else {
-    assert.equal(s.screen, 'end');
-    before = await state(page);
-    await tapWhenShown(page, 'restart_btn');
-  }
-  for (let q = 1; q <= 10; q++) {
-    s = await waitFor(page, `question ${q}`, (x) => x.screen === 'game' && x.questionNo === q);
-    if (await shown(page, 'gameStep1_mc.OK_btn')) {
-      await sleep(300);
-      await snap('tutorial');
-      const stepOne = await state(page);
-      await tapWhenShown(page, 'gameStep1_mc.OK_btn');
-      if (voice) await checkSpoken(page, q, drawn, stepOne);
-      await tapWhenShown(page, 'ans_btn');
-    } else {
-      // The picture arrives and the iris opens; then an answer, a different one each question.
-      await waitFor(page, 'the countdown', (x) => x.q_timer && x.q_timer.running);
-      if (voice) await checkSpoken(page, q, drawn, before);
-      // The first question photographed waits for its picture's iris to open whole.
-      await sleep(dir && !seen.has('game') ? 2200 : 400);
-      await snap('game');
-      if (q === 10) await beforeLast();
-      await tapWhenShown(page, await answer(q, await state(page)));
-    }
-    s = await waitFor(page, `the result of question ${q}`, (x) => x.screen === 'success' || x.screen === 'failure');
-    await afterAnswer(q);
-    if (q < 10) {
-      await sleep(300);
-      // Photographed once the points have counted up to the score.
-      for (let until = Date.now() + 3000; dir && s.screen === 'success' && !seen.has(s.screen) && Date.now() < until;) {
-        const shown = await element(page, 'score2_text');
-        if (shown && shown.text === String((await state(page)).score)) break;
-        await sleep(50);
-      }
-      await snap(s.screen);
-      before = await state(page);
-      await tapWhenShown(page, 'next_btn');
-    }
-  }
-  s = await waitFor(page, 'the end screen', (x) => x.screen === 'end', 10000);
-  await sleep(1500);
-  // A hat earned in this game (the character had none, and the score reached the hat's) shows its
-  // notice a moment after the end screen comes; its OK closes it.
-  const clear = `chara${String(s.charactor).padStart(2, '0')}_clear`;
-  const earned = hatsBefore[clear] !== 1 && s.score >= s.hatScore;
-  console.log(`# a game ended with ${s.score} points${earned ? ', a hat earned' : ''}`);
-  if (earned) await until('the hat notice', () => shown(page, 'award_hat_notice_mc'));
-  await snap('end');
-  if (earned) {
-    await tapWhenShown(page, 'award_hat_notice_mc.award_notice_OK_btn');
-    await until('the hat notice to close', async () => !(await shown(page, 'award_hat_notice_mc')));
-  }
-  return s;
-}
-
-// The right option of the question on screen, from the bank the game shows it from.
-const bankLines = {};
-async function rightAnswer(page, s) {
-  if (!bankLines[s.category]) {
-    const file = path.join(__dirname, '..', '..', 'content', `${s.category}.jsonl`);
-    bankLines[s.category] = fs.readFileSync(file, 'utf8').split('\n').filter((l) => l.trim());
-  }
-  const answer = JSON.parse(bankLines[s.category][s.getQu]).answer;
-  for (let n = 1; n <= 4; n++) if ((await element(page, `ans${n}_text`)).text === answer) return `ans${n}_btn`;
-  throw new Error(`no option reads "${answer}"`);
-}
-
-/// Waits until every store save the page started has committed to IndexedDB.
-async function saved(page) {
-  await page.waitForFunction(() =>
-    Module.picquizStore.saved + Module.picquizStore.failed === Module.picquizStore.saves, { timeout: 10000 });
-  assert.equal(await page.evaluate(() => Module.picquizStore.failed), 0, 'no save failed');
-}
-
-// Sizes of everything fetched until the first frame: bytes on the wire (gzip from the server, as
-// web hosts send) and the files' own sizes.
-async function firstDownload(page, address) {
-  await page.cdp.send('Network.enable');
-  await page.cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-  const requests = new Map();
-  const done = [];
-  page.cdp.on('Network.requestWillBeSent', (e) => requests.set(e.requestId, { url: e.request.url }));
-  page.cdp.on('Network.responseReceived', (e) => {
-    const r = requests.get(e.requestId);
-    if (r) r.fromServiceWorker = e.response.fromServiceWorker;
-  });
-  page.cdp.on('Network.dataReceived', (e) => {
-    const r = requests.get(e.requestId);
-    if (r) r.raw = (r.raw || 0) + e.dataLength;
-  });
-  page.cdp.on('Network.loadingFinished', (e) => {
-    const r = requests.get(e.requestId);
-    if (r) done.push({ ...r, wire: e.encodedDataLength, at: Date.now() });
-  });
-  await open(page, address);
-  const firstFrameAt = Date.now();
-  await page.cdp.send('Network.setCacheDisabled', { cacheDisabled: false });
-  await page.cdp.send('Network.disable');
-  const before = done.filter((r) => r.at <= firstFrameAt);
-  return {
-    wire: before.reduce((n, r) => n + r.wire, 0),
-    raw: before.reduce((n, r) => n + (r.raw || 0), 0),
-    files: before.map((r) => new URL(r.url).pathname),
-    firstFrameMs: await page.evaluate(() => window.picquizBoot.firstFrameMs),
-  };
-}
-
-after(async () => {
-  if (browser) await browser.close();
-  await stopServer();
-  fs.rmSync(profile, { recursive: true, force: true });
-});
+after(() => pages.closeAll());
 
 test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
   await startServer();
@@ -358,14 +32,8 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
   const phone = await phoneTab(360, 800);
   let current = phone;
 
-  await t.test('first download is light; the canvas fills the screen at the device pixels', async () => {
-    const d = await firstDownload(phone, url());
-    const mb = (n) => (n / 1024 / 1024).toFixed(2) + ' MB';
-    console.log(`# first download: ${mb(d.wire)} gzipped (${mb(d.raw)} unpacked) in ${d.files.length} files, ` +
-                `first frame ${d.firstFrameMs.toFixed(0)} ms after navigation: ${d.files.join(' ')}`);
-    assert.ok(d.wire <= FIRST_DOWNLOAD_LIMIT, `first download ${d.wire} bytes over ${FIRST_DOWNLOAD_LIMIT}`);
-    assert.ok(!d.files.some((f) => f.includes('/examBase/')), 'no picture before the splash');
-    assert.ok(!d.files.some((f) => f.includes('/prompts/')), 'no spoken prompt before the splash');
+  await t.test('the canvas fills the screen at the device pixels', async () => {
+    await open(phone);
     const size = await phone.evaluate(() => {
       const c = document.getElementById('canvas');
       return { w: c.width, h: c.height, cw: c.clientWidth, ch: c.clientHeight, vw: innerWidth, vh: innerHeight, dpr: devicePixelRatio };
@@ -555,7 +223,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
 
   await t.test('a device that asks for less movement gets it until the player chooses', async () => {
     // A profile of its own: a fresh store, so nothing the player chose earlier speaks first.
-    const context = await browser.createBrowserContext();
+    const context = await pages.browser().createBrowserContext();
     const page = await phoneTab(360, 800, { context });
     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
     const motionSwitch = async () => {
@@ -581,7 +249,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
   });
 
   await t.test('a touch-first phone whose browser does not say its processor plays as an ARM phone', async () => {
-    const page = await browser.newPage();
+    const page = await pages.browser().newPage();
     await page.setUserAgent('Mozilla/5.0 (iPhone; CPU iPhone OS 17_4 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.4 Mobile/15E148 Safari/604.1');
     await page.evaluateOnNewDocument(() => {
       Object.defineProperty(navigator, 'userAgentData', { get: () => undefined });

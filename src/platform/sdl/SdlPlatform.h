@@ -33,6 +33,12 @@ class SdlPlatform : public BasicPlatform {
 
   /// Sound names and their files under assets/ (the layout's "sounds").
   void setSounds(std::map<std::string, std::string> files) { soundFiles_ = std::move(files); }
+  const std::map<std::string, std::string>& soundFiles() const { return soundFiles_; }
+  /// The file of a sound name under assets/; null for a name the layout has not.
+  const std::string* soundFile(const std::string& name) const {
+    auto it = soundFiles_.find(name);
+    return it == soundFiles_.end() ? nullptr : &it->second;
+  }
   /// Opens the audio device; false (and silence) when there is none.
   bool openAudio();
   bool audioOpen() const { return audio_; }

@@ -11,31 +11,46 @@
 #include <vector>
 
 #include "platform/PromptPath.h"
-#include "platform/web/WebFetch.h"
+#include "platform/web/WebMediaLog.h"
 
 namespace pq {
 
 namespace {
 
-// Each picture is fetched when a question asks for it; a question answered before its picture
-// arrived drops it with its loader.
+// Each picture is fetched (or taken, fetched ahead) when a question asks for it; a question
+// answered before its picture arrived drops it with its loader.
 class WebPictureLoader final : public ImageLoader {
  public:
-  explicit WebPictureLoader(WebPlatform& p) : p_(p) {}
+  WebPictureLoader(WebPlatform& p, WebPictures& pictures) : p_(p), pictures_(pictures) {}
   void load(const std::string& rel, std::function<void(std::shared_ptr<Bitmap>)> done) override {
     if (p_.resolve(rel).empty()) return;  // never outside the site's folder
-    WebPlatform& p = p_;
-    requests_.push_back(std::make_unique<FetchRequest>(
-        rel, [&p, rel, done = std::move(done)](const std::uint8_t* bytes, std::size_t size) mutable {
-          // The loader learns of nothing until the picture is decoded; then completion is an event.
-          p.completeLoad(rel, SDL_RWFromConstMem(bytes, static_cast<int>(size)), std::move(done));
-        }));
+    holds_.push_back(pictures_.load(rel, std::move(done)));
   }
 
  private:
   WebPlatform& p_;
-  std::vector<std::unique_ptr<FetchRequest>> requests_;
+  WebPictures& pictures_;
+  std::vector<WebPictures::Hold> holds_;
 };
+
+/// Writes a file whole under a passing name first: a file at its own name is always complete.
+void writeWhole(const std::filesystem::path& file, const std::uint8_t* bytes, std::size_t size) {
+  const std::filesystem::path part = file.string() + ".part";
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    if (!out) ec = std::make_error_code(std::errc::io_error);
+  }
+  if (!ec) std::filesystem::rename(part, file, ec);
+  if (ec) std::filesystem::remove(part, ec);
+}
+
+bool isFile(const std::string& file) {
+  std::error_code ec;
+  return !file.empty() && std::filesystem::is_regular_file(file, ec);
+}
 
 EM_JS(void, picquiz_wake_lock, (int on), {
   var w = Module.picquizWake || (Module.picquizWake = { want: false, lock: null, requests: 0, error: "" });
@@ -88,43 +103,34 @@ EM_JS(char*, picquiz_page_architecture, (), {
 WebPlatform::WebPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate)
     : SdlPlatform(std::move(dataRoot), std::move(stores), frameRate) {
   setArchitecture(pageArchitecture());
+  // The next question's picture and prompts are fetched while this one runs.
+  setLookAhead(true);
   setPrefersReducedMotion(picquiz_page_prefers_reduced_motion() != 0);
 }
 
 WebPlatform::~WebPlatform() = default;
 
-std::unique_ptr<ImageLoader> WebPlatform::createImageLoader() { return std::make_unique<WebPictureLoader>(*this); }
+std::unique_ptr<ImageLoader> WebPlatform::createImageLoader() { return std::make_unique<WebPictureLoader>(*this, pictures_); }
 
 // ---- Spoken prompts: fetched from the site on demand, kept in the in-memory file system.
 
-bool WebPlatform::promptHere(const std::string& text) const {
-  const std::string file = resolve(promptPath(text));
-  std::error_code ec;
-  return !file.empty() && std::filesystem::is_regular_file(file, ec);
-}
+bool WebPlatform::promptHere(const std::string& text) const { return isFile(resolve(promptPath(text))); }
 
-void WebPlatform::fetchPrompt(const std::string& text) {
-  if (text.empty() || fetching_.count(text) || promptHere(text)) return;
+void WebPlatform::fetchPrompt(const std::string& text, FetchNeed need) {
+  if (text.empty() || promptHere(text)) return;
+  if (auto it = fetching_.find(text); it != fetching_.end()) {
+    it->second->raise(need);
+    return;
+  }
   const std::string rel = promptPath(text);
   if (resolve(rel).empty()) return;
-  fetching_[text] = std::make_unique<FetchRequest>(
-      rel, [this, text](const std::uint8_t* bytes, std::size_t size) { promptCame(text, bytes, size); },
+  fetching_[text] = queue_.fetch(
+      rel, need, [this, text](const std::uint8_t* bytes, std::size_t size) { promptCame(text, bytes, size); },
       [this, text] { promptFailed(text); });
 }
 
 void WebPlatform::promptCame(const std::string& text, const std::uint8_t* bytes, std::size_t size) {
-  // Written whole under a passing name first: a file at the prompt's own name is always complete.
-  const std::filesystem::path file = resolve(promptPath(text));
-  const std::filesystem::path part = file.string() + ".part";
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-    if (!out) ec = std::make_error_code(std::errc::io_error);
-  }
-  if (!ec) std::filesystem::rename(part, file, ec);
-  if (ec) std::filesystem::remove(part, ec);
+  writeWhole(resolve(promptPath(text)), bytes, size);
   // Whatever was remembered for the text before (no file) is read again from the file now here.
   forgetPrompt(text);
   fetching_.erase(text);  // the request that called; its callback has been taken out of it
@@ -142,20 +148,33 @@ void WebPlatform::speakWaitingWhenComplete() {
     if (fetching_.count(t)) return;
   std::vector<std::string> texts = std::move(waiting_);
   waiting_.clear();
-  if (clock().now() - waitingSince_ <= kLatePromptMs) speak(texts);
+  if (clock().now() - waitingSince_ <= kLatePromptMs) speakNow(texts, false);
+  else mediaNote("too-late", texts.empty() ? std::string() : texts.front(), double(clock().now() - waitingSince_));
+}
+
+void WebPlatform::speakNow(const std::vector<std::string>& texts, bool asked) {
+  const int before = played().prompts;
+  if (asked) SdlPlatform::playPrompts(texts);
+  else speak(texts);
+  if (played().prompts != before) mediaNote("spoken", played().lastPromptText);
 }
 
 void WebPlatform::preparePrompts(const std::vector<std::string>& texts) {
-  for (const auto& t : texts) fetchPrompt(t);
+  for (const auto& t : texts) fetchPrompt(t, FetchNeed::Soon);
   SdlPlatform::preparePrompts(texts);
+}
+
+void WebPlatform::prepareAhead(const std::string& picture, const std::vector<std::string>& texts) {
+  pictures_.ahead(picture);
+  for (const auto& t : texts) fetchPrompt(t, FetchNeed::Ahead);
 }
 
 void WebPlatform::playPrompts(const std::vector<std::string>& texts) {
   waiting_.clear();
-  for (const auto& t : texts) fetchPrompt(t);
+  for (const auto& t : texts) fetchPrompt(t, FetchNeed::Now);
   const bool complete = std::none_of(texts.begin(), texts.end(), [this](const std::string& t) { return fetching_.count(t) > 0; });
   if (complete) {
-    SdlPlatform::playPrompts(texts);
+    speakNow(texts, true);
     return;
   }
   // Asked now (as every backend reports it), heard when the files have come; what was being
@@ -169,6 +188,31 @@ void WebPlatform::playPrompts(const std::vector<std::string>& texts) {
 void WebPlatform::stopPrompt() {
   waiting_.clear();
   SdlPlatform::stopPrompt();
+}
+
+void WebPlatform::playSound(const std::string& name) {
+  const std::string* file = soundFile(name);
+  if (file && !isFile(resolve("assets/" + *file))) {
+    BasicPlatform::playSound(name);  // asked for, and heard once the file has come
+    return;
+  }
+  SdlPlatform::playSound(name);
+}
+
+void WebPlatform::fetchSounds() {
+  for (const auto& [name, file] : soundFiles()) {
+    const std::string full = resolve("assets/" + file);
+    if (full.empty() || isFile(full) || sounds_.count(name)) continue;
+    // The site keeps them beside the page, as sounds/NAME.wav.
+    const std::string site = "sounds/" + std::filesystem::path(file).filename().string();
+    sounds_[name] = queue_.fetch(
+        site, FetchNeed::Soon,
+        [this, name = name, full](const std::uint8_t* bytes, std::size_t size) {
+          writeWhole(full, bytes, size);
+          sounds_.erase(name);
+        },
+        [this, name = name] { sounds_.erase(name); });
+  }
 }
 
 void WebPlatform::setKeepAwake(bool on) {
