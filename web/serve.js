@@ -9,7 +9,8 @@
 //
 // usage: node web/serve.js SITE_DIR [PORT] [--log]   (PORT 0 or absent: any free port)
 // Prints "serving http://127.0.0.1:PORT/" once it listens; with --log, then one JSON line per
-// answer: {"at": ms since start, "path", "status", "bytes": body bytes sent}.
+// answer: {"at": ms since start, "time": the clock's ms since 1970, "path", "status", "bytes": body
+// bytes sent}.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -66,7 +67,7 @@ function createServer(root, log = null) {
     else if (status >= 400 && !headers['Content-Length']) headers['Content-Length'] = 0;
     res.writeHead(status, headers);
     res.end(req.method === 'HEAD' ? undefined : body || undefined);
-    if (log) log({ at: Date.now() - started, path: req.url, status, bytes: req.method === 'HEAD' ? 0 : bytes });
+    if (log) log({ at: Date.now() - started, time: Date.now(), path: req.url, status, bytes: req.method === 'HEAD' ? 0 : bytes });
   }
 
   function send(req, res, file, stat) {

@@ -38,7 +38,7 @@ namespace {
 /// The last frames' start (ms since the page opened) and the game's own time in them (update and
 /// draw, ms), for the page's benchmarks.
 struct FrameLog {
-  static constexpr std::size_t kSize = 1024;
+  static constexpr std::size_t kSize = 4096;
   std::array<double, kSize> start{}, spent{};
   std::size_t count = 0;
   void add(double at, double ms) {
@@ -54,21 +54,28 @@ struct PageGame {
   pq::WebPage page;
   FrameLog frames;
   bool firstFrame = true;
+  std::string notedScreen = "?";  ///< the screen last noted in the media log
   int noted = 0;                  ///< the question last noted in the media log
   const void* notedPicture = nullptr;  ///< the picture container last noted on the display
 };
 
-/// Notes in the page's media log when a question comes and when its picture is on the display, at
-/// the frame that shows them (their measure: from the one to the other).
-void noteQuestion(PageGame& g) {
+/// Notes in the page's media log each question at the start of the frame that entered it (its
+/// input and time came first), and each screen and a question's picture on the display at the end
+/// of the frame that drew them: the measures of the page's tests, from a question to its picture
+/// and caption, from a tap to the frame that showed its screen.
+void noteQuestion(PageGame& g, double frameStart) {
   pq::TagCloud& tc = g.window->game().controller();
+  if (tc.screen() != g.notedScreen) {
+    g.notedScreen = tc.screen();
+    pq::mediaNote("screen", g.notedScreen);
+  }
   if (tc.screen() != "game") {
     g.noted = 0;
     return;
   }
   if (tc.questionNo != g.noted) {
     g.noted = tc.questionNo;
-    pq::mediaNote("question", tc.category, tc.questionNo);
+    pq::mediaNoteAt(frameStart, "question", tc.category, tc.questionNo);
   }
   if (tc.holder && tc.holder.get() != g.notedPicture && tc.holder->onDisplay() && !tc.holder->children().empty()) {
     g.notedPicture = tc.holder.get();
@@ -85,7 +92,7 @@ void frame(void* arg) {
   double at = emscripten_get_now();
   g->window->turn();
   g->frames.add(at, emscripten_get_now() - at);
-  noteQuestion(*g);
+  noteQuestion(*g, at);
   if (g->firstFrame) {
     g->firstFrame = false;
     pq::WebPage::firstFrameShown();

@@ -5,12 +5,14 @@
 // replay or lengthen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <random>
 #include <sstream>
 
 #include "engine/Container.h"
+#include "shell/ScreenFlow.h"
 #include "shell/StoreKeys.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
@@ -78,6 +80,11 @@ class Monkey : public test::GameFixture {
     if (s == "end" && p.screen != "end") {
       p.finished += t.score;
       if (t.score >= t.hatScore && t.charactor >= 1 && t.charactor <= 4) p.hats.insert(t.charactor);
+    }
+    // Every move between screens is one the flow table lists (what the window prepares ahead).
+    if (s != p.screen && !p.screen.empty()) {
+      const auto next = screensAfter(p.screen);
+      if (std::find(next.begin(), next.end(), s) == next.end()) why << "screen " << p.screen << " -> " << s << " is not in the flow ";
     }
     p.screen = s;
     const double total = stored(keys::kTotalScore).value_or(0);

@@ -97,6 +97,7 @@ function quiet() {
 // ---- The background download of the played banks' media.
 
 let warming = null;
+const kept = new Set();  // media the cache is known to hold, by address
 
 async function tell(news) {
   news.type = 'picquiz-offline';
@@ -158,25 +159,23 @@ async function warmMedia() {
   const list = await (await fetch(WARM_LIST, { cache: 'no-cache' })).json();
   const cache = await caches.open(MEDIA_CACHE);
   const url = (path) => new URL(path, self.registration.scope).href;
-  const keptAlready = async (path) => !!(await cache.match(url(path)));
-  let kept = 0;
-  for (const bundle of list.bundles)
-    for (const [path] of bundle.files) if (await keptAlready(path)) kept++;
+  // What the cache holds, read once (a look-up a file would cost more than the files' transfer);
+  // the game's own fetches add to it as they are kept.
+  for (const request of await cache.keys()) kept.add(request.url);
+  const count = () => list.bundles.reduce((n, b) => n + b.files.filter(([path]) => kept.has(url(path))).length, 0);
   const timing = { ms: 0, bytes: 0, stops: 0 };
-  await tell({ kept, total: list.files, bytes: 0, ms: 0, stops: 0 });
+  await tell({ kept: count(), total: list.files, bytes: 0, ms: 0, stops: 0 });
   for (const bundle of list.bundles) {
-    const missing = [];
-    for (const entry of bundle.files) if (!(await keptAlready(entry[0]))) missing.push(entry);
-    if (!missing.length) continue;
+    if (bundle.files.every(([path]) => kept.has(url(path)))) continue;
     const bytes = await fetchBundle(bundle, timing);
-    for (const [path, offset, size] of missing) {
-      if (await keptAlready(path)) continue;  // the game fetched it meanwhile
+    await Promise.all(bundle.files.map(async ([path, offset, size]) => {
+      if (kept.has(url(path))) return;  // the game fetched it meanwhile
       const type = TYPES[path.slice(path.lastIndexOf('.'))] || 'application/octet-stream';
       await cache.put(url(path), new Response(bytes.slice(offset, offset + size),
                                               { headers: { 'Content-Type': type, 'Content-Length': String(size) } }));
-      kept++;
-    }
-    await tell({ kept, total: list.files, bytes: timing.bytes, ms: timing.ms, stops: timing.stops });
+      kept.add(url(path));
+    }));
+    await tell({ kept: count(), total: list.files, bytes: timing.bytes, ms: timing.ms, stops: timing.stops });
   }
 }
 
@@ -209,7 +208,7 @@ self.addEventListener('fetch', (event) => {
       try {
         const r = await fetch(request);
         // Waited for: the fetch lasts until the whole file is here, and the bundles wait for it.
-        if (r.ok) await cache.put(request, r.clone()).catch(() => {});
+        if (r.ok) await cache.put(request, r.clone()).then(() => kept.add(request.url), () => {});
         return r;
       } finally {
         gameFetchEnds();

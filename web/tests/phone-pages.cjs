@@ -95,7 +95,7 @@ const PHONE_UA_DATA = { platform: 'Android', platformVersion: '14', architecture
 /// A tab emulating a touch phone of w x h CSS pixels (an ARM phone unless desktop), in the browser's
 /// own profile or in another context (a profile of its own: no store, no service worker yet). It
 /// keeps the prompt files it asked the site for, in order, in page.promptsFetched.
-async function phoneTab(w, h, { desktop = false, context = browser } = {}) {
+async function phoneTab(w, h, { desktop = false, context = browser, dpr = 2 } = {}) {
   const page = await context.newPage();
   page.promptsFetched = [];
   page.on('request', (r) => {
@@ -105,7 +105,7 @@ async function phoneTab(w, h, { desktop = false, context = browser } = {}) {
   page.on('pageerror', (e) => console.log(`# page error: ${e.message}`));
   page.on('console', (m) => { if (m.type() === 'error') console.log(`# console: ${m.text()}`); });
   if (!desktop) await page.setUserAgent(PHONE_UA, PHONE_UA_DATA);
-  await page.setViewport({ width: w, height: h, deviceScaleFactor: desktop ? 1 : 2, isMobile: !desktop, hasTouch: !desktop });
+  await page.setViewport({ width: w, height: h, deviceScaleFactor: desktop ? 1 : dpr, isMobile: !desktop, hasTouch: !desktop });
   page.cdp = await page.createCDPSession();
   return page;
 }

@@ -12,5 +12,7 @@ namespace pq {
 void mediaLogStart();
 /// Notes what happened to name now; number is a detail of its own (a need, a size, a question).
 void mediaNote(const char* what, const std::string& name, double number = 0);
+/// The same, at an earlier moment of the page's clock (ms): what a frame did, at the frame's start.
+void mediaNoteAt(double at, const char* what, const std::string& name, double number = 0);
 
 }  // namespace pq
