@@ -17,6 +17,7 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "shell/ScreenFlow.h"
 
 namespace pq {
 
@@ -38,6 +39,20 @@ struct SdlLibraries {
     SDL_Quit();
   }
 };
+
+/// A touch, a click, a key: the player is there.
+bool isInput(const SDL_Event& ev) {
+  switch (ev.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_KEYDOWN:
+      return true;
+    default:
+      return false;
+  }
+}
 
 class Window {
  public:
@@ -63,6 +78,7 @@ class Window {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     bars_ = parseColor(layout.background);
     drawer_ = std::make_unique<SdlRenderer>(renderer_, platform_, fonts_, &artCache_);
+    drawer_->setScreensAfter(screensAfter);
     start_ = SDL_GetTicks64();
   }
   ~Window() {
@@ -90,18 +106,26 @@ class Window {
   bool finished() const { return input_.quitRequested() || platform_.exited(); }
   void launch() { input_.setActive(true); }
 
-  /// One turn of the loop: events, then time (timers and frames), then the picture.
-  void turn() {
+  /// One turn of the loop: events, then time (timers and frames), then the picture; whether it
+  /// drew one.
+  bool turn() {
     Viewport vp = viewport();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+      if (isInput(ev)) lastInput_ = platform_.clock().now();
       input_.handle(ev, vp, pointScale());
       if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) vp = viewport();
     }
     platform_.clock().advanceTo(gameTime());
-    drawer_->draw(game_.stage(), viewport(), bars_);
+    drawer_->setPolicy(policy_, pointScale());
+    drawer_->setLastInput(lastInput_);
+    if (!drawer_->draw(game_.stage(), viewport(), bars_)) return false;
     SDL_RenderPresent(renderer_);
+    return true;
   }
+
+  void setPolicy(const DrawingPolicy& policy) { policy_ = policy; }
+  bool preparing() const { return drawer_->preparing(); }
 
   /// Waits between turns: the software renderer does not wait for the display.
   void pace() {
@@ -193,6 +217,8 @@ class Window {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> drawer_;
   SDL_Color bars_{0, 0, 0, 255};
+  DrawingPolicy policy_;
+  std::int64_t lastInput_ = 0;  ///< the game clock's time at the player's last touch, click or key
   bool vsync_ = false;
   Uint64 start_ = 0;
   /// A script's wait in progress: when it began in real and in game time, and the game time it ends at.
@@ -310,10 +336,12 @@ std::unique_ptr<WindowGame> WindowGame::open(std::unique_ptr<SdlPlatform> owned,
   return std::unique_ptr<WindowGame>(new WindowGame(std::move(parts)));
 }
 
-void WindowGame::turn() { parts_->window->turn(); }
+bool WindowGame::turn() { return parts_->window->turn(); }
 bool WindowGame::finished() const { return parts_->window->finished(); }
 void WindowGame::setActive(bool active) { parts_->window->setActive(active); }
 bool WindowGame::locate(const std::string& path, double* x, double* y) const { return parts_->window->locate(path, x, y); }
+void WindowGame::setDrawingPolicy(const DrawingPolicy& policy) { parts_->window->setPolicy(policy); }
+bool WindowGame::preparing() const { return parts_->window->preparing(); }
 Game& WindowGame::game() { return *parts_->game; }
 
 }  // namespace pq

@@ -7,6 +7,7 @@
 
 #include "app/Game.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlRenderer.h"
 namespace pq {
 /// Opens the window and plays; with a script, runs it in real time, the game's clock moving only by
 /// the script's waits. Returns the exit status.
@@ -26,8 +27,9 @@ class WindowGame {
                                           bool active, std::string* error);
   ~WindowGame();
 
-  /// One turn: events, then time (timers and frames), then the picture.
-  void turn();
+  /// One turn: events, then time (timers and frames), then the picture; whether it drew one (a
+  /// still display under DrawingPolicy::skipStill draws none).
+  bool turn();
   /// The player left (the exit dialog's yes, or the window closed).
   bool finished() const;
   /// Foreground or background told by the host rather than by SDL's events: time is brought up to
@@ -36,6 +38,10 @@ class WindowGame {
   /// The centre of an element on the display (a dotted path), in window points; false when it is
   /// not on the display.
   bool locate(const std::string& path, double* x, double* y) const;
+  /// How the window's frames spend their work (a page's single thread: see DrawingPolicy).
+  void setDrawingPolicy(const DrawingPolicy& policy);
+  /// Whether the window still makes drawings ahead (its turns have work even on a still display).
+  bool preparing() const;
   Game& game();
 
  private:

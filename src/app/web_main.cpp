@@ -35,15 +35,17 @@
 
 namespace {
 
-/// The last frames' start (ms since the page opened) and the game's own time in them (update and
-/// draw, ms), for the page's benchmarks.
+/// The last turns' start (ms since the page opened), the game's own time in them (update and
+/// draw, ms) and whether they drew a frame, for the page's tests and benchmarks.
 struct FrameLog {
   static constexpr std::size_t kSize = 4096;
   std::array<double, kSize> start{}, spent{};
+  std::array<bool, kSize> drew{};
   std::size_t count = 0;
-  void add(double at, double ms) {
+  void add(double at, double ms, bool drawn) {
     start[count % kSize] = at;
     spent[count % kSize] = ms;
+    drew[count % kSize] = drawn;
     ++count;
   }
 };
@@ -54,6 +56,8 @@ struct PageGame {
   pq::WebPage page;
   FrameLog frames;
   bool firstFrame = true;
+  double lastTurn = 0;  ///< when the game last turned (ms of the page's clock)
+  int stillTurns = 0;   ///< turns in a row that drew nothing
   std::string notedScreen = "?";  ///< the screen last noted in the media log
   int noted = 0;                  ///< the question last noted in the media log
   const void* notedPicture = nullptr;  ///< the picture container last noted on the display
@@ -83,6 +87,38 @@ void noteQuestion(PageGame& g, double frameStart) {
   }
 }
 
+// A still display with nothing due soon puts the page's frames to sleep: no frame asked of the
+// browser at all until the player touches the page, a file the game asked for arrives, the page
+// turns, or the game's next timer is due (at the latest kSleepMs on, to look again).
+constexpr int kStillTurnsBeforeSleep = 3;
+constexpr double kSleepMs = 1000;
+
+EM_JS(void, picquiz_loop_listen, (PageGame* g), {
+  var loop = Module.picquizLoop = { paused: false, sleeps: 0, timer: 0 };
+  loop.wake = function () {
+    if (!loop.paused) return;
+    loop.paused = false;
+    clearTimeout(loop.timer);
+    _picquiz_loop_wake(g);
+  };
+  ["pointerdown", "pointermove", "touchstart", "touchmove", "touchend", "keydown", "resize", "orientationchange",
+   "visibilitychange", "pageshow"].forEach(function (type) {
+    window.addEventListener(type, loop.wake, { capture: true, passive: true });
+  });
+});
+
+EM_JS(void, picquiz_loop_sleep, (double ms), {
+  var loop = Module.picquizLoop;
+  loop.paused = true;
+  loop.sleeps++;
+  clearTimeout(loop.timer);
+  loop.timer = setTimeout(loop.wake, ms);
+});
+
+// The layout's frame rate: the page's frames (60 or more a second) beyond it change nothing a
+// player sees, so the game turns on every second one (at 60) or so.
+constexpr double kTurnMs = 1000.0 / 30;
+
 void frame(void* arg) {
   auto* g = static_cast<PageGame*>(arg);
   if (g->window->finished()) {
@@ -90,8 +126,22 @@ void frame(void* arg) {
     return;
   }
   double at = emscripten_get_now();
-  g->window->turn();
-  g->frames.add(at, emscripten_get_now() - at);
+  // A few ms early still turns: the page's frames come a little early or late.
+  if (!g->firstFrame && at - g->lastTurn < kTurnMs - 4) return;
+  g->lastTurn = at;
+  const bool drew = g->window->turn();
+  g->frames.add(at, emscripten_get_now() - at, drew);
+  g->stillTurns = drew || g->window->preparing() ? 0 : g->stillTurns + 1;
+  if (g->stillTurns >= kStillTurnsBeforeSleep) {
+    const pq::Clock& clock = g->window->game().platform().clock();
+    double ms = kSleepMs;
+    if (auto due = clock.nextTimed()) ms = std::clamp(double(*due - clock.now()), 0.0, kSleepMs);
+    if (ms > kTurnMs) {
+      g->stillTurns = 0;
+      emscripten_pause_main_loop();
+      picquiz_loop_sleep(ms);
+    }
+  }
   noteQuestion(*g, at);
   if (g->firstFrame) {
     g->firstFrame = false;
@@ -147,6 +197,8 @@ void displayedTexts(const pq::Element& e, std::string& all) {
 
 }  // namespace
 
+extern "C" EMSCRIPTEN_KEEPALIVE void picquiz_loop_wake(PageGame*) { emscripten_resume_main_loop(); }
+
 // What `state` (with the window's audio) or `element NAME` prints now; other lines are refused
 // (empty answer), so a page script can look but never play the game by any way but the page's own
 // input.
@@ -185,12 +237,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* picquiz_takes_press(PageGame* g, const cha
   return copyOut("");  // something else lies over it
 }
 
-// The logged frames, oldest first, as JSON: [[start ms, game ms], ...].
+// The logged turns, oldest first, as JSON: [[start ms, game ms, 1 when it drew a frame], ...].
 extern "C" EMSCRIPTEN_KEEPALIVE char* picquiz_frames(PageGame* g) {
   const FrameLog& f = g->frames;
   std::size_t n = std::min(f.count, FrameLog::kSize);
   nlohmann::json out = nlohmann::json::array();
-  for (std::size_t i = f.count - n; i < f.count; ++i) out.push_back({f.start[i % FrameLog::kSize], f.spent[i % FrameLog::kSize]});
+  for (std::size_t i = f.count - n; i < f.count; ++i)
+    out.push_back({f.start[i % FrameLog::kSize], f.spent[i % FrameLog::kSize], f.drew[i % FrameLog::kSize] ? 1 : 0});
   return copyOut(out.dump());
 }
 
@@ -243,11 +296,22 @@ int main() {
     std::cerr << "picquiz: " << error << "\n";
     return 1;
   }
+  // A phone's single page thread: nothing drawn while nothing changes, and art made at two pixels
+  // a point at most (the question pictures and texts keep the screen's own pixels); the
+  // backgrounds, soft shapes that fill the screen, at one and a half.
+  pq::DrawingPolicy policy;
+  policy.skipStill = true;
+  policy.artPerPoint = 2;
+  policy.sceneryPerPoint = 1.5;
+  // A screen nobody has touched for a while stands still (its figures' idle bob at rest).
+  policy.restAfterMs = 8000;
+  g->window->setDrawingPolicy(policy);
   g->page.onVisibility = [g](bool visible) { g->window->setActive(visible); };
   g->page.onBack = [g] { return g->window->game().platform().deliverKey(pq::Key::Back); };
   g->page.listen();
   const pq::Layout& layout = g->window->game().stage().layout();
   picquiz_page_hooks(g, int(layout.width), int(layout.height));
+  picquiz_loop_listen(g);
   emscripten_set_main_loop_arg(frame, g, 0, 0);
   return 0;
 }

@@ -15,6 +15,11 @@ std::int64_t Clock::nextDue() const {
   return queue_.empty() ? frame : std::min(frame, queue_.top().at);
 }
 
+std::optional<std::int64_t> Clock::nextTimed() const {
+  if (queue_.empty()) return std::nullopt;
+  return queue_.top().at;
+}
+
 void Clock::advance(std::int64_t ms) { advanceTo(now_ + std::max<std::int64_t>(0, ms)); }
 
 void Clock::advanceTo(std::int64_t target) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <queue>
 #include <vector>
 
@@ -36,6 +37,8 @@ class Clock {
   void advanceTo(std::int64_t ms);
   /// Time of the next due event, for a backend that sleeps until then.
   std::int64_t nextDue() const;
+  /// Time of the next timer tick or delay, frames aside; nothing when none is waiting.
+  std::optional<std::int64_t> nextTimed() const;
 
   /// Runs fn once, ms from now (at least 1 ms). Returns an id for cancel(). A delay given an owner
   /// also goes with removeAllOf(owner).

@@ -93,4 +93,50 @@ std::optional<MotionKind> motionKindOf(std::string_view name) {
   return std::nullopt;
 }
 
+double motionRestAt(const Motion& m, double sinceMs) {
+  if (m.kind == MotionKind::None || m.periodMs <= 0) return sinceMs;
+  const double P = m.periodMs;
+  const double t = std::max(0.0, sinceMs) + m.phaseMs;
+  // The next moment, at or after t, at which the loop stands at `at` (0..1), in the motion's time.
+  auto nextAt = [P, t](double at) {
+    const double loopStart = std::floor(t / P) * P;
+    const double here = loopStart + at * P;
+    return here >= t ? here : here + P;
+  };
+  // Resting for the part of the loop from `from` to its end: now when inside it, else its start.
+  auto restingFrom = [P, t, &nextAt](double from) {
+    const double loop = std::fmod(t, P) / P;
+    return loop >= from ? t : nextAt(from);
+  };
+  double at = t;
+  switch (m.kind) {
+    case MotionKind::None:
+      break;
+    case MotionKind::Pulse:
+    case MotionKind::Bob:
+    case MotionKind::Wiggle:
+      at = std::fmod(t, P) == 0 ? t : nextAt(0);
+      break;
+    case MotionKind::Cheer:
+      at = restingFrom(2.0 / 3);
+      break;
+    case MotionKind::Celebrate:
+      at = restingFrom(0.5);
+      break;
+    case MotionKind::Droop:
+      // Its breath, after the first 2 s, rests at the start of each loop.
+      at = t <= 2000 ? 2000 : 2000 + std::ceil((t - 2000) / P) * P;
+      break;
+    case MotionKind::Fall:
+      return -1;
+  }
+  return std::max(sinceMs, at - m.phaseMs);
+}
+
+double motionShownAt(const Motion& m, double sinceMs, double restFromMs) {
+  if (restFromMs < 0 || sinceMs <= restFromMs) return sinceMs;
+  const double rest = motionRestAt(m, restFromMs);
+  return rest < 0 ? sinceMs : std::min(sinceMs, rest);
+}
+
 }  // namespace pq

@@ -42,6 +42,14 @@ struct MotionPose {
 /// before 0). height is the element's, for Fall's wrap.
 MotionPose motionAt(const Motion& m, double sinceMs, double height);
 
+/// The first moment, at or after sinceMs (ms since the element came on the stage), at which the
+/// motion stands in its rest pose (as with no motion); negative for one that never rests (Fall).
+double motionRestAt(const Motion& m, double sinceMs);
+/// The moment a motion shows at sinceMs when it comes to rest from restFromMs on (both since it
+/// came on the stage): sinceMs until its first rest at or after restFromMs, then that rest. A
+/// negative restFromMs, or a motion that never rests, never rests.
+double motionShownAt(const Motion& m, double sinceMs, double restFromMs);
+
 /// The kind a layout names ("pulse", "bob", ...), or nothing.
 std::optional<MotionKind> motionKindOf(std::string_view name);
 

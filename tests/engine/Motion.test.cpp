@@ -72,5 +72,46 @@ TEST(Motion, KnowsTheLayoutsNames) {
   EXPECT_EQ(motionKindOf(""), std::nullopt);
 }
 
+
+// Resting: a window whose player has gone quiet lets its looping motions come to rest.
+TEST(Motion, ComesToRestAtItsFirstRestAfterTheMomentAsked) {
+  struct Row {
+    const char* what;
+    Motion m;
+    double from;  ///< asked to rest from
+  } rows[] = {
+      {"bob mid-rise", motion(MotionKind::Bob, 2400, 4), 700},
+      {"bob at a loop's start", motion(MotionKind::Bob, 2400, 4), 2400},
+      {"bob with a phase", motion(MotionKind::Bob, 2400, 4, 1800), 100},
+      {"pulse", motion(MotionKind::Pulse, 900, 0.6), 1300},
+      {"wiggle", motion(MotionKind::Wiggle, 1200, 8, 300), 50},
+      {"cheer mid-hop", motion(MotionKind::Cheer, 2400, 12), 400},
+      {"cheer already resting", motion(MotionKind::Cheer, 2400, 12), 2000},
+      {"celebrate mid-hop", motion(MotionKind::Celebrate, 1800, 10, 200), 300},
+      {"droop still sinking", motion(MotionKind::Droop, 3000, 6), 500},
+      {"droop breathing", motion(MotionKind::Droop, 3000, 6), 4100},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const double rest = motionRestAt(r.m, r.from);
+    EXPECT_GE(rest, r.from);
+    EXPECT_LE(rest, r.from + r.m.periodMs + 2000);
+    const MotionPose p = motionAt(r.m, rest, 40);
+    EXPECT_NEAR(p.dy, 0, 1e-9);
+    EXPECT_NEAR(p.angle, 0, 1e-9);
+    EXPECT_NEAR(p.scaleX, 1, 1e-9);
+    EXPECT_NEAR(p.scaleY, 1, 1e-9);
+    EXPECT_NEAR(p.alpha, 1, 1e-9);
+    // Shown: moving until that rest, then standing there for good.
+    EXPECT_EQ(motionShownAt(r.m, r.from, r.from), r.from);
+    EXPECT_EQ(motionShownAt(r.m, rest + 5000, r.from), rest);
+    EXPECT_EQ(motionShownAt(r.m, rest + 5000, -1), rest + 5000) << "never asked to rest";
+  }
+  // Falling never rests: it goes on.
+  const Motion fall = motion(MotionKind::Fall, 1000, 30);
+  EXPECT_LT(motionRestAt(fall, 100), 0);
+  EXPECT_EQ(motionShownAt(fall, 9000, 100), 9000);
+}
+
 }  // namespace
 }  // namespace pq

@@ -57,6 +57,12 @@ double msSince(Uint64 start) {
   return double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
 }
 
+// A band is never thinner than this many rows: each band reads the whole document again.
+constexpr int kBandRows = 8;
+// Drawings expected to take less than this are made whole when their turn comes (in a later call
+// when they do not fit this one), never in bands.
+constexpr double kWholeMs = 3;
+
 }  // namespace
 
 ArtPreparer::ArtPreparer(FontChain& fonts, const ArtDiskCache* disk, int workers)
@@ -82,6 +88,15 @@ ArtPreparer::~ArtPreparer() {
   wake_.notify_all();
   for (std::thread& w : workers_) w.join();
   for (PreparedArt& a : done_) SDL_FreeSurface(a.surface);
+  if (banded_) SDL_FreeSurface(banded_->surface);
+}
+
+void ArtPreparer::finish(PreparedArt& out) {
+  if (SDL_Surface* one = onePixelOf(out.surface)) {
+    SDL_FreeSurface(out.surface);
+    out.surface = one;
+  }
+  out.opaque = fullyOpaque(out.surface);
 }
 
 PreparedArt ArtPreparer::prepare(const ArtJob& job) const {
@@ -102,16 +117,79 @@ PreparedArt ArtPreparer::prepare(const ArtJob& job) const {
                            : rasteriseSvgDocument(doc, job.w, job.h, fonts_);
     if (!out.surface) return out;
   }
-  // (From the disk too: an earlier version kept such drawings whole.)
-  if (SDL_Surface* one = onePixelOf(out.surface)) {
-    SDL_FreeSurface(out.surface);
-    out.surface = one;
+  if (fromDisk) {
+    // (From the disk too: an earlier version kept such drawings whole.)
+    bool opaque = out.opaque;
+    finish(out);
+    out.opaque = opaque;
+    return out;
   }
-  if (!fromDisk) {
-    out.opaque = fullyOpaque(out.surface);
-    if (disk_) disk_->store(key, out.surface, out.opaque);
-  }
+  finish(out);
+  if (disk_) disk_->store(key, out.surface, out.opaque);
   return out;
+}
+
+double ArtPreparer::expectedMs(const ArtJob& job) const {
+  return overheadMs_ + double(std::max(0, job.w)) * double(std::max(0, job.h)) * msPerPixel_;
+}
+
+void ArtPreparer::learn(double px, double ms) {
+  // Big drawings tell the rate per pixel, small ones what every drawing costs besides (reading
+  // and parsing its document).
+  if (px >= 50000) msPerPixel_ = 0.7 * msPerPixel_ + 0.3 * std::max(1e-7, (ms - overheadMs_) / px);
+  else overheadMs_ = 0.7 * overheadMs_ + 0.3 * std::max(0.0, ms - px * msPerPixel_);
+}
+
+bool ArtPreparer::startBanded(const ArtJob& job) {
+  Banded b;
+  b.job = job;
+  b.doc = job.file.empty() ? std::string() : readFileText(job.file);
+  if (b.doc.empty() || job.w <= 0 || job.h <= 0) return false;
+  if (job.part) {
+    b.whole = job.region;
+  } else {
+    SvgDrawing d = readSvg(b.doc);
+    if (d.width <= 0 || d.height <= 0) return false;
+    b.whole = SvgRegion{d.originX, d.originY, d.width, d.height};
+  }
+  b.surface = SDL_CreateRGBSurfaceWithFormat(0, job.w, job.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!b.surface) return false;
+  banded_ = std::move(b);
+  return true;
+}
+
+bool ArtPreparer::continueBanded(double ms, bool force) {
+  Banded& b = *banded_;
+  const Uint64 start = SDL_GetPerformanceCounter();
+  while (b.row < b.job.h) {
+    const double left = ms - msSince(start);
+    int rows = b.job.h - b.row;
+    if (!force) {
+      const int fit = int((left - overheadMs_) / (msPerPixel_ * b.job.w));
+      if (fit < kBandRows && fit < rows) return false;  // not one band more in this call
+      rows = std::min(rows, fit);
+    }
+    const Uint64 bandStart = SDL_GetPerformanceCounter();
+    const double y = b.whole.y + b.whole.h * b.row / b.job.h;
+    const double h = b.whole.h * rows / b.job.h;
+    SDL_Surface* band = rasteriseSvgRegion(b.doc, SvgRegion{b.whole.x, y, b.whole.w, h}, b.job.w, rows, fonts_);
+    if (band) {
+      SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_NONE);
+      SDL_Rect at{0, b.row, b.job.w, rows};
+      SDL_BlitSurface(band, nullptr, b.surface, &at);
+      SDL_FreeSurface(band);
+    }
+    learn(double(b.job.w) * rows, msSince(bandStart));
+    b.row += rows;
+  }
+  PreparedArt out;
+  out.key = b.job.key;
+  out.surface = b.surface;
+  finish(out);
+  banded_.reset();
+  std::lock_guard<std::mutex> lock(mutex_);
+  done_.push_back(out);
+  return true;
 }
 
 void ArtPreparer::request(ArtJob job, bool urgent) {
@@ -159,6 +237,12 @@ PreparedArt ArtPreparer::now(const ArtJob& job) {
     return a;
   };
   if (auto a = take()) return *a;
+  if (banded_ && banded_->job.key == job.key) {
+    lock.unlock();
+    continueBanded(0, true);  // the rest of its bands, now
+    lock.lock();
+    if (auto a = take()) return *a;
+  }
   if (working_.count(job.key)) {
     finished_.wait(lock, [&] { return !working_.count(job.key); });
     if (auto a = take()) return *a;
@@ -176,20 +260,39 @@ void ArtPreparer::dropQueued() {
   std::lock_guard<std::mutex> lock(mutex_);
   for (const ArtJob& j : queue_) known_.erase(j.key);
   queue_.clear();
+  if (banded_) {
+    known_.erase(banded_->job.key);
+    SDL_FreeSurface(banded_->surface);
+    banded_.reset();
+  }
 }
 
 void ArtPreparer::pump(double ms) {
   if (!workers_.empty()) return;
   const Uint64 start = SDL_GetPerformanceCounter();
-  while (msSince(start) < ms) {
+  for (;;) {
+    const double left = ms - msSince(start);
+    if (left <= 0) return;
+    if (banded_) {
+      if (!continueBanded(left, false)) return;
+      continue;
+    }
     ArtJob job;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (queue_.empty()) return;
+      const double expect = expectedMs(queue_.front());
+      // What does not fit waits for a later call, but a big drawing is begun in bands.
+      if (expect > left && expect < kWholeMs) return;
       job = std::move(queue_.front());
       queue_.pop_front();
+      if (expect > left) {
+        if (startBanded(job)) continue;
+      }
     }
+    const Uint64 jobStart = SDL_GetPerformanceCounter();
     PreparedArt a = prepare(job);
+    learn(double(std::max(0, job.w)) * std::max(0, job.h), msSince(jobStart));
     std::lock_guard<std::mutex> lock(mutex_);
     done_.push_back(a);
   }
@@ -197,7 +300,7 @@ void ArtPreparer::pump(double ms) {
 
 bool ArtPreparer::idle() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return queue_.empty() && working_.empty();
+  return queue_.empty() && working_.empty() && !banded_;
 }
 
 void ArtPreparer::run() {

@@ -3,8 +3,9 @@
 /// the disk cache when it has them, else through the rasteriser (then stored in the disk cache).
 /// Work asked for ahead runs on worker threads (a few, fewer than the processor's cores), in the
 /// order asked (urgent work first); where threads are not available it runs in the loop's spare
-/// time (`pump`). What is needed at once is done at once (`now`), by the caller when no worker has
-/// started it.
+/// time (`pump`), only as much as fits the time given: a drawing too big for it is made a band of
+/// rows at a time over several calls, each band sized by the rate the last ones were made at.
+/// What is needed at once is done at once (`now`), by the caller when no worker has started it.
 
 #include <SDL.h>
 
@@ -65,9 +66,11 @@ class ArtPreparer {
   PreparedArt now(const ArtJob& job);
   /// Drops every queued job that no one has started (after a resize, their sizes are stale).
   void dropQueued();
-  /// Without a worker: runs queued jobs while less than ms have passed since the call began
-  /// (each job runs whole). With a worker: nothing.
+  /// Without a worker: makes queued drawings for at most about ms, starting only work its rate
+  /// says fits (a big drawing in bands, finished by later calls). With a worker: nothing.
   void pump(double ms);
+  /// What making job here is expected to take, in ms, at the rate drawings have been made at.
+  double expectedMs(const ArtJob& job) const;
   /// Whether nothing is queued or in work (finished jobs may wait to be taken).
   bool idle() const;
   bool threaded() const { return !workers_.empty(); }
@@ -77,6 +80,24 @@ class ArtPreparer {
 
  private:
   void run();
+  /// A drawing being made a band at a time (no worker): its document, its pixels so far, and the
+  /// next row to make.
+  struct Banded {
+    ArtJob job;
+    std::string doc;
+    SvgRegion whole;  ///< the part of the drawing the job shows, in its own units
+    SDL_Surface* surface = nullptr;
+    int row = 0;
+  };
+  /// Starts making job in bands; false when its document cannot be read (it is then done whole).
+  bool startBanded(const ArtJob& job);
+  /// Makes rows of the banded drawing for at most about ms (at least one band when force); true
+  /// once it is complete (then in done_).
+  bool continueBanded(double ms, bool force);
+  /// What is left of a job's pixels once made: a plain drawing as its one pixel, its opacity.
+  static void finish(PreparedArt& out);
+  /// Learns the rate from a drawing of px pixels made in ms.
+  void learn(double px, double ms);
 
   FontChain& fonts_;
   const ArtDiskCache* disk_;
@@ -90,6 +111,9 @@ class ArtPreparer {
   std::vector<PreparedArt> done_;
   bool stop_ = false;
   bool trimmed_ = false;
+  std::optional<Banded> banded_;
+  double msPerPixel_ = 4e-5;  ///< the rate of the drawings made without a worker (learnt)
+  double overheadMs_ = 0.5;   ///< and what each costs besides its pixels (learnt)
   std::vector<std::thread> workers_;
 };
 

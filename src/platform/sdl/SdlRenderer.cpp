@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 #include "engine/Bitmap.h"
 #include "engine/Button.h"
@@ -14,6 +15,7 @@
 #include "engine/TextField.h"
 #include "platform/Platform.h"
 #include "platform/sdl/FontChain.h"
+#include "platform/sdl/FrameDigest.h"
 #include "platform/sdl/PictureDecode.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SvgArt.h"
@@ -160,12 +162,26 @@ SdlRenderer::Texture* SdlRenderer::cached(const std::string& key) {
   auto it = textures_.find(key);
   if (it == textures_.end()) return nullptr;
   it->second.usedAt = frame_;
+  it->second.usedScreen = screenCount_;
   return &it->second;
+}
+
+void SdlRenderer::setPolicy(const DrawingPolicy& policy, double pixelsPerPoint) {
+  policy_ = policy;
+  auto share = [pixelsPerPoint](double cap) { return cap > 0 && pixelsPerPoint > cap ? cap / pixelsPerPoint : 1.0; };
+  artDetail_ = share(policy.artPerPoint);
+  sceneryDetail_ = share(policy.sceneryPerPoint);
+}
+
+int SdlRenderer::detailed(int px, bool scenery) const {
+  const double k = scenery ? sceneryDetail_ : artDetail_;
+  return k >= 1 ? px : std::max(1, int(std::lround(px * k)));
 }
 
 SdlRenderer::Texture SdlRenderer::make(SDL_Surface* surface, bool smooth, bool opaque, Kind kind) {
   Texture t;
   t.usedAt = frame_;
+  t.usedScreen = screenCount_;
   t.kind = kind;
   if (!surface) return t;
   t.opaque = opaque;
@@ -244,8 +260,14 @@ void SdlRenderer::uploadFinished(double ms) {
   while (n < finished_.size() && msSince(start) < ms) {
     PreparedArt& a = finished_[n++];
     // Made on the spot meanwhile: not wanted twice.
-    if (textures_.count(a.key)) SDL_FreeSurface(a.surface);
-    else storeArt(a.key.substr(0, a.key.rfind('@')), a);
+    if (textures_.count(a.key)) {
+      SDL_FreeSurface(a.surface);
+    } else {
+      // Made for what may come: not drawn yet.
+      Texture* t = storeArt(a.key.substr(0, a.key.rfind('@')), a);
+      t->aheadFor = screenCount_;
+      t->usedScreen = 0;
+    }
   }
   finished_.erase(finished_.begin(), finished_.begin() + std::ptrdiff_t(n));
 }
@@ -275,13 +297,19 @@ void SdlRenderer::evict() {
   for (const PreparedArt& a : finished_)
     if (a.surface) waiting += bytesOf(a.surface->w, a.surface->h);
   if (bytes_ + waiting <= budget_) return;
-  // Over the budget (after resizes, mostly): the drawings unused longest go first, never one
-  // drawn in this frame.
-  std::vector<std::pair<std::uint64_t, std::string>> old;
-  for (const auto& [k, t] : textures_)
-    if (t.usedAt < frame_) old.emplace_back(t.usedAt, k);
+  // Over the budget: first what was drawn on neither this screen nor the last and was not made
+  // for this screen's look-ahead, then what the look-ahead made and this screen has not drawn,
+  // then (after resizes, mostly) anything else; in each, what went unused longest first, and
+  // never what this frame drew.
+  std::vector<std::tuple<int, std::uint64_t, std::string>> old;
+  for (const auto& [k, t] : textures_) {
+    if (t.usedAt >= frame_) continue;
+    const bool recent = t.usedScreen + 1 >= screenCount_;
+    const bool ahead = t.aheadFor == screenCount_ && t.usedScreen < screenCount_;
+    old.emplace_back(!recent && !ahead ? 0 : ahead ? 1 : 2, t.usedAt, k);
+  }
   std::sort(old.begin(), old.end());
-  for (const auto& [used, k] : old) {
+  for (const auto& [rank, used, k] : old) {
     if (bytes_ + waiting <= budget_) break;
     auto it = textures_.find(k);
     release(it->second);
@@ -319,7 +347,8 @@ void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alph
     SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
 }
 
-std::optional<ArtJob> SdlRenderer::bleedJob(const std::string& art, double rx, double ry, SDL_Point* offset) {
+std::optional<ArtJob> SdlRenderer::bleedJob(const std::string& art, double rx, double ry, SDL_Point* offset,
+                                            SDL_Point* size) {
   auto doc = documents_.find(art);
   if (doc == documents_.end()) {
     std::string file = platform_.resolve("assets/" + art);
@@ -337,8 +366,10 @@ std::optional<ArtJob> SdlRenderer::bleedJob(const std::string& art, double rx, d
   ArtJob job;
   job.name = art;
   job.file = platform_.resolve("assets/" + art);
-  job.w = x1 - x0;
-  job.h = y1 - y0;
+  size->x = x1 - x0;
+  size->y = y1 - y0;
+  job.w = detailed(size->x, true);
+  job.h = detailed(size->y, true);
   job.part = true;
   job.region = SvgRegion{vp_.toDesignX(x0) - rx, vp_.toDesignY(y0) - ry, (x1 - x0) / vp_.scale, (y1 - y0) / vp_.scale};
   offset->x = x0 - int(std::lround(vp_.toPixelX(rx)));
@@ -350,13 +381,13 @@ std::optional<ArtJob> SdlRenderer::bleedJob(const std::string& art, double rx, d
 
 void SdlRenderer::drawBleed(const Element& e, const std::string& art, double ox, double oy, double alpha) {
   double rx = e.stageX(), ry = e.stageY();
-  SDL_Point offset{0, 0};
-  std::optional<ArtJob> job = bleedJob(art, rx, ry, &offset);
+  SDL_Point offset{0, 0}, size{0, 0};
+  std::optional<ArtJob> job = bleedJob(art, rx, ry, &offset, &size);
   if (!job) return;
   applyClip(std::nullopt);  // scenery reaches past the design area, to the window's edges
   int x = int(std::lround(vp_.toPixelX(rx))) + offset.x + int(std::lround((ox - rx) * vp_.scale));
   int y = int(std::lround(vp_.toPixelY(ry))) + offset.y + int(std::lround((oy - ry) * vp_.scale));
-  drawPrepared(art + "#bleed", job->key, [&] { return *job; }, SDL_Rect{x, y, job->w, job->h}, alpha, kUpright);
+  drawPrepared(art + "#bleed", job->key, [&] { return *job; }, SDL_Rect{x, y, size.x, size.y}, alpha, kUpright);
 }
 
 void SdlRenderer::drawPrepared(const std::string& family, const std::string& key,
@@ -380,12 +411,28 @@ void SdlRenderer::drawPrepared(const std::string& family, const std::string& key
         art_.request(job(), true);
         SDL_SetTextureScaleMode(old->texture, standInScale(old->w, old->h, dst.w, dst.h));
         drawTexture(*old, dst, alpha, turn);
+        unsettled_ = true;
         return;
       }
   }
   if (!t) {
+    const ArtJob wanted = job();
+    // Never drawn: made now, as far as this frame's time for that goes; past it, made first
+    // among the drawings ahead and shown a frame or two later.
+    if (!settled_ && frame_ > 2 && art_.expectedMs(wanted) > syncLeftMs_) {
+      art_.request(wanted, true);
+      unsettled_ = true;
+      return;
+    }
     inFlight_.erase(key);
-    t = storeArt(family, art_.now(job()));
+    const Uint64 start = SDL_GetPerformanceCounter();
+    t = storeArt(family, art_.now(wanted));
+    syncLeftMs_ -= msSince(start);
+  }
+  if (artDetail_ < 1 || sceneryDetail_ < 1) {
+    // Made smaller than it shows, under the policy's cap: stretched smoothly.
+    if (t->texture && !t->smooth && (t->w != dst.w || t->h != dst.h)) SDL_SetTextureScaleMode(t->texture, SDL_ScaleModeLinear);
+    t->smooth = true;
   }
   drawTexture(*t, dst, alpha, turn);
 }
@@ -436,6 +483,7 @@ void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alph
         int x = f.align == TextAlign::Center ? box.x + (box.w - w) / 2 : f.align == TextAlign::Right ? box.x + box.w - w : box.x;
         int y = f.multiline && h < box.h ? box.y + (box.h - h) / 2 : box.y;
         drawTexture(*old, SDL_Rect{x, y, w, h}, alpha);
+        unsettled_ = true;
         return;
       }
   }
@@ -483,7 +531,7 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
   }
   MotionPose motion;
   if (e.motion.kind != MotionKind::None && !still)
-    motion = motionAt(e.motion, double(platform_.clock().now() - e.bornMs), e.height);
+    motion = motionAt(e.motion, motionMoment(e, platform_.clock().now(), restFrom()), e.height);
   ox += motion.dx;
   oy += motion.dy;
   alpha *= motion.alpha;
@@ -519,8 +567,9 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
       if (!empty(inBox)) {
         applyClip(inBox);
         int shift = int(std::lround(motion.scroll * vp_.scale));
-        drawArt(*art, box.w, box.h, SDL_Rect{box.x, box.y + shift, box.w, box.h}, alpha);
-        drawArt(*art, box.w, box.h, SDL_Rect{box.x, box.y + shift - box.h, box.w, box.h}, alpha);
+        drawArt(*art, detailed(box.w, false), detailed(box.h, false), SDL_Rect{box.x, box.y + shift, box.w, box.h}, alpha);
+        drawArt(*art, detailed(box.w, false), detailed(box.h, false), SDL_Rect{box.x, box.y + shift - box.h, box.w, box.h},
+                alpha);
         applyClip(clip);
       }
     } else if (motion.scaleX != 1 || motion.scaleY != 1 || motion.angle != 0) {
@@ -528,9 +577,10 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
       SDL_Rect moved = pixelRect(ox + e.width * (1 - motion.scaleX) / 2, oy + e.height * (1 - motion.scaleY),
                                  e.width * motion.scaleX, e.height * motion.scaleY);
       // Rasterised once at its own size and scaled: a size a frame would mean a drawing a frame.
-      drawArt(*art, box.w, box.h, moved, alpha, Turn{motion.angle, SDL_Point{moved.w / 2, moved.h}});
+      drawArt(*art, detailed(box.w, false), detailed(box.h, false), moved, alpha,
+              Turn{motion.angle, SDL_Point{moved.w / 2, moved.h}});
     } else {
-      drawArt(*art, box.w, box.h, box, alpha);
+      drawArt(*art, detailed(box.w, false), detailed(box.h, false), box, alpha);
     }
   } else if (e.kind() == ElementKind::Button && !static_cast<Button&>(e).label().empty()) {
     drawLabel(static_cast<Button&>(e).label(), box, alpha);
@@ -591,11 +641,29 @@ void SdlRenderer::releasePicture(Texture& t) {
   t = Texture{};
 }
 
+void SdlRenderer::followScreen(const Stage& stage) {
+  if (stage.screen() == lastScreen_) return;
+  lastScreen_ = stage.screen();
+  ++screenCount_;
+}
+
+void SdlRenderer::prepareOnly(Stage& stage, Uint64 start) {
+  stage_ = &stage;
+  followScreen(stage);
+  uploadFinished(kUploadMs);
+  prepareAhead(stage);
+  topUpAhead();
+  art_.pump(8 - msSince(start));
+}
+
 void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars) {
   const Uint64 start = SDL_GetPerformanceCounter();
   ++frame_;
   stage_ = &stage;
+  followScreen(stage);
   rasterBudget_ = 6;
+  syncLeftMs_ = kSyncMs;
+  unsettled_ = false;
   vp_ = viewport;
   budget_ = std::clamp(std::size_t(kBudgetAreas * double(bytesOf(vp_.areaW(), vp_.areaH()))), kBudgetMin, kBudgetMax);
   const bool resized = vp_.outputW != lastW_ || vp_.outputH != lastH_;
@@ -629,9 +697,22 @@ void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars
   art_.pump(8 - msSince(start));
 }
 
-void SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {
+bool SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {
   settled_ = false;
+  if (policy_.skipStill) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const std::uint64_t digest = frameDigest(stage, viewport, platform_.clock().now(), restFrom());
+    // The same picture as the last frame drawn, and nothing of it waiting to be made: the
+    // window keeps that frame; this one only gets drawings ready.
+    if (drewOnce_ && digest == shownDigest_ && !unsettled_ && viewport.outputW == lastW_ && viewport.outputH == lastH_) {
+      prepareOnly(stage, start);
+      return false;
+    }
+    shownDigest_ = digest;
+  }
   drawAll(stage, viewport, bars);
+  drewOnce_ = true;
+  return true;
 }
 
 void SdlRenderer::drawSettled(Stage& stage, const Viewport& viewport, SDL_Color bars) {

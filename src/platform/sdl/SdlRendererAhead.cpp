@@ -1,5 +1,5 @@
 // The drawings the renderer asks for ahead of need: what the display holds now, then the screens
-// that come next in the layout.
+// that can come next (the game's flow; without it, the next ones in the layout).
 #include <algorithm>
 #include <cstdint>
 
@@ -13,7 +13,8 @@ namespace pq {
 
 namespace {
 
-// Screens after the current one, in the layout's order, whose drawings are prepared ahead.
+// Screens after the current one whose drawings are prepared ahead: in the layout's order when the
+// game's flow is not known.
 constexpr std::size_t kScreensAhead = 3;
 // Drawings asked for ahead fill the budget only so far: what is shown at once up to the first
 // share, the other looks and hidden panels of the display up to the second.
@@ -51,21 +52,32 @@ void SdlRenderer::prepareAhead(Stage& stage) {
     if (frame_ - t.usedAt <= kRecentFrames) bytes += bytesOf(t.w, t.h);
   for (const auto& [e, p] : pictures_) bytes += bytesOf(p.texture.w, p.texture.h);
   // What is on the display now (shown or hidden: panels, notices, every look of a figure), then
-  // the screens that follow this one in the layout: each screen's way on leads to one of the next
-  // few, or back to one just drawn. What shows at once goes first, the other looks after.
+  // the screens that can come next, the likeliest first, then the ones that can follow those.
+  // What shows at once goes first, the other looks after.
   const Layout& layout = stage.layout();
-  const auto& screens = layout.screens;
-  auto here = std::find(screens.begin(), screens.end(), stage.screen().empty() ? "splash" : stage.screen());
-  std::size_t at = here == screens.end() ? 0 : std::size_t(here - screens.begin());
+  const std::string here = stage.screen().empty() ? "splash" : stage.screen();
+  std::vector<std::string> next;
+  if (screensAfter_) {
+    auto add = [&](std::string_view s) {
+      if (s != here && std::find(next.begin(), next.end(), s) == next.end()) next.emplace_back(s);
+    };
+    for (std::string_view s : screensAfter_(here)) add(s);
+    const std::size_t first = next.size();
+    for (std::size_t i = 0; i < first; ++i)
+      for (std::string_view s : screensAfter_(next[i])) add(s);
+  } else {
+    const auto& screens = layout.screens;
+    auto it = std::find(screens.begin(), screens.end(), here);
+    std::size_t at = it == screens.end() ? 0 : std::size_t(it - screens.begin());
+    for (std::size_t k = 1; k <= kScreensAhead && k < screens.size(); ++k) next.push_back(screens[(at + k) % screens.size()]);
+  }
   for (bool shownOnly : {true, false}) {
     aheadLimit_ = std::size_t(double(budget_) * (shownOnly ? kAheadShown : kAheadOther));
     for (const auto& c : stage.root().children()) prepareElement(*c, 0, 0, shownOnly, bytes);
     if (!shownOnly) break;
-    for (std::size_t k = 1; k <= kScreensAhead && k < screens.size(); ++k) {
-      const std::string& next = screens[(at + k) % screens.size()];
+    for (const std::string& screen : next)
       for (const ElementSpec& spec : layout.elements)
-        if (Layout::holds(spec, next) && !Layout::holds(spec, stage.screen())) prepareSpec(spec, 0, 0, shownOnly, bytes);
-    }
+        if (Layout::holds(spec, screen) && !Layout::holds(spec, stage.screen())) prepareSpec(spec, 0, 0, shownOnly, bytes);
   }
 }
 
@@ -78,6 +90,9 @@ void SdlRenderer::prepareJob(const ArtJob& job, std::size_t& bytes) {
 }
 
 void SdlRenderer::topUpAhead() {
+  // With the preparer idle nothing handed over is still on its way (a drawing made on the spot
+  // meanwhile took its place).
+  if (art_.idle() && finished_.empty()) inFlight_.clear();
   std::size_t out = 0;
   for (const auto& [key, bytes] : inFlight_) out += bytes;
   for (const PreparedArt& a : finished_)
@@ -99,11 +114,11 @@ void SdlRenderer::prepareArt(const std::string& art, const SDL_Rect& box, bool b
                              std::size_t& bytes) {
   if (art.empty() || !isSvg(art)) return;
   if (bleed) {
-    SDL_Point offset{0, 0};
-    if (std::optional<ArtJob> job = bleedJob(art, rx, ry, &offset)) prepareJob(*job, bytes);
+    SDL_Point offset{0, 0}, size{0, 0};
+    if (std::optional<ArtJob> job = bleedJob(art, rx, ry, &offset, &size)) prepareJob(*job, bytes);
     return;
   }
-  if (box.w > 0 && box.h > 0) prepareJob(artJob(art, box.w, box.h), bytes);
+  if (box.w > 0 && box.h > 0) prepareJob(artJob(art, detailed(box.w, false), detailed(box.h, false)), bytes);
 }
 
 void SdlRenderer::prepareElement(const Element& e, double ox, double oy, bool shownOnly, std::size_t& bytes) {

@@ -52,9 +52,12 @@ EM_JS(void, picquiz_fetch, (const char* path, Token* token, int need), {
     var at = _malloc(Math.max(1, bytes.length));
     HEAPU8.set(bytes, at);
     if (log) log("arrived", url, bytes.length);
+    // The game's frames, asleep on a still display, wake for what it asked for.
+    if (Module.picquizLoop) Module.picquizLoop.wake();
     _picquiz_fetch_arrived(token, at, bytes.length, 1);  // takes the bytes
   }).catch(function () {
     if (log) log("failed", url, 0);
+    if (Module.picquizLoop) Module.picquizLoop.wake();
     _picquiz_fetch_arrived(token, 0, 0, 0);
   });
 });
