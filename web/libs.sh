@@ -107,8 +107,12 @@ FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 MODULES
 build freetype "$(srcdir freetype)" -O2 -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-# Pictures are JPEG, art is SVG, screenshots are PNG: stb_image and nanosvg, nothing else.
-build sdl2_image "$(srcdir libsdl2-image)" -O2 -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+# Pictures are JPEG, screenshots are PNG: stb_image, nothing else. Art is SVG, drawn by the game
+# itself through SDL_image's own nanosvg (its two headers go into the prefix), which can make a
+# drawing a band of rows at a time from one reading of its document.
+mkdir -p "$stage/include/nanosvg"
+cp "$(srcdir libsdl2-image)/nanosvg.h" "$(srcdir libsdl2-image)/nanosvgrast.h" "$stage/include/nanosvg/"
+build sdl2_image "$(srcdir libsdl2-image)" -O2 -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
   -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF \
   -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF \
   -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_JPG_SAVE=OFF

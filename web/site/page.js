@@ -125,16 +125,14 @@ Module.preRun.push(function () {
 // What the worker said of the offline copy, in order, for the tests: {at, kept, total, ...}.
 window.picquizOffline = { events: [] };
 
-// The strip sits where the game's picture does not reach: in the band below the game when there is
-// one, else in the band beside it, else over the game's bottom edge (it takes no touches).
+// The strip sits where the game's own area does not reach: across the band below the game when
+// there is one, else in the band beside it, else over the game's bottom edge (it takes no touches).
 function picquizPlaceStrip() {
   var strip = document.getElementById('offline');
   var design = Module.picquizDesign || { w: 320, h: 480 };
   var scale = Math.min(innerWidth / design.w, innerHeight / design.h);
   var below = innerHeight - design.h * scale, beside = (innerWidth - design.w * scale) / 2;
-  var wide = below >= 24 || beside < 150;
-  strip.style.width = (wide ? innerWidth : Math.floor(beside)) + 'px';
-  strip.style.background = below >= 24 || beside >= 150 ? 'none' : 'rgba(43, 58, 103, 0.7)';
+  strip.style.width = (below >= 24 || beside < 150 ? innerWidth : Math.floor(beside)) + 'px';
 }
 
 function picquizOfflineNews(news) {
@@ -143,7 +141,8 @@ function picquizOfflineNews(news) {
   var strip = document.getElementById('offline');
   var show = news.total > 0 && news.kept < news.total && !news.stopped;
   if (show) {
-    strip.querySelector('.bar span').style.setProperty('--done', (news.kept / news.total).toFixed(3));
+    var done = news.totalBytes > 0 ? news.keptBytes / news.totalBytes : news.kept / news.total;
+    strip.querySelector('.bar span').style.setProperty('--done', done.toFixed(3));
     picquizPlaceStrip();
   }
   strip.hidden = !show;

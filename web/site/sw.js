@@ -105,8 +105,9 @@ async function tell(news) {
 }
 
 /// One bundle's bytes, one fetch at a time: stopped whenever the game fetches, then asked for from
-/// where it stopped (or from its start, when the host sends no ranges).
-async function fetchBundle(bundle, timing) {
+/// where it stopped (or from its start, when the host sends no ranges). progress(got) is told as
+/// the bytes come.
+async function fetchBundle(bundle, timing, progress) {
   let chunks = [];
   let got = 0;
   for (;;) {
@@ -130,8 +131,8 @@ async function fetchBundle(bundle, timing) {
         if (done) break;
         chunks.push(value);
         got += value.length;
+        progress(got);
       }
-      timing.ms += Date.now() - started;
       timing.bytes += got;
       if (got !== bundle.size) throw new Error(`${bundle.url}: ${got} bytes of ${bundle.size}`);
       const all = new Uint8Array(got);
@@ -145,6 +146,7 @@ async function fetchBundle(bundle, timing) {
       if (!stop.signal.aborted) throw e;
       timing.stops++;  // yielded to the game: on from where it stopped
     } finally {
+      timing.ms += Date.now() - started;
       if (bundleUnderWay === stop) bundleUnderWay = null;
     }
   }
@@ -162,12 +164,28 @@ async function warmMedia() {
   // What the cache holds, read once (a look-up a file would cost more than the files' transfer);
   // the game's own fetches add to it as they are kept.
   for (const request of await cache.keys()) kept.add(request.url);
-  const count = () => list.bundles.reduce((n, b) => n + b.files.filter(([path]) => kept.has(url(path))).length, 0);
   const timing = { ms: 0, bytes: 0, stops: 0 };
-  await tell({ kept: count(), total: list.files, bytes: 0, ms: 0, stops: 0 });
+  // Progress by files kept, and by bytes (kept, and on their way) for the page's bar.
+  const news = (coming = 0) => {
+    let files = 0, bytes = coming;
+    for (const b of list.bundles)
+      for (const [path, , size] of b.files)
+        if (kept.has(url(path))) {
+          files++;
+          bytes += size;
+        }
+    return { kept: files, total: list.files, keptBytes: Math.min(bytes, list.bytes), totalBytes: list.bytes,
+             bytes: timing.bytes, ms: timing.ms, stops: timing.stops };
+  };
+  await tell(news());
   for (const bundle of list.bundles) {
     if (bundle.files.every(([path]) => kept.has(url(path)))) continue;
-    const bytes = await fetchBundle(bundle, timing);
+    let told = 0;
+    const bytes = await fetchBundle(bundle, timing, (got) => {
+      if (got - told < 128 * 1024) return;
+      told = got;
+      tell(news(got));
+    });
     await Promise.all(bundle.files.map(async ([path, offset, size]) => {
       if (kept.has(url(path))) return;  // the game fetched it meanwhile
       const type = TYPES[path.slice(path.lastIndexOf('.'))] || 'application/octet-stream';
@@ -175,7 +193,7 @@ async function warmMedia() {
                                               { headers: { 'Content-Type': type, 'Content-Length': String(size) } }));
       kept.add(url(path));
     }));
-    await tell({ kept: count(), total: list.files, bytes: timing.bytes, ms: timing.ms, stops: timing.stops });
+    await tell(news());
   }
 }
 

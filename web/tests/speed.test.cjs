@@ -62,6 +62,7 @@ async function firstVisit(line, { w = 412, h = 915, dpr = 3, workerLine = line }
     if (workerLine) await cdp.send('Network.emulateNetworkConditions', workerLine);
     return cdp;
   });
+  page.worker.catch(() => {});  // a profile closed before its worker came
   return page;
 }
 
@@ -79,11 +80,11 @@ async function toGame(page) {
   await tapWhenShown(page, 'nextPG_btn');
 }
 
-/// One whole game from its first question, played as a child would: each question answered a
-/// second after its caption is heard (or after waitMs without it), the result read 0.7 s. Returns,
+/// One whole game from its first question, played as a child would: each question answered
+/// thinkMs after its caption is heard (or after waitMs without it), the result read 0.7 s. Returns,
 /// per question, its entry, when its picture showed and its caption was spoken (from the media
 /// log, the page's own clock), when the tutorial's OK was tapped, and each answer's tap.
-async function playListening(page, { waitMs = 8000, answer = () => 'ans1_btn' } = {}) {
+async function playListening(page, { waitMs = 8000, thinkMs = 1000, answer = () => 'ans1_btn' } = {}) {
   const questions = [];
   for (let q = 1; q <= 10; q++) {
     await waitFor(page, `question ${q}`, (x) => x.screen === 'game' && x.questionNo === q, 30000);
@@ -109,7 +110,7 @@ async function playListening(page, { waitMs = 8000, answer = () => 'ans1_btn' } 
     record.picture = picture ? picture.at - entry.at : Infinity;
     record.caption = caption ? caption.at - from : Infinity;
     questions.push(record);
-    await sleep(1000);
+    await sleep(thinkMs);
     record.tapAt = await now(page);
     await tapWhenShown(page, record.okAt ? 'ans_btn' : await answer(q));
     await waitFor(page, `the result of question ${q}`, (x) => x.screen === 'success' || x.screen === 'failure', 20000);
@@ -240,7 +241,8 @@ test('the web game on a phone: speed', { timeout: 15 * 60 * 1000 }, async (t) =>
       return { hidden: s.hidden, text: s.querySelector('.text').textContent, top: r.top, bottom: r.bottom };
     });
     await screenshot(page, path.join(shots, '412x915'), 'getting-ready');
-    await playListening(page, { waitMs: 3000 });
+    // A child's pace, and still a quick one: each question answered 2.5 s after its caption.
+    await playListening(page, { waitMs: 3000, thinkMs: 2500 });
     const ended = await now(page);
     const news = await offlineNews(page);
     const ready = news.find((e) => e.total > 0 && e.kept === e.total);
@@ -300,16 +302,21 @@ test('the web game on a phone: speed', { timeout: 15 * 60 * 1000 }, async (t) =>
     const page = await phoneTab(412, 915, { dpr: 3 });
     await open(page, url());
     await waitFor(page, 'the start screen', (x) => x.screen === 'start');
-    await sleep(3000);
+    // Idle: nobody has touched it since the page opened, and its figures' bob has come to rest
+    // (8 s after the last touch, at the end of the bob then under way).
+    await sleep(11000);
     await page.cdp.send('Performance.enable');
     const busy = async () => (await page.cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
     const before = await busy();
-    const framesBefore = (await page.evaluate(() => Module.picquiz.frames())).length;
+    const from = await now(page);
     const t0 = Date.now();
     await sleep(20000);
     const share = (await busy() - before) / ((Date.now() - t0) / 1000);
-    const turns = (await page.evaluate(() => Module.picquiz.frames())).length - framesBefore;
-    console.log(`# idle start screen, 20 s: ${(share * 100).toFixed(2)} % of the main thread, ${turns} frames drawn`);
+    const turns = (await page.evaluate(() => Module.picquiz.frames())).filter(([at]) => at >= from);
+    const drawn = turns.filter(([, , drew]) => drew).length;
+    const sleeps = await page.evaluate(() => Module.picquizLoop.sleeps);
+    console.log(`# idle start screen, 20 s: ${(share * 100).toFixed(2)} % of the main thread; ${turns.length} turns, ` +
+                `${drawn} of them drew a frame; the page's frames asleep ${sleeps} times`);
     assert.ok(share <= 0.01, `idle start screen at ${(share * 100).toFixed(2)} %`);
     await page.close();
   });

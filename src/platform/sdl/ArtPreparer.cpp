@@ -137,21 +137,22 @@ void ArtPreparer::learn(double px, double ms) {
   // Big drawings tell the rate per pixel, small ones what every drawing costs besides (reading
   // and parsing its document).
   if (px >= 50000) msPerPixel_ = 0.7 * msPerPixel_ + 0.3 * std::max(1e-7, (ms - overheadMs_) / px);
-  else overheadMs_ = 0.7 * overheadMs_ + 0.3 * std::max(0.0, ms - px * msPerPixel_);
+  else overheadMs_ = std::min(kWholeMs, 0.7 * overheadMs_ + 0.3 * std::max(0.0, ms - px * msPerPixel_));
 }
 
 bool ArtPreparer::startBanded(const ArtJob& job) {
   Banded b;
   b.job = job;
-  b.doc = job.file.empty() ? std::string() : readFileText(job.file);
-  if (b.doc.empty() || job.w <= 0 || job.h <= 0) return false;
-  if (job.part) {
-    b.whole = job.region;
-  } else {
-    SvgDrawing d = readSvg(b.doc);
+  const std::string doc = job.file.empty() ? std::string() : readFileText(job.file);
+  if (doc.empty() || job.w <= 0 || job.h <= 0) return false;
+  SvgRegion whole = job.region;
+  if (!job.part) {
+    SvgDrawing d = readSvg(doc);
     if (d.width <= 0 || d.height <= 0) return false;
-    b.whole = SvgRegion{d.originX, d.originY, d.width, d.height};
+    whole = SvgRegion{d.originX, d.originY, d.width, d.height};
   }
+  b.bands = SvgBands::open(doc, whole, job.w, job.h, fonts_);
+  if (!b.bands) return false;
   b.surface = SDL_CreateRGBSurfaceWithFormat(0, job.w, job.h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!b.surface) return false;
   banded_ = std::move(b);
@@ -161,26 +162,22 @@ bool ArtPreparer::startBanded(const ArtJob& job) {
 bool ArtPreparer::continueBanded(double ms, bool force) {
   Banded& b = *banded_;
   const Uint64 start = SDL_GetPerformanceCounter();
+  bool madeOne = false;
   while (b.row < b.job.h) {
-    const double left = ms - msSince(start);
     int rows = b.job.h - b.row;
     if (!force) {
+      const double left = ms - msSince(start);
       const int fit = int((left - overheadMs_) / (msPerPixel_ * b.job.w));
-      if (fit < kBandRows && fit < rows) return false;  // not one band more in this call
-      rows = std::min(rows, fit);
+      // A call makes at least its thinnest band, so the drawing goes on whatever the rates say;
+      // after that, only what fits.
+      if (madeOne && fit < kBandRows && fit < rows) return false;
+      rows = std::min(rows, std::max(fit, kBandRows));
     }
     const Uint64 bandStart = SDL_GetPerformanceCounter();
-    const double y = b.whole.y + b.whole.h * b.row / b.job.h;
-    const double h = b.whole.h * rows / b.job.h;
-    SDL_Surface* band = rasteriseSvgRegion(b.doc, SvgRegion{b.whole.x, y, b.whole.w, h}, b.job.w, rows, fonts_);
-    if (band) {
-      SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_NONE);
-      SDL_Rect at{0, b.row, b.job.w, rows};
-      SDL_BlitSurface(band, nullptr, b.surface, &at);
-      SDL_FreeSurface(band);
-    }
+    b.bands->draw(b.row, rows, b.surface);
     learn(double(b.job.w) * rows, msSince(bandStart));
     b.row += rows;
+    madeOne = true;
   }
   PreparedArt out;
   out.key = b.job.key;
@@ -270,7 +267,7 @@ void ArtPreparer::dropQueued() {
 void ArtPreparer::pump(double ms) {
   if (!workers_.empty()) return;
   const Uint64 start = SDL_GetPerformanceCounter();
-  for (;;) {
+  for (bool first = true;; first = false) {
     const double left = ms - msSince(start);
     if (left <= 0) return;
     if (banded_) {
@@ -282,8 +279,9 @@ void ArtPreparer::pump(double ms) {
       std::lock_guard<std::mutex> lock(mutex_);
       if (queue_.empty()) return;
       const double expect = expectedMs(queue_.front());
-      // What does not fit waits for a later call, but a big drawing is begun in bands.
-      if (expect > left && expect < kWholeMs) return;
+      // What does not fit waits for a later call (but each call makes one small drawing at
+      // least, so the work goes on), and a big drawing is begun in bands.
+      if (expect > left && expect < kWholeMs && !first) return;
       job = std::move(queue_.front());
       queue_.pop_front();
       if (expect > left) {

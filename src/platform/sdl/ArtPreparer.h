@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -84,8 +85,7 @@ class ArtPreparer {
   /// next row to make.
   struct Banded {
     ArtJob job;
-    std::string doc;
-    SvgRegion whole;  ///< the part of the drawing the job shows, in its own units
+    std::unique_ptr<SvgBands> bands;
     SDL_Surface* surface = nullptr;
     int row = 0;
   };

@@ -39,11 +39,15 @@ class SdlLoader final : public ImageLoader {
 void SdlPlatform::completeLoad(const std::string& rel, SDL_RWops* rw, std::function<void(std::shared_ptr<Bitmap>)> done) {
   std::optional<LoadedPicture> picture = readPicture(rw);
   if (!picture) return;  // a broken picture completes nothing
+  completeLoad(rel, std::move(*picture), std::move(done));
+}
+
+void SdlPlatform::completeLoad(const std::string& rel, LoadedPicture picture, std::function<void(std::shared_ptr<Bitmap>)> done) {
   auto bmp = std::make_shared<Bitmap>();
   bmp->source = rel;
-  bmp->naturalWidth = bmp->width = picture->w;
-  bmp->naturalHeight = bmp->height = picture->h;
-  decodedPictures().keep(rel, std::move(*picture));  // the renderer makes its texture from this
+  bmp->naturalWidth = bmp->width = picture.w;
+  bmp->naturalHeight = bmp->height = picture.h;
+  decodedPictures().keep(rel, std::move(picture));  // the renderer makes its texture from this
   // Completion is an event of its own, between handlers, never inside the caller.
   clock().delay(0, [bmp, done = std::move(done)] { done(bmp); });
 }

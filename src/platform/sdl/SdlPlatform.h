@@ -60,6 +60,8 @@ class SdlPlatform : public BasicPlatform {
   /// Decodes a picture file's bytes (owning rw) and, when they are a picture, completes the load as
   /// an event of its own; a broken picture completes nothing.
   void completeLoad(const std::string& relativePath, SDL_RWops* rw, std::function<void(std::shared_ptr<Bitmap>)> done);
+  /// Completes a load with a picture decoded already, as an event of its own.
+  void completeLoad(const std::string& relativePath, LoadedPicture picture, std::function<void(std::shared_ptr<Bitmap>)> done);
 
  protected:
   /// Hands the prompts of texts to the mixer now, one after another, cutting off the prompt being

@@ -109,6 +109,8 @@ constexpr std::size_t kBudgetMin = 16u << 20, kBudgetMax = 96u << 20;
 constexpr std::uint64_t kTextFrames = 120;
 // Time a frame may spend turning prepared drawings into textures.
 constexpr double kUploadMs = 3;
+// Time every frame gives the drawings ahead, however long it took itself (no worker thread).
+constexpr double kPumpMinMs = 2;
 
 std::size_t bytesOf(int w, int h) { return std::size_t(std::max(0, w)) * std::size_t(std::max(0, h)) * 4; }
 
@@ -653,7 +655,7 @@ void SdlRenderer::prepareOnly(Stage& stage, Uint64 start) {
   uploadFinished(kUploadMs);
   prepareAhead(stage);
   topUpAhead();
-  art_.pump(8 - msSince(start));
+  art_.pump(std::max(kPumpMinMs, 8 - msSince(start)));
 }
 
 void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars) {
@@ -693,8 +695,9 @@ void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars
   for (const auto& c : root.children()) drawElement(*c, 0, 0, 1, area);
   applyClip(std::nullopt);
   evict();
-  // Without a worker thread, the drawings ahead are made in what is left of a short frame.
-  art_.pump(8 - msSince(start));
+  // Without a worker thread, the drawings ahead are made in what is left of a short frame (a
+  // little even in a long one).
+  art_.pump(std::max(kPumpMinMs, 8 - msSince(start)));
 }
 
 bool SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {

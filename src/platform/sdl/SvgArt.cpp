@@ -1,7 +1,5 @@
 #include "platform/sdl/SvgArt.h"
 
-#include <SDL_image.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -83,16 +81,23 @@ namespace {
 /// Rasterises a document as it stands, then draws its labels through the fonts; view is the part of
 /// the drawing the pixels show (labels are placed by it).
 SDL_Surface* rasterise(const std::string& doc, const SvgRegion& view, int w, int h, FontChain& fonts) {
-  SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), int(doc.size()));
-  if (!rw) return nullptr;
-  SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
-  if (!raw) return nullptr;
-  SDL_Surface* out = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(raw);
+  SDL_Surface* out = rasteriseShapes(doc, w, h);
   if (!out) return nullptr;
-  SvgDrawing d = readSvg(doc);
-  if (d.labels.empty() || view.w <= 0 || view.h <= 0) return out;
+  drawSvgLabels(out, readSvg(doc), view, fonts);
+  return out;
+}
+
+std::string number(double v) {
+  std::ostringstream o;
+  o.precision(10);
+  o << v;
+  return o.str();
+}
+
+}  // namespace
+
+void drawSvgLabels(SDL_Surface* out, const SvgDrawing& d, const SvgRegion& view, FontChain& fonts) {
+  if (d.labels.empty() || view.w <= 0 || view.h <= 0 || !out) return;
   double sx = out->w / view.w, sy = out->h / view.h;
   for (const auto& l : d.labels) {
     TextStyle style;
@@ -109,17 +114,7 @@ SDL_Surface* rasterise(const std::string& doc, const SvgRegion& view, int w, int
     SDL_BlitSurface(t, nullptr, out, &dst);
     SDL_FreeSurface(t);
   }
-  return out;
 }
-
-std::string number(double v) {
-  std::ostringstream o;
-  o.precision(10);
-  o << v;
-  return o.str();
-}
-
-}  // namespace
 
 std::string readFileText(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -139,13 +134,11 @@ SDL_Surface* rasteriseSvgDocument(const std::string& doc, int w, int h, FontChai
   return rasterise(doc, SvgRegion{d.originX, d.originY, d.width, d.height}, w, h, fonts);
 }
 
-SDL_Surface* rasteriseSvgRegion(const std::string& document, const SvgRegion& region, int w, int h, FontChain& fonts) {
-  if (region.w <= 0 || region.h <= 0 || w <= 0 || h <= 0) return nullptr;
+std::string regionDocument(const std::string& document, const SvgRegion& region) {
   auto open = document.find("<svg");
-  if (open == std::string::npos) return nullptr;
+  if (open == std::string::npos) return {};
   auto close = document.find('>', open);
-  if (close == std::string::npos) return nullptr;
-  // The same document with its <svg> tag showing only the region, at the region's size.
+  if (close == std::string::npos) return {};
   std::string tag = document.substr(open, close - open);
   for (const char* name : {" viewBox=\"", " width=\"", " height=\""}) {
     auto at = tag.find(name);
@@ -155,7 +148,14 @@ SDL_Surface* rasteriseSvgRegion(const std::string& document, const SvgRegion& re
   }
   tag += " width=\"" + number(region.w) + "\" height=\"" + number(region.h) + "\" viewBox=\"" + number(region.x) + " " +
          number(region.y) + " " + number(region.w) + " " + number(region.h) + "\"";
-  std::string doc = document.substr(0, open) + tag + document.substr(close);
+  return document.substr(0, open) + tag + document.substr(close);
+}
+
+SDL_Surface* rasteriseSvgRegion(const std::string& document, const SvgRegion& region, int w, int h, FontChain& fonts) {
+  if (region.w <= 0 || region.h <= 0 || w <= 0 || h <= 0) return nullptr;
+  // The same document with its <svg> tag showing only the region, at the region's size.
+  std::string doc = regionDocument(document, region);
+  if (doc.empty()) return nullptr;
   return rasterise(doc, region, w, h, fonts);
 }
 

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,31 @@ struct SvgRegion {
 };
 /// Rasterises the part of an SVG document inside region at w x h pixels; null when unreadable.
 SDL_Surface* rasteriseSvgRegion(const std::string& document, const SvgRegion& region, int w, int h, FontChain& fonts);
+
+/// The same document with its <svg> tag showing only region, at the region's size in its own
+/// units; empty when it has no <svg> tag.
+std::string regionDocument(const std::string& document, const SvgRegion& region);
+/// The shapes of an SVG document (its <text> labels aside) at w x h pixels, scaled uniformly to
+/// fit, ARGB8888; null when unreadable. (SDL_image's rasteriser on the desktop; in a browser the
+/// same nanosvg, called directly.)
+SDL_Surface* rasteriseShapes(const std::string& document, int w, int h);
+/// Draws a drawing's labels onto out, whose pixels show view (a part of the drawing, in its own units).
+void drawSvgLabels(SDL_Surface* out, const SvgDrawing& drawing, const SvgRegion& view, FontChain& fonts);
+
+/// SvgBands: a part of a drawing at w x h pixels, made a band of rows at a time (a loop without
+/// worker threads makes a big drawing over several frames). In a browser the document is read
+/// once and each band draws only the shapes that reach it; elsewhere each band is rasterised as a
+/// region of its own.
+class SvgBands {
+ public:
+  /// null when the document cannot be read.
+  static std::unique_ptr<SvgBands> open(const std::string& document, const SvgRegion& region, int w, int h,
+                                        FontChain& fonts);
+  virtual ~SvgBands() = default;
+  /// Draws rows [row, row + rows) of the drawing, shapes and labels, into the same rows of into
+  /// (ARGB8888, w wide), replacing what they held.
+  virtual void draw(int row, int rows, SDL_Surface* into) = 0;
+};
 /// The whole text of a file; empty when unreadable.
 std::string readFileText(const std::string& file);
 

@@ -1,12 +1,74 @@
 #include "platform/web/WebPictures.h"
 
 #include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SvgArt.h"
 #include "platform/web/WebFetch.h"
 #include "platform/web/WebMediaLog.h"
 
 namespace pq {
+
+namespace {
+
+/// A picture file given to the browser to decode (off the page's thread): its load's hold, weakly
+/// (a question answered meanwhile drops it), and its bytes for SDL_image when the browser cannot.
+struct Decoding {
+  SdlPlatform* platform;
+  std::string rel;
+  std::weak_ptr<WebPictures::Done> done;
+  std::vector<unsigned char> bytes;
+};
+
+// The browser's decoder: an image bitmap of the file's bytes, drawn once to read its pixels back
+// (RGBA, straight alpha). A browser without it, or a file it cannot read, answers with nothing.
+EM_JS(void, picquiz_picture_decode, (const unsigned char* bytes, int size, Decoding* token), {
+  if (typeof createImageBitmap !== "function" || typeof OffscreenCanvas !== "function") {
+    _picquiz_picture_decoded(token, 0, 0, 0);
+    return;
+  }
+  createImageBitmap(new Blob([HEAPU8.slice(bytes, bytes + size)])).then(function (bitmap) {
+    var canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    var context = canvas.getContext("2d", { willReadFrequently: true });
+    context.drawImage(bitmap, 0, 0);
+    var pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    var at = _malloc(pixels.length);
+    HEAPU8.set(pixels, at);
+    if (Module.picquizLoop) Module.picquizLoop.wake();
+    _picquiz_picture_decoded(token, at, bitmap.width, bitmap.height);  // takes the pixels
+    bitmap.close();
+  }).catch(function () {
+    _picquiz_picture_decoded(token, 0, 0, 0);
+  });
+});
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void picquiz_picture_decoded(Decoding* token, unsigned char* pixels, int w, int h) {
+  std::unique_ptr<Decoding> d(token);
+  std::shared_ptr<WebPictures::Done> done = d->done.lock();
+  if (done && pixels && w > 0 && h > 0) {
+    // Every pixel opaque (a JPEG): kept without alpha, so it is drawn without blending.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XBGR8888);
+    if (s) {
+      for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch, pixels + std::ptrdiff_t(y) * w * 4,
+                    std::size_t(w) * 4);
+      LoadedPicture picture;
+      picture.w = w;
+      picture.h = h;
+      picture.surface.reset(s);
+      d->platform->completeLoad(d->rel, std::move(picture), *done);
+    }
+  } else if (done) {
+    d->platform->completeLoad(d->rel, SDL_RWFromConstMem(d->bytes.data(), int(d->bytes.size())), *done);
+  }
+  std::free(pixels);
+}
 
 WebPictures::WebPictures(SdlPlatform& platform, FetchQueue& queue) : platform_(platform), queue_(queue) {}
 
@@ -26,7 +88,7 @@ WebPictures::Hold WebPictures::load(const std::string& rel, Done done) {
     // Fetched ahead: here already.
     std::vector<unsigned char> bytes = std::move(it->second.bytes);
     entries_.erase(it);
-    complete(rel, *hold, bytes.data(), bytes.size());
+    complete(rel, hold, bytes.data(), bytes.size());
     return hold;
   }
   if (it == entries_.end()) {
@@ -58,7 +120,7 @@ void WebPictures::arrived(const std::string& rel, const unsigned char* bytes, st
   bool taken = false;
   for (const auto& w : waiting)
     if (auto done = w.lock()) {
-      complete(rel, *done, bytes, size);
+      complete(rel, done, bytes, size);
       taken = true;
     }
   if (taken) {
@@ -76,17 +138,23 @@ void WebPictures::failed(const std::string& rel) {
   std::vector<std::weak_ptr<Done>> waiting = std::move(it->second.waiting);
   entries_.erase(it);  // asked again, it is fetched again: the network may be back
   for (const auto& w : waiting)
-    if (auto done = w.lock()) complete(rel, *done, nullptr, 0);
+    if (auto done = w.lock()) complete(rel, done, nullptr, 0);
 }
 
-void WebPictures::complete(const std::string& rel, const Done& done, const unsigned char* bytes, std::size_t size) {
+void WebPictures::complete(const std::string& rel, const Hold& hold, const unsigned char* bytes, std::size_t size) {
   if (!bytes) {
-    const std::string& sign = missingPictureSvg();
     mediaNote("picture-missing", rel);
-    platform_.completeLoad(rel, SDL_RWFromConstMem(sign.data(), int(sign.size())), done);
+    LoadedPicture sign;
+    sign.surface.reset(rasteriseShapes(missingPictureSvg(), 640, 464));
+    if (!sign.surface) return;
+    sign.w = sign.surface->w;
+    sign.h = sign.surface->h;
+    platform_.completeLoad(rel, std::move(sign), *hold);
     return;
   }
-  platform_.completeLoad(rel, SDL_RWFromConstMem(bytes, int(size)), done);
+  // Decoded by the browser, away from the page's thread: a question's entry never waits for it.
+  auto* token = new Decoding{&platform_, rel, hold, std::vector<unsigned char>(bytes, bytes + size)};
+  picquiz_picture_decode(token->bytes.data(), int(token->bytes.size()), token);
 }
 
 const std::string& missingPictureSvg() {

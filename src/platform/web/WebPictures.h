@@ -4,7 +4,8 @@
 /// for it; one asked for while its fetch is under way waits for that fetch (moved up to the
 /// picture on screen's need when it has not been sent). A picture that cannot be fetched (no
 /// network and not kept offline, or not on the site) comes as the picture-missing sign, so the
-/// question shows why it has no picture instead of a blank.
+/// question shows why it has no picture instead of a blank. Pictures are decoded by the browser,
+/// away from the page's thread.
 
 #include <functional>
 #include <map>
@@ -49,7 +50,7 @@ class WebPictures {
   void arrived(const std::string& rel, const unsigned char* bytes, std::size_t size);
   void failed(const std::string& rel);
   /// Completes a load with bytes (a picture file), or with the sign when there are none.
-  void complete(const std::string& rel, const Done& done, const unsigned char* bytes, std::size_t size);
+  void complete(const std::string& rel, const Hold& hold, const unsigned char* bytes, std::size_t size);
 
   SdlPlatform& platform_;
   FetchQueue& queue_;
