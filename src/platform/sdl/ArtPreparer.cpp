@@ -153,7 +153,7 @@ bool ArtPreparer::startBanded(const ArtJob& job) {
   }
   b.bands = SvgBands::open(doc, whole, job.w, job.h, fonts_);
   if (!b.bands) return false;
-  b.surface = SDL_CreateRGBSurfaceWithFormat(0, job.w, job.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  b.surface = SDL_CreateRGBSurfaceWithFormat(0, job.w, job.h, 32, drawingPixelFormat());
   if (!b.surface) return false;
   banded_ = std::move(b);
   return true;

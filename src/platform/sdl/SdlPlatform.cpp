@@ -233,12 +233,21 @@ void SdlPlatform::speak(const std::vector<std::string>& texts) {
   }
 }
 
+void SdlPlatform::keepOnlyPrompts(const std::vector<std::string>& texts) {
+  std::vector<std::string> keep = texts;
+  if (audio_ && Mix_Playing(kPromptChannel)) keep.insert(keep.end(), speaking_.begin(), speaking_.end());
+  freePromptChunks(keep);
+}
+
+void SdlPlatform::keepPrompt(const std::string& text, Mix_Chunk* chunk) {
+  forgetPrompt(text);
+  promptChunks_[text] = chunk;
+}
+
 void SdlPlatform::preparePrompts(const std::vector<std::string>& texts) {
   BasicPlatform::preparePrompts(texts);
   if (!audio_) return;
-  std::vector<std::string> keep = texts;
-  if (Mix_Playing(kPromptChannel)) keep.insert(keep.end(), speaking_.begin(), speaking_.end());
-  freePromptChunks(keep);
+  keepOnlyPrompts(texts);
   for (const auto& t : texts) promptChunk(t);
 }
 

@@ -72,6 +72,12 @@ class SdlPlatform : public BasicPlatform {
   /// Lets go of text's decoded prompt, or of the silence remembered for a file that was not
   /// there, so that the next time it is read from its file again.
   void forgetPrompt(const std::string& text);
+  /// Takes chunk (decoded elsewhere, in the mixer's own format) as text's prompt.
+  void keepPrompt(const std::string& text, Mix_Chunk* chunk);
+  /// Whether text's prompt is decoded (or known to have no file).
+  bool promptDecoded(const std::string& text) const { return promptChunks_.count(text) != 0; }
+  /// Lets go of the decoded prompts not among texts (nor being spoken).
+  void keepOnlyPrompts(const std::vector<std::string>& texts);
 
  private:
   DecodedPictures decoded_;

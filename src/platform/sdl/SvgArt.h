@@ -31,7 +31,8 @@ struct SvgDrawing {
 /// Reads the size and the text labels of an SVG document (the subset our art uses).
 SvgDrawing readSvg(const std::string& document);
 
-/// Rasterises an SVG file at w x h pixels (0 x 0: its own size), ARGB8888; null when unreadable.
+/// Rasterises an SVG file at w x h pixels (0 x 0: its own size), in drawingPixelFormat(); null
+/// when unreadable.
 SDL_Surface* rasteriseSvg(const std::string& file, int w, int h, FontChain& fonts);
 /// The same for an SVG document already read.
 SDL_Surface* rasteriseSvgDocument(const std::string& document, int w, int h, FontChain& fonts);
@@ -46,9 +47,12 @@ SDL_Surface* rasteriseSvgRegion(const std::string& document, const SvgRegion& re
 /// The same document with its <svg> tag showing only region, at the region's size in its own
 /// units; empty when it has no <svg> tag.
 std::string regionDocument(const std::string& document, const SvgRegion& region);
+/// The pixel format drawings are made in: one the window's textures take as it is (ARGB8888 on
+/// the desktop; in a browser RGBA32, WebGL's own, so that making a texture converts nothing).
+Uint32 drawingPixelFormat();
 /// The shapes of an SVG document (its <text> labels aside) at w x h pixels, scaled uniformly to
-/// fit, ARGB8888; null when unreadable. (SDL_image's rasteriser on the desktop; in a browser the
-/// same nanosvg, called directly.)
+/// fit, in drawingPixelFormat(); null when unreadable. (SDL_image's rasteriser on the desktop; in a
+/// browser the same nanosvg, called directly.)
 SDL_Surface* rasteriseShapes(const std::string& document, int w, int h);
 /// Draws a drawing's labels onto out, whose pixels show view (a part of the drawing, in its own units).
 void drawSvgLabels(SDL_Surface* out, const SvgDrawing& drawing, const SvgRegion& view, FontChain& fonts);
@@ -64,7 +68,7 @@ class SvgBands {
                                         FontChain& fonts);
   virtual ~SvgBands() = default;
   /// Draws rows [row, row + rows) of the drawing, shapes and labels, into the same rows of into
-  /// (ARGB8888, w wide), replacing what they held.
+  /// (drawingPixelFormat(), w wide), replacing what they held.
   virtual void draw(int row, int rows, SDL_Surface* into) = 0;
 };
 /// The whole text of a file; empty when unreadable.

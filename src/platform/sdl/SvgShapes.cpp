@@ -5,6 +5,8 @@
 
 namespace pq {
 
+Uint32 drawingPixelFormat() { return SDL_PIXELFORMAT_ARGB8888; }
+
 SDL_Surface* rasteriseShapes(const std::string& doc, int w, int h) {
   SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), int(doc.size()));
   if (!rw) return nullptr;

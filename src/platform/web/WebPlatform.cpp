@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "platform/PromptPath.h"
 #include "platform/web/WebMediaLog.h"
+#include "platform/web/WebSoundDecoder.h"
 
 namespace pq {
 
@@ -134,7 +136,28 @@ void WebPlatform::promptCame(const std::string& text, const std::uint8_t* bytes,
   // Whatever was remembered for the text before (no file) is read again from the file now here.
   forgetPrompt(text);
   fetching_.erase(text);  // the request that called; its callback has been taken out of it
+  decodePrompt(text, bytes, size);
   speakWaitingWhenComplete();
+}
+
+void WebPlatform::decodePrompt(const std::string& text, const std::uint8_t* bytes, std::size_t size) {
+  if (!audioOpen() || decoding_.count(text)) return;
+  WebSoundDecoder::Hold hold = WebSoundDecoder::decode(bytes, size, [this, text](Mix_Chunk* chunk) {
+    // Else the mixer reads the file itself when the prompt is spoken.
+    if (chunk) keepPrompt(text, chunk);
+    decoding_.erase(text);
+    speakWaitingWhenComplete();
+  });
+  if (hold) decoding_[text] = std::move(hold);
+}
+
+void WebPlatform::decodeKeptPrompt(const std::string& text) {
+  if (text.empty() || promptDecoded(text) || decoding_.count(text) || fetching_.count(text)) return;
+  const std::string file = resolve(promptPath(text));
+  if (!isFile(file)) return;
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!bytes.empty()) decodePrompt(text, bytes.data(), bytes.size());
 }
 
 void WebPlatform::promptFailed(const std::string& text) {
@@ -145,7 +168,7 @@ void WebPlatform::promptFailed(const std::string& text) {
 void WebPlatform::speakWaitingWhenComplete() {
   if (waiting_.empty()) return;
   for (const auto& t : waiting_)
-    if (fetching_.count(t)) return;
+    if (fetching_.count(t) || decoding_.count(t)) return;
   std::vector<std::string> texts = std::move(waiting_);
   waiting_.clear();
   if (clock().now() - waitingSince_ <= kLatePromptMs) speakNow(texts, false);
@@ -160,8 +183,13 @@ void WebPlatform::speakNow(const std::vector<std::string>& texts, bool asked) {
 }
 
 void WebPlatform::preparePrompts(const std::vector<std::string>& texts) {
-  for (const auto& t : texts) fetchPrompt(t, FetchNeed::Soon);
-  SdlPlatform::preparePrompts(texts);
+  BasicPlatform::preparePrompts(texts);
+  // Decoded by the browser as they come (or now, from the files kept), never on the page's thread.
+  keepOnlyPrompts(texts);
+  for (const auto& t : texts) {
+    fetchPrompt(t, FetchNeed::Soon);
+    decodeKeptPrompt(t);
+  }
 }
 
 void WebPlatform::prepareAhead(const std::string& picture, const std::vector<std::string>& texts) {
@@ -171,8 +199,12 @@ void WebPlatform::prepareAhead(const std::string& picture, const std::vector<std
 
 void WebPlatform::playPrompts(const std::vector<std::string>& texts) {
   waiting_.clear();
-  for (const auto& t : texts) fetchPrompt(t, FetchNeed::Now);
-  const bool complete = std::none_of(texts.begin(), texts.end(), [this](const std::string& t) { return fetching_.count(t) > 0; });
+  for (const auto& t : texts) {
+    fetchPrompt(t, FetchNeed::Now);
+    decodeKeptPrompt(t);
+  }
+  const bool complete = std::none_of(texts.begin(), texts.end(),
+                                     [this](const std::string& t) { return fetching_.count(t) > 0 || decoding_.count(t) > 0; });
   if (complete) {
     speakNow(texts, true);
     return;

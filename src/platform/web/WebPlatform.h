@@ -18,6 +18,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/web/WebFetch.h"
 #include "platform/web/WebPictures.h"
+#include "platform/web/WebSoundDecoder.h"
 
 namespace pq {
 
@@ -68,11 +69,16 @@ class WebPlatform final : public SdlPlatform {
   void speakWaitingWhenComplete();
   /// Hands texts to the mixer now, noting it in the page's media log when it played.
   void speakNow(const std::vector<std::string>& texts, bool asked);
+  /// Has the browser decode a prompt file's bytes (see WebSoundDecoder).
+  void decodePrompt(const std::string& text, const std::uint8_t* bytes, std::size_t size);
+  /// The same for a prompt whose file is here but which is not decoded (let go since).
+  void decodeKeptPrompt(const std::string& text);
 
   FetchQueue queue_;
   WebPictures pictures_{*this, queue_};
   std::map<std::string, std::unique_ptr<FetchRequest>> fetching_;  ///< prompts on their way, by text
   std::map<std::string, std::unique_ptr<FetchRequest>> sounds_;    ///< sound files on their way, by name
+  std::map<std::string, WebSoundDecoder::Hold> decoding_;          ///< prompts the browser decodes, by text
   std::vector<std::string> waiting_;  ///< asked to be spoken, until their files have come
   std::int64_t waitingSince_ = 0;
 };

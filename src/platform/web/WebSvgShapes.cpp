@@ -50,13 +50,9 @@ struct Parsed {
   Parsed& operator=(const Parsed&) = delete;
 };
 
-/// RGBA rows (nanosvg's output) into ARGB8888 rows of out, from row on.
-void intoArgb(const std::vector<unsigned char>& rgba, int w, int rows, SDL_Surface* out, int row) {
-  SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
-                    static_cast<Uint8*>(out->pixels) + std::ptrdiff_t(row) * out->pitch, out->pitch);
-}
-
 }  // namespace
+
+Uint32 drawingPixelFormat() { return SDL_PIXELFORMAT_RGBA32; }
 
 SDL_Surface* rasteriseShapes(const std::string& doc, int w, int h) {
   if (doc.empty() || w <= 0 || h <= 0) return nullptr;
@@ -67,11 +63,10 @@ SDL_Surface* rasteriseShapes(const std::string& doc, int w, int h) {
   const int sw = int(std::ceil(parsed.image->width * scale)), sh = int(std::ceil(parsed.image->height * scale));
   NSVGrasterizer* rast = nsvgCreateRasterizer();
   if (!rast) return nullptr;
-  std::vector<unsigned char> rgba(std::size_t(sw) * std::size_t(sh) * 4);
-  nsvgRasterize(rast, parsed.image, 0, 0, scale, rgba.data(), sw, sh, sw * 4);
+  // nanosvg writes RGBA bytes: the surface's own pixels.
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32);
+  if (out) nsvgRasterize(rast, parsed.image, 0, 0, scale, static_cast<unsigned char*>(out->pixels), sw, sh, out->pitch);
   nsvgDeleteRasterizer(rast);
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (out) intoArgb(rgba, sw, sh, out, 0);
   return out;
 }
 
@@ -106,15 +101,14 @@ class ParsedBands final : public SvgBands {
     }
     *tail = nullptr;
     image->shapes = kept;
-    rgba_.resize(std::size_t(w_) * std::size_t(rows) * 4);
-    nsvgRasterize(rast_, image, 0, -float(row), scale, rgba_.data(), w_, rows, w_ * 4);
+    unsigned char* rows0 = static_cast<unsigned char*>(into->pixels) + std::ptrdiff_t(row) * into->pitch;
+    nsvgRasterize(rast_, image, 0, -float(row), scale, rows0, w_, rows, into->pitch);
     // The shapes as they were.
     for (auto& [s, next] : links) s->next = next;
     image->shapes = all;
-    intoArgb(rgba_, w_, rows, into, row);
     if (drawing_.labels.empty()) return;
     SDL_Surface* band = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(into->pixels) + std::ptrdiff_t(row) * into->pitch,
-                                                          w_, rows, 32, into->pitch, SDL_PIXELFORMAT_ARGB8888);
+                                                          w_, rows, 32, into->pitch, into->format->format);
     if (!band) return;
     drawSvgLabels(band, drawing_, SvgRegion{region_.x, region_.y + region_.h * row / h_, region_.w, region_.h * rows / h_},
                   fonts_);
@@ -128,7 +122,6 @@ class ParsedBands final : public SvgBands {
   int w_, h_;
   FontChain& fonts_;
   NSVGrasterizer* rast_;
-  std::vector<unsigned char> rgba_;
 };
 
 }  // namespace
