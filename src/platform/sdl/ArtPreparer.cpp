@@ -62,6 +62,10 @@ constexpr int kBandRows = 8;
 // Drawings expected to take less than this are made whole when their turn comes (in a later call
 // when they do not fit this one), never in bands.
 constexpr double kWholeMs = 3;
+// A call given at least this makes one drawing or band, whatever the rates say.
+constexpr double kBandMinMs = 2;
+// The share of a call's time its next band is planned for: a band's cost varies.
+constexpr double kBandShare = 0.6;
 
 }  // namespace
 
@@ -135,9 +139,11 @@ double ArtPreparer::expectedMs(const ArtJob& job) const {
 
 void ArtPreparer::learn(double px, double ms) {
   // Big drawings tell the rate per pixel, small ones what every drawing costs besides (reading
-  // and parsing its document).
-  if (px >= 50000) msPerPixel_ = 0.7 * msPerPixel_ + 0.3 * std::max(1e-7, (ms - overheadMs_) / px);
-  else overheadMs_ = std::min(kWholeMs, 0.7 * overheadMs_ + 0.3 * std::max(0.0, ms - px * msPerPixel_));
+  // and parsing its document). Up quickly, down slowly: a frame overrun by a rate too low costs
+  // more than one a little short of work.
+  auto follow = [](double was, double seen) { return seen > was ? 0.5 * was + 0.5 * seen : 0.9 * was + 0.1 * seen; };
+  if (px >= 50000) msPerPixel_ = follow(msPerPixel_, std::max(1e-7, (ms - overheadMs_) / px));
+  else overheadMs_ = std::min(kWholeMs, follow(overheadMs_, std::max(0.0, ms - px * msPerPixel_)));
 }
 
 bool ArtPreparer::startBanded(const ArtJob& job) {
@@ -167,15 +173,21 @@ bool ArtPreparer::continueBanded(double ms, bool force) {
     int rows = b.job.h - b.row;
     if (!force) {
       const double left = ms - msSince(start);
-      const int fit = int((left - overheadMs_) / (msPerPixel_ * b.job.w));
-      // A call makes at least its thinnest band, so the drawing goes on whatever the rates say;
-      // after that, only what fits.
-      if (madeOne && fit < kBandRows && fit < rows) return false;
+      // Drawings differ a lot in what a pixel costs: after its first band (the thinnest, to
+      // measure), a drawing's bands go by its own rate, with a margin.
+      const int fit = b.msPerPixel > 0 ? int(kBandShare * left / (b.msPerPixel * b.job.w))
+                                       : std::min(kBandRows, int((left - overheadMs_) / (msPerPixel_ * b.job.w)));
+      // A call given time for it makes at least its thinnest band, so the drawing goes on
+      // whatever the rates say; after that, only what fits.
+      if (fit < kBandRows && fit < rows && (madeOne || left < kBandMinMs)) return false;
       rows = std::min(rows, std::max(fit, kBandRows));
     }
     const Uint64 bandStart = SDL_GetPerformanceCounter();
     b.bands->draw(b.row, rows, b.surface);
-    learn(double(b.job.w) * rows, msSince(bandStart));
+    const double took = msSince(bandStart);
+    const double rate = took / (double(b.job.w) * rows);
+    b.msPerPixel = b.msPerPixel > 0 ? std::max(rate, 0.5 * (b.msPerPixel + rate)) : rate;
+    learn(double(b.job.w) * rows, took);
     b.row += rows;
     madeOne = true;
   }
@@ -279,9 +291,9 @@ void ArtPreparer::pump(double ms) {
       std::lock_guard<std::mutex> lock(mutex_);
       if (queue_.empty()) return;
       const double expect = expectedMs(queue_.front());
-      // What does not fit waits for a later call (but each call makes one small drawing at
-      // least, so the work goes on), and a big drawing is begun in bands.
-      if (expect > left && expect < kWholeMs && !first) return;
+      // What does not fit waits for a later call (but a call given time for it makes one small
+      // drawing at least, so the work goes on), and a big drawing is begun in bands.
+      if (expect > left && expect < kWholeMs && (!first || left < kBandMinMs)) return;
       job = std::move(queue_.front());
       queue_.pop_front();
       if (expect > left) {

@@ -88,6 +88,7 @@ class ArtPreparer {
     std::unique_ptr<SvgBands> bands;
     SDL_Surface* surface = nullptr;
     int row = 0;
+    double msPerPixel = 0;  ///< what its bands have cost so far (0: none made yet)
   };
   /// Starts making job in bands; false when its document cannot be read (it is then done whole).
   bool startBanded(const ArtJob& job);

@@ -109,8 +109,10 @@ constexpr std::size_t kBudgetMin = 16u << 20, kBudgetMax = 96u << 20;
 constexpr std::uint64_t kTextFrames = 120;
 // Time a frame may spend turning prepared drawings into textures.
 constexpr double kUploadMs = 3;
-// Time every frame gives the drawings ahead, however long it took itself (no worker thread).
-constexpr double kPumpMinMs = 2;
+// Time every frame gives the drawings ahead, however long it took itself (no worker thread), and
+// what a frame with its drawing ahead should take at most.
+constexpr double kPumpMinMs = 1;
+constexpr double kFrameMs = 6;
 
 std::size_t bytesOf(int w, int h) { return std::size_t(std::max(0, w)) * std::size_t(std::max(0, h)) * 4; }
 
@@ -490,7 +492,15 @@ void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alph
       }
   }
   if (!t) {
+    // A text never drawn before takes its time from the frame's kSyncMs too: past it, it shows a
+    // frame or two later.
+    if (!settled_ && frame_ > 2 && syncLeftMs_ <= 0) {
+      unsettled_ = true;
+      return;
+    }
+    const Uint64 made = SDL_GetPerformanceCounter();
     t = store(key, fonts_.render(f.text, style, widthPx, f.multiline, f.align), false, Kind::Text);
+    syncLeftMs_ -= msSince(made);
     --rasterBudget_;
     lastSizeOf_[family] = key;
   }
@@ -655,7 +665,7 @@ void SdlRenderer::prepareOnly(Stage& stage, Uint64 start) {
   uploadFinished(kUploadMs);
   prepareAhead(stage);
   topUpAhead();
-  art_.pump(std::max(kPumpMinMs, 8 - msSince(start)));
+  art_.pump(std::max(kPumpMinMs, kFrameMs - msSince(start)));
 }
 
 void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars) {
@@ -697,7 +707,7 @@ void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars
   evict();
   // Without a worker thread, the drawings ahead are made in what is left of a short frame (a
   // little even in a long one).
-  art_.pump(std::max(kPumpMinMs, 8 - msSince(start)));
+  art_.pump(std::max(kPumpMinMs, kFrameMs - msSince(start)));
 }
 
 bool SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {

@@ -81,8 +81,8 @@ class SdlRenderer {
   /// When the player last gave input, on the game's clock: the policy's rest counts from there.
   void setLastInput(std::int64_t clockMs) { lastInput_ = clockMs; }
 
-  /// Milliseconds a frame may spend making drawings it shows and never drew before.
-  static constexpr double kSyncMs = 10;
+  /// Milliseconds a frame may spend making drawings and texts it shows and never drew before.
+  static constexpr double kSyncMs = 6;
 
   /// Bytes of pixels the textures hold now.
   std::size_t textureBytes() const { return bytes_; }

@@ -100,6 +100,8 @@ void drawSvgLabels(SDL_Surface* out, const SvgDrawing& d, const SvgRegion& view,
   if (d.labels.empty() || view.w <= 0 || view.h <= 0 || !out) return;
   double sx = out->w / view.w, sy = out->h / view.h;
   for (const auto& l : d.labels) {
+    // Only what can reach the view: a band of a drawing draws the labels that cross it.
+    if (l.y - l.size * 1.2 > view.y + view.h || l.y + l.size * 0.5 < view.y) continue;
     TextStyle style;
     style.pixelSize = std::max(1, int(std::lround(l.size * sy)));
     style.color = parseColor(l.fill);
