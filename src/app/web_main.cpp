@@ -90,21 +90,35 @@ void noteQuestion(PageGame& g, double frameStart) {
 // A still display with nothing due soon puts the page's frames to sleep: no frame asked of the
 // browser at all until the player touches the page, a file the game asked for arrives, the page
 // turns, or the game's next timer is due (at the latest kSleepMs on, to look again).
-constexpr int kStillTurnsBeforeSleep = 3;
-constexpr double kSleepMs = 1000;
+constexpr int kStillTurnsBeforeSleep = 2;
+constexpr double kSleepMs = 3000;
 
 EM_JS(void, picquiz_loop_listen, (PageGame* g), {
-  var loop = Module.picquizLoop = { paused: false, sleeps: 0, timer: 0 };
+  var loop = Module.picquizLoop = { paused: false, sleeps: 0, timer: 0, input: false };
   loop.wake = function () {
     if (!loop.paused) return;
     loop.paused = false;
     clearTimeout(loop.timer);
     _picquiz_loop_wake(g);
   };
-  ["pointerdown", "pointermove", "touchstart", "touchmove", "touchend", "keydown", "resize", "orientationchange",
-   "visibilitychange", "pageshow"].forEach(function (type) {
+  var touched = function () {
+    loop.input = true;
+    loop.wake();
+  };
+  ["pointerdown", "pointerup", "pointermove", "touchstart", "touchmove", "touchend", "keydown", "keyup"].forEach(function (type) {
+    window.addEventListener(type, touched, { capture: true, passive: true });
+  });
+  ["resize", "orientationchange", "visibilitychange", "pageshow"].forEach(function (type) {
     window.addEventListener(type, loop.wake, { capture: true, passive: true });
   });
+});
+
+// Whether the player touched the page since the last turn (and forgets it).
+EM_JS(int, picquiz_loop_take_input, (), {
+  var loop = Module.picquizLoop;
+  var input = loop && loop.input;
+  if (loop) loop.input = false;
+  return input ? 1 : 0;
 });
 
 EM_JS(void, picquiz_loop_sleep, (double ms), {
@@ -126,8 +140,9 @@ void frame(void* arg) {
     return;
   }
   double at = emscripten_get_now();
-  // A few ms early still turns: the page's frames come a little early or late.
-  if (!g->firstFrame && at - g->lastTurn < kTurnMs - 4) return;
+  // A few ms early still turns: the page's frames come a little early or late. A touch turns at
+  // once: its answer shows in the next frame the page gives.
+  if (!g->firstFrame && at - g->lastTurn < kTurnMs - 4 && !picquiz_loop_take_input()) return;
   g->lastTurn = at;
   const bool drew = g->window->turn();
   g->frames.add(at, emscripten_get_now() - at, drew);
