@@ -181,6 +181,42 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await startServer();
   });
 
+  await t.test('offline with the pictures not kept: the picture-missing sign, and the caption still spoken', async () => {
+    // As offline before the background download had finished: the prompts are kept, no picture is.
+    const page = current;
+    const dropped = await page.evaluate(async () => {
+      let n = 0;
+      for (const name of await caches.keys()) {
+        if (!name.startsWith('picquiz-media-')) continue;
+        const cache = await caches.open(name);
+        for (const r of await cache.keys()) if (/\.jpg$/.test(new URL(r.url).pathname) && await cache.delete(r)) n++;
+      }
+      return n;
+    });
+    assert.ok(dropped > 0, 'pictures were kept to drop');
+    await stopServer();
+    try {
+      await open(page);
+      await waitFor(page, 'the start screen', (x) => x.screen === 'start');
+      await tapWhenShown(page, 'play_btn');
+      await tapWhenShown(page, 'chara01_btn');
+      const before = await state(page);
+      await tapWhenShown(page, 'nextPG_btn');
+      const q = await waitFor(page, 'a question', (x) => x.screen === 'game' && x.questionNo === 1);
+      const log = async () => page.evaluate(() => Module.picquizMedia.events);
+      // The sign takes the picture's place (its iris opens on it), and the caption is spoken.
+      await until('the sign on the display', async () =>
+        (await log()).some((e) => e.what === 'picture-missing') && (await log()).some((e) => e.what === 'shown' && e.number === 1));
+      const said = await waitFor(page, 'the caption spoken', (x) => x.audio.prompts > before.audio.prompts);
+      assert.ok(said.audio.lastPrompt.length > 0);
+      assert.equal(q.questionNo, 1);
+      await sleep(2300);
+      await screenshot(page, path.join(shots, '360x800'), 'picture-missing');
+    } finally {
+      await startServer();
+    }
+  });
+
   await t.test('the exit dialog\'s yes leaves for the bye page, progress saved', async () => {
     const page = current;
     const before = (await state(page)).store;

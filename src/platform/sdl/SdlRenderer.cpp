@@ -657,6 +657,7 @@ void SdlRenderer::followScreen(const Stage& stage) {
   if (stage.screen() == lastScreen_) return;
   lastScreen_ = stage.screen();
   ++screenCount_;
+  screenFrom_ = frame_;
 }
 
 void SdlRenderer::prepareOnly(Stage& stage, Uint64 start) {
@@ -674,7 +675,10 @@ void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars
   stage_ = &stage;
   followScreen(stage);
   rasterBudget_ = 6;
-  syncLeftMs_ = kSyncMs;
+  // A screen's first frame may wait longest for what it shows (the screen before stays until
+  // then), its next few a little: a screen is seldom left half drawn for long.
+  const std::uint64_t intoScreen = frame_ - screenFrom_;
+  syncLeftMs_ = intoScreen == 0 ? kEntrySyncMs : intoScreen < 15 ? 2 * kSyncMs : kSyncMs;
   unsettled_ = false;
   vp_ = viewport;
   budget_ = std::clamp(std::size_t(kBudgetAreas * double(bytesOf(vp_.areaW(), vp_.areaH()))), kBudgetMin, kBudgetMax);

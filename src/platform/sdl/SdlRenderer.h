@@ -81,8 +81,10 @@ class SdlRenderer {
   /// When the player last gave input, on the game's clock: the policy's rest counts from there.
   void setLastInput(std::int64_t clockMs) { lastInput_ = clockMs; }
 
-  /// Milliseconds a frame may spend making drawings and texts it shows and never drew before.
+  /// Milliseconds a frame may spend making drawings and texts it shows and never drew before; a
+  /// screen's first frame, kEntrySyncMs.
   static constexpr double kSyncMs = 6;
+  static constexpr double kEntrySyncMs = 40;
 
   /// Bytes of pixels the textures hold now.
   std::size_t textureBytes() const { return bytes_; }
@@ -204,6 +206,7 @@ class SdlRenderer {
   bool drewOnce_ = false;
   bool unsettled_ = false;  ///< the last frame drawn showed a stand-in, or left a drawing out
   std::uint64_t screenCount_ = 1;  ///< screen changes so far (the first screen is 1)
+  std::uint64_t screenFrom_ = 0;   ///< the frame the current screen was first drawn in
   std::string lastScreen_;
   double syncLeftMs_ = 0;  ///< what is left of this frame's kSyncMs
   std::int64_t lastInput_ = 0;
