@@ -49,6 +49,14 @@ TEST(ScriptDriver, BadLinesStopWithStatusTwoNamingTheLine) {
       {"wait 1000\\ntap back_btn\\n", "line 2"},  // known, but not on "start"
       {"wait x\\n", "line 1"},
       {"key sideways\\n", "line 1"},
+      // A command with a word too many or too few is refused, not half read.
+      {"wait 10 20\\n", "line 1: wait needs"},
+      {"wait -1\\n", "line 1: wait needs"},
+      {"tap 1 2 3\\n", "line 1: tap needs"},
+      {"key back now\\n", "line 1: key needs"},
+      {"state now\\n", "line 1: state takes nothing"},
+      {"deactivate now\\n", "line 1: deactivate takes nothing"},
+      {"element\\n", "line 1: element needs"},
   };
   for (const auto& c : cases) {
     ScriptRun r = runScript(c.script);
