@@ -163,18 +163,19 @@ Arrangement Arrangement::arrange(const Layout& layout, const std::string& screen
   // centre of its box.
   struct Walk {
     Arrangement& a;
-    void operator()(const ElementSpec& s, double oy) {
+    void operator()(const ElementSpec& s, double oy, std::optional<std::size_t> parent) {
       double y = oy + s.y;
+      std::size_t band = a.bandFor(y, s.h, parent);
       if (takesPresses(s)) {
-        auto& b = a.bands_[a.bandIndexAt(y + s.h / 2)];
+        auto& b = a.bands_[band];
         double side = std::min(s.w, s.h);
         b.smallestControl = b.smallestControl > 0 ? std::min(b.smallestControl, side) : side;
       }
-      for (const auto& c : s.children) (*this)(c, y);
+      for (const auto& c : s.children) (*this)(c, y, band);
     }
   } walk{a};
   for (const auto& spec : layout.elements)
-    if (!spec.overlay && Layout::holds(spec, screen)) walk(spec, 0);
+    if (!spec.overlay && Layout::holds(spec, screen)) walk(spec, 0, std::nullopt);
   if (widthPt <= 0 || heightPt <= 0) return a;
 
   const Sizes z{widthPt, heightPt, double(layout.width), double(layout.height)};
@@ -260,9 +261,16 @@ ViewTransform Arrangement::overlay(const ElementSpec& spec) const {
   return ViewTransform{s * k, ox, oy};
 }
 
-ViewTransform Arrangement::transformFor(const ElementSpec& topLevel, double cy) const {
+std::size_t Arrangement::bandFor(double y, double h, std::optional<std::size_t> parent) const {
+  for (std::size_t i = 0; i < bands_.size(); ++i)
+    if (y >= bands_[i].band.y && y + h <= bands_[i].band.y + bands_[i].band.h) return i;
+  return parent ? *parent : bandIndexAt(y + h / 2);
+}
+
+ViewTransform Arrangement::transformFor(const ElementSpec& topLevel, double y, double h,
+                                        std::optional<std::size_t> parent) const {
   if (topLevel.overlay) return overlay(topLevel);
-  return bandAt(cy).transform;
+  return bands_[bandFor(y, h, parent)].transform;
 }
 
 double Arrangement::coverage() const {

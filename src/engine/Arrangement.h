@@ -66,21 +66,25 @@ class Arrangement {
   const std::vector<PlacedBand>& bands() const { return bands_; }
   double width() const { return width_; }
   double height() const { return height_; }
-  /// The band that holds design row y (the nearest one when none does).
+  /// The band that holds design row y (the nearest one when none does), and its index in bands().
   const PlacedBand& bandAt(double designY) const;
+  std::size_t bandIndexAt(double designY) const;
+  /// The band that draws a box of design rows [y, y + h] whose parent is drawn in band parent
+  /// (none for a top-level element): the band that holds all of it, else its parent's (a part
+  /// that reaches out of a band, as a scrolled list's rows do, stays with its list), else for a
+  /// top-level element the band that holds its centre.
+  std::size_t bandFor(double y, double h, std::optional<std::size_t> parent) const;
   /// The band drawn under a window pixel; null in a gap or margin, where nothing of it is drawn.
   const PlacedBand* bandUnder(double px, double py) const;
   /// How an overlay is drawn: its board fitted to the window, no larger than the screen's bands.
   ViewTransform overlay(const ElementSpec& spec) const;
-  /// How a top-level element of the layout is drawn, or a part of it whose box's centre is at
-  /// design point (cx, cy): its overlay's fit, or the band holding the centre.
-  ViewTransform transformFor(const ElementSpec& topLevel, double cy) const;
+  /// How a top-level element of the layout is drawn, or a part of it whose box is rows [y, y + h]
+  /// in band parent (none for the element itself): its overlay's fit, or bandFor's.
+  ViewTransform transformFor(const ElementSpec& topLevel, double y, double h, std::optional<std::size_t> parent) const;
   /// The part of the window that the bands' design rows cover, 0 to 1.
   double coverage() const;
 
  private:
-  std::size_t bandIndexAt(double designY) const;
-
   Kind kind_ = Kind::ShowAll;
   std::vector<PlacedBand> bands_;
   double width_ = 0, height_ = 0;  ///< pixels

@@ -30,9 +30,19 @@ const ElementSpec* StageView::overlayOf(const Element& e) {
   return spec && spec->overlay ? spec : nullptr;
 }
 
+std::size_t StageView::bandOf(const Element& e, std::optional<std::size_t> parentBand) const {
+  const Container* parent = e.parent();
+  if (!parentBand && parent && !parent->isRoot()) parentBand = bandOf(*parent);
+  return arrangement_.bandFor(e.stageY(), e.height, parentBand);
+}
+
+Arrangement StageView::arrangementOf(const std::string& screen) const {
+  return Arrangement::arrange(stage_->layout(), screen, widthPt_, heightPt_, pixelsPerPoint_);
+}
+
 ViewTransform StageView::transformOf(const Element& e) const {
   if (const ElementSpec* overlay = overlayOf(e)) return arrangement_.overlay(*overlay);
-  return arrangement_.bandAt(e.stageY() + e.height / 2).transform;
+  return arrangement_.bands()[bandOf(e)].transform;
 }
 
 std::optional<ViewPoint> StageView::toDesign(double px, double py) const {

@@ -32,6 +32,12 @@ class StageView {
   ViewTransform transformOf(const Element& e) const;
   /// The layout entry of the overlay that e is part of, or null when it is part of a screen.
   static const ElementSpec* overlayOf(const Element& e);
+  /// Index in arrangement().bands() of the band that draws e (one of a screen's, not an
+  /// overlay's), at rest: Arrangement::bandFor, up its parents. parentBand: its parent's, when the
+  /// caller knows it.
+  std::size_t bandOf(const Element& e, std::optional<std::size_t> parentBand = std::nullopt) const;
+  /// Another screen's arrangement in the same window (what is made ahead of it).
+  Arrangement arrangementOf(const std::string& screen) const;
   /// The design point a window pixel shows. While an overlay is shown it takes every pixel (it
   /// covers the screen); otherwise nothing in a gap or margin, where no band is drawn.
   std::optional<ViewPoint> toDesign(double px, double py) const;

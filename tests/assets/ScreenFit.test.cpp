@@ -31,12 +31,14 @@ bool takesPresses(const ElementSpec& s) { return s.kind == ElementKind::Button &
 /// Calls f with every control of a top-level element that takes presses and its box on the screen.
 void eachControl(const Arrangement& a, const ElementSpec& top,
                  const std::function<void(const ElementSpec&, const ScreenRect&)>& f) {
-  std::function<void(const ElementSpec&, double, double)> walk = [&](const ElementSpec& s, double ox, double oy) {
-    double x = ox + s.x, y = oy + s.y;
-    if (takesPresses(s)) f(s, a.transformFor(top, y + s.h / 2).map(DesignBox{x, y, s.w, s.h}));
-    for (const auto& c : s.children) walk(c, x, y);
-  };
-  walk(top, 0, 0);
+  std::function<void(const ElementSpec&, double, double, std::optional<std::size_t>)> walk =
+      [&](const ElementSpec& s, double ox, double oy, std::optional<std::size_t> parent) {
+        double x = ox + s.x, y = oy + s.y;
+        std::size_t band = a.bandFor(y, s.h, parent);
+        if (takesPresses(s)) f(s, a.transformFor(top, y, s.h, parent).map(DesignBox{x, y, s.w, s.h}));
+        for (const auto& c : s.children) walk(c, x, y, band);
+      };
+  walk(top, 0, 0, std::nullopt);
 }
 
 TEST(ScreenFit, EveryControlIsAFingerWideAndHighAndInTheWindow) {

@@ -132,6 +132,24 @@ TEST(Arrangement, AScreenWithoutBandsIsTheWholeDesign) {
   EXPECT_DOUBLE_EQ(a.bands()[0].transform.scale, 412.0 / 480);
 }
 
+TEST(Arrangement, APartGoesToTheBandThatHoldsItAllElseStaysWithItsParent) {
+  Layout l = twoBands();
+  Arrangement a = Arrangement::arrange(l, "s", 915, 412);
+  struct Case {
+    const char* what;
+    double y, h;
+    std::optional<std::size_t> parent;
+    std::size_t band;
+  } cases[] = {
+      {"a button over the picture, of a panel on the answers", 194, 60, 1, 0},
+      {"a list row reaching out of its list", 240, 60, 0, 0},
+      {"the same row of a list in the answers", 240, 60, 1, 1},
+      {"a top-level element across both: its centre's", 230, 100, std::nullopt, 1},
+      {"one past the design's bottom: the nearest", 470, 40, std::nullopt, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(a.bandFor(c.y, c.h, c.parent), c.band) << c.what;
+}
+
 TEST(Arrangement, SmallestControlsCountOnlyButtonsThatTakePresses) {
   Layout l = twoBands();
   Arrangement a = Arrangement::arrange(l, "s", 320, 480);

@@ -17,6 +17,7 @@
 
 #include "engine/Bitmap.h"
 #include "engine/Stage.h"
+#include "engine/StageView.h"
 #include "engine/TextField.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -24,6 +25,14 @@
 
 namespace pq {
 namespace {
+
+/// The stage as a window of w x h pixels shows it.
+StageView viewOf(const Stage& stage, int w, int h) {
+  StageView view(stage);
+  view.update(w, h);
+  return view;
+}
+
 
 TEST(Iris, GrowsFromTheTopCentreDownAndSideways) {
   struct Case {
@@ -98,7 +107,7 @@ TEST(SdlRendererIris, GrowsFromThePicturesTopCentreInsideItsHolder) {
   {
     FontChain fonts;
     SdlRenderer drawer(renderer, platform.drawContext(), fonts);
-    drawer.draw(stage, Viewport::fit(320, 480, 320, 480), SDL_Color{0, 0, 0, 255});
+    drawer.draw(stage, viewOf(stage, 320, 480), SDL_Color{0, 0, 0, 255});
     SDL_RenderPresent(renderer);
   }
   SDL_DestroyRenderer(renderer);
@@ -142,7 +151,7 @@ class SdlRendererTextures : public ::testing::Test {
     drawer.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
   }
-  void draw(int w = 320, int h = 480) { drawer->draw(*stage, Viewport::fit(w, h, 320, 480), SDL_Color{0, 0, 0, 255}); }
+  void draw(int w = 320, int h = 480) { drawer->draw(*stage, viewOf(*stage, w, h), SDL_Color{0, 0, 0, 255}); }
 
   SdlPlatform platform{PICQUIZ_DATA_DIR, std::make_unique<MemoryStoreService>()};
   FontChain fonts;
@@ -201,7 +210,7 @@ TEST_F(SdlRendererTextures, ManySizesStayWithinTheBudget) {
   // A hand dragging the window's corner: every size draws every drawing anew, settled.
   for (int k = 0; k < 60; ++k) {
     int w = 320 + 11 * k, h = 480 + 16 * k;
-    drawer->drawSettled(*stage, Viewport::fit(w, h, 320, 480), SDL_Color{0, 0, 0, 255});
+    drawer->drawSettled(*stage, viewOf(*stage, w, h), SDL_Color{0, 0, 0, 255});
     Viewport vp = Viewport::fit(w, h, 320, 480);
     const std::size_t budget = std::clamp(std::size_t(10.0 * vp.areaW() * vp.areaH() * 4), std::size_t(16) << 20,
                                           std::size_t(96) << 20);
@@ -241,7 +250,7 @@ class SdlRendererMotion : public ::testing::Test {
     {
       FontChain fonts;
       SdlRenderer drawer(renderer, platform_->drawContext(), fonts);
-      drawer.draw(*stage_, Viewport::fit(w, h, 320, 480), SDL_Color{0, 0, 0, 255});
+      drawer.draw(*stage_, viewOf(*stage_, w, h), SDL_Color{0, 0, 0, 255});
       SDL_RenderPresent(renderer);
     }
     SDL_DestroyRenderer(renderer);
@@ -316,7 +325,7 @@ TEST(SdlRendererPlainDrawings, HoldOnePixelAndDrawAsTheWholeDrawingWould) {
     Drawn out;
     {
       SdlRenderer drawer(renderer, platform.drawContext(), fonts);
-      drawer.draw(stage, Viewport::fit(640, 960, 320, 480), SDL_Color{0, 0, 0, 255});
+      drawer.draw(stage, viewOf(stage, 640, 960), SDL_Color{0, 0, 0, 255});
       SDL_RenderPresent(renderer);
       out.bytes = drawer.textureBytes();
     }
