@@ -220,8 +220,8 @@ TEST_F(SdlRendererTextures, ManySizesStayWithinTheBudget) {
   EXPECT_GE(drawer->textureBytes(), std::size_t(320 + 11 * 59) * (480 + 16 * 59) * 4);
 }
 
-// A test stage of two elements drawn into a software window: scenery whose canvas reaches past the
-// design, and a block that bobs 10 units up and down once a second.
+// A test stage drawn into a software window: scenery whose canvas reaches past the design, a
+// block that bobs 10 units up and down once a second, and one that leans 20 degrees to each side.
 class SdlRendererMotion : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -232,11 +232,16 @@ class SdlRendererMotion : public ::testing::Test {
                        R"(<rect x="-100" width="520" height="800" fill="#0000ff"/></svg>)");
     write("block.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20">)"
                        R"(<rect width="20" height="20" fill="#ff0000"/></svg>)");
+    // Red with a green heart: a drawing of its own, not a plain colour held as one pixel.
+    write("leaner.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40" viewBox="0 0 40 40">)"
+                        R"(<rect width="40" height="40" fill="#ff0000"/><rect x="16" y="16" width="8" height="8" fill="#00ff00"/></svg>)");
     std::string error;
     auto layout = Layout::parse(R"({"design": {"width": 320, "height": 480}, "background": "#000000", "screens": ["s"],
       "elements": [{"name": "scene", "screens": ["s"], "w": 320, "h": 480, "art": "art/scene.svg", "bleed": true},
                    {"name": "block", "screens": ["s"], "x": 100, "y": 100, "w": 20, "h": 20, "art": "art/block.svg",
-                    "motion": {"kind": "bob", "period": 1000, "amount": 10}}]})",
+                    "motion": {"kind": "bob", "period": 1000, "amount": 10}},
+                   {"name": "leaner", "screens": ["s"], "x": 200, "y": 200, "w": 40, "h": 40, "art": "art/leaner.svg",
+                    "motion": {"kind": "wiggle", "period": 1000, "amount": 20}}]})",
                                 &error);
     ASSERT_TRUE(layout) << error;
     platform_ = std::make_unique<SdlPlatform>(dir_.path().string(), std::make_unique<MemoryStoreService>());
@@ -286,6 +291,23 @@ TEST_F(SdlRendererMotion, AMotionMovesTheDrawingAndReducedMotionKeepsItAtRest) {
   auto still = draw();
   EXPECT_EQ(still(x, 92), 0x0000ffu);
   EXPECT_EQ(still(x, 115), 0xff0000u);
+}
+
+TEST_F(SdlRendererMotion, ATurnedDrawingIsSampledSmoothly) {
+  // Pixels around the leaning block that are none of its red and green nor the scenery's blue:
+  // blends along a smooth outline. Sampling the nearest pixel leaves none, only a ragged edge.
+  auto blended = [](const std::function<Uint32(int, int)>& px) {
+    int n = 0;
+    for (int y = 185; y < 255; ++y)
+      for (int x = 185; x < 255; ++x) {
+        Uint32 c = px(x, y);
+        n += c != 0xff0000u && c != 0x00ff00u && c != 0x0000ffu;
+      }
+    return n;
+  };
+  EXPECT_EQ(blended(draw()), 0) << "upright, its edges lie on the pixel grid";
+  platform_->clock().advance(250);  // leaning 20 degrees
+  EXPECT_GT(blended(draw()), 20);
 }
 
 // A drawing of one colour all over (a dimming layer, a plain ground) is held as one pixel and

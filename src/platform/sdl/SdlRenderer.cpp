@@ -97,6 +97,8 @@ void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alph
   }
   // Blending is most of a software frame's cost; opaque art at full alpha does not need it.
   SDL_SetTextureBlendMode(t.texture, t.opaque && a == 255 && turn.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // A drawing copied at its own size looks the same either way; the mode stays for those copies.
+  if (turn.moved) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
   SDL_SetTextureAlphaMod(t.texture, a);
   if (turn.angle != 0)
     SDL_RenderCopyEx(renderer_, t.texture, nullptr, &dst, turn.angle, &turn.pivot, SDL_FLIP_NONE);
@@ -222,7 +224,7 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
       SDL_Rect moved = pixelRect(ox + e.width * (1 - motion.scaleX) / 2, oy + e.height * (1 - motion.scaleY),
                                  e.width * motion.scaleX, e.height * motion.scaleY);
       // Made once at its own size and scaled: a size a frame would mean a drawing a frame.
-      drawArt(*art, box.w, box.h, moved, alpha, Turn{motion.angle, SDL_Point{moved.w / 2, moved.h}});
+      drawArt(*art, box.w, box.h, moved, alpha, Turn{motion.angle, SDL_Point{moved.w / 2, moved.h}, true});
     } else {
       drawArt(*art, box.w, box.h, box, alpha);
     }

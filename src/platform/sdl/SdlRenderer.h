@@ -64,12 +64,14 @@ class SdlRenderer {
  private:
   using Clip = std::optional<SDL_Rect>;
   /// How an element's own drawing is placed: turned angle degrees about pivot (pixels, relative to
-  /// the destination's top left).
+  /// the destination's top left); moved: squashed, stretched or turned, so sampled smoothly (the
+  /// nearest pixel would leave its outline ragged).
   struct Turn {
     double angle;
     SDL_Point pivot;
+    bool moved = false;
   };
-  static constexpr Turn kUpright{0, {0, 0}};
+  static constexpr Turn kUpright{0, {0, 0}, false};
 
   /// Where an element is drawn: every part with one viewport (an overlay's, or a band's while its
   /// scenery is drawn), or each in its own band; the band its parent was drawn in.
