@@ -250,8 +250,10 @@ ViewTransform Arrangement::overlay(const ElementSpec& spec) const {
   const double k = pixelsPerPoint_;
   const double w = width_ / k, h = height_ / k;
   if (w <= 0 || h <= 0) return {};
-  double bands = 0;
-  for (const auto& b : bands_) bands = std::max(bands, b.transform.scale / k);
+  // As large as the screen's controls are drawn (its smallest band's scale), so that a dialog over
+  // a large picture does not tower over everything else.
+  double bands = kNoControl;
+  for (const auto& b : bands_) bands = std::min(bands, b.transform.scale / k);
   const double fit = std::min(w / box.w, h / box.h);
   double s = std::min(kOverlayFill * fit, bands);
   if (double m = smallestControl(spec); m > 0 && s * m < kFingerPoints) s = std::min(fit, kFingerPoints / m);
@@ -259,6 +261,12 @@ ViewTransform Arrangement::overlay(const ElementSpec& spec) const {
   // Centred in the window, in whole pixels.
   double ox = std::round((w / 2 - (box.x + box.w / 2) * s) * k), oy = std::round((h / 2 - (box.y + box.h / 2) * s) * k);
   return ViewTransform{s * k, ox, oy};
+}
+
+ViewTransform Arrangement::whole() const {
+  if (width_ <= 0 || height_ <= 0) return {};
+  double s = std::min(width_ / designW_, height_ / designH_);
+  return ViewTransform{s, std::floor((width_ - designW_ * s) / 2), 0};
 }
 
 std::size_t Arrangement::bandFor(double y, double h, std::optional<std::size_t> parent) const {

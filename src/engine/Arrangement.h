@@ -76,8 +76,12 @@ class Arrangement {
   std::size_t bandFor(double y, double h, std::optional<std::size_t> parent) const;
   /// The band drawn under a window pixel; null in a gap or margin, where nothing of it is drawn.
   const PlacedBand* bandUnder(double px, double py) const;
-  /// How an overlay is drawn: its board fitted to the window, no larger than the screen's bands.
+  /// How an overlay is drawn: its board fitted to the window, centred, no larger than the screen's
+  /// smallest band (a finger wide whatever that is); at the design's own place in show-all.
   ViewTransform overlay(const ElementSpec& spec) const;
+  /// The whole design scaled to fit the window, aligned to the top: where an overlay's dimming is
+  /// drawn, its canvas then reaching every edge of the window.
+  ViewTransform whole() const;
   /// How a top-level element of the layout is drawn, or a part of it whose box is rows [y, y + h]
   /// in band parent (none for the element itself): its overlay's fit, or bandFor's.
   ViewTransform transformFor(const ElementSpec& topLevel, double y, double h, std::optional<std::size_t> parent) const;

@@ -129,7 +129,8 @@ void ArtAhead::listArt(const std::string& art, double x, double y, double w, dou
     const Arrangement& a = *at.arrangement;
     const int outW = int(std::lround(a.width())), outH = int(std::lround(a.height()));
     if (at.fixed) {
-      if (auto job = art_.sceneryJob(art, rx, ry, *at.fixed, SDL_Rect{0, 0, outW, outH}, &offset)) listJob(*job, bytes);
+      Viewport whole = Viewport::of(a.whole(), outW, outH, designW_, designH_);
+      if (auto job = art_.sceneryJob(art, rx, ry, whole, SDL_Rect{0, 0, outW, outH}, &offset)) listJob(*job, bytes);
       return;
     }
     for (const PlacedBand& b : a.bands()) {

@@ -185,7 +185,16 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
   alpha *= motion.alpha;
   if (alpha <= 0) return;
   if (e.bleed && !art->empty()) {
-    drawScenery(e, *art, ox, oy, alpha, at.fixed ? sceneryWithin_ : clip);
+    if (at.fixed && !sceneryWithin_) {
+      // An overlay's dimming: drawn with the whole design, whose canvas reaches every edge of the
+      // window (the board's fit may leave the design's top in view).
+      const Viewport board = vp_;
+      vp_ = whole_;
+      drawScenery(e, *art, ox, oy, alpha, std::nullopt);
+      vp_ = board;
+    } else {
+      drawScenery(e, *art, ox, oy, alpha, at.fixed ? sceneryWithin_ : clip);
+    }
     art = &kNoArt;
   }
   if (auto m = e.mask.lock()) clip = intersect(clip, pixelRect(m->stageX(), m->stageY(), m->width, m->height));
@@ -252,6 +261,7 @@ void SdlRenderer::drawAll(Stage& stage, const StageView& view, SDL_Color bars) {
     bandSlots_.push_back(pq::pixelRect(b.slot));
   }
   vp_ = largest;
+  whole_ = Viewport::of(arrangement.whole(), outW, outH, designW, designH);
   cache_.beginFrame(vp_);
   texts_.beginFrame();
   const bool resized = outW != lastW_ || outH != lastH_;

@@ -103,6 +103,7 @@ class SdlRenderer {
   std::vector<Viewport> bandViews_;     ///< this frame's bands' transforms
   std::vector<SDL_Rect> bandSlots_;     ///< the part of the window each band's scenery fills
   Clip sceneryWithin_;                  ///< where the scenery being drawn may reach; none: the window
+  Viewport whole_;                      ///< the whole design fitted: an overlay's dimming is drawn with it
   const Stage* stage_ = nullptr;        ///< the stage being drawn
   const StageView* view_ = nullptr;     ///< how it is arranged
   bool settled_ = false;
