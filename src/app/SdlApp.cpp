@@ -89,6 +89,18 @@ class Window {
     *y = at.y / points;
     return true;
   }
+  /// An element's box as drawn, in window points; false when it is not on the display.
+  bool bounds(const std::string& path, double* x, double* y, double* w, double* h) const {
+    ElementPtr e = game_.stage().find(path);
+    if (!e || !e->onDisplay()) return false;
+    const double points = pointScale();
+    ScreenRect r = arranged().transformOf(*e).map(DesignBox{e->stageX(), e->stageY(), e->width, e->height});
+    *x = r.x / points;
+    *y = r.y / points;
+    *w = r.w / points;
+    *h = r.h / points;
+    return true;
+  }
   bool finished() const { return input_.quitRequested() || platform_.exited(); }
   void launch() { input_.setActive(true); }
 
@@ -318,6 +330,9 @@ void WindowGame::turn() { parts_->window->turn(); }
 bool WindowGame::finished() const { return parts_->window->finished(); }
 void WindowGame::setActive(bool active) { parts_->window->setActive(active); }
 bool WindowGame::locate(const std::string& path, double* x, double* y) const { return parts_->window->locate(path, x, y); }
+bool WindowGame::bounds(const std::string& path, double* x, double* y, double* w, double* h) const {
+  return parts_->window->bounds(path, x, y, w, h);
+}
 Game& WindowGame::game() { return *parts_->game; }
 
 }  // namespace pq
