@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
+#include "core/FileBytes.h"
 #include "engine/TextField.h"
 #include "platform/sdl/FontChain.h"
 
@@ -121,13 +121,7 @@ std::string number(double v) {
 
 }  // namespace
 
-std::string readFileText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string readFileText(const std::string& file) { return readFileBytes(file).value_or(std::string()); }
 
 SDL_Surface* rasteriseSvg(const std::string& file, int w, int h, FontChain& fonts) {
   return rasteriseSvgDocument(readFileText(file), w, h, fonts);
