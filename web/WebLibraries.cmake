@@ -1,5 +1,5 @@
 # The libraries of the browser build, as the desktop build's targets: SDL2 with SDL2_image,
-# SDL2_ttf (on FreeType) and SDL2_mixer, SQLite, and the header-only JSON and number readers.
+# SDL2_ttf (on FreeType) and SDL2_mixer, SQLite, expat, and the header-only JSON and number readers.
 # web/libs.sh builds them; its prefix comes in as PICQUIZ_WEB_LIBS. Linked by path: emscripten
 # reads "-lSDL2_mixer" as its own download-only port.
 set(PICQUIZ_WEB_LIBS "" CACHE PATH "Prefix of the libraries built by web/libs.sh")
@@ -12,6 +12,9 @@ set(_inc "${PICQUIZ_WEB_LIBS}/include")
 add_library(SQLite::SQLite3 STATIC IMPORTED)
 set_target_properties(SQLite::SQLite3 PROPERTIES
   IMPORTED_LOCATION "${_lib}/libsqlite3.a" INTERFACE_INCLUDE_DIRECTORIES "${_inc}")
+add_library(EXPAT::EXPAT STATIC IMPORTED)
+set_target_properties(EXPAT::EXPAT PROPERTIES
+  IMPORTED_LOCATION "${_lib}/libexpat.a" INTERFACE_INCLUDE_DIRECTORIES "${_inc}")
 
 # Only nlohmann/ and fast_float/ of the host's headers (both header-only): nothing else of
 # /usr/include may reach the wasm compiler.
