@@ -50,6 +50,8 @@ struct Reading {
   bool rootSeen = false;
   int inText = 0;  ///< depth inside the <text> element being read (0: outside)
   bool sized = false;
+  bool stopAfterRoot = false;  ///< nothing after the root's start tag is wanted
+  bool stopped = false;        ///< and the reading stopped there
 
   void root(const XML_Char* name, const XML_Char** atts) {
     rootSeen = true;
@@ -80,6 +82,10 @@ struct Reading {
         d.height = hh;
         sized = true;
       }
+    }
+    if (stopAfterRoot) {
+      stopped = true;
+      XML_StopParser(parser, XML_FALSE);
     }
   }
 
@@ -126,7 +132,7 @@ struct Reading {
 
 }  // namespace
 
-SvgDocument readSvgDocument(std::string_view text) {
+SvgDocument readSvgDocument(std::string_view text, SvgRead how) {
   std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr), XML_ParserFree);
   Reading r;
   if (!parser) {
@@ -135,6 +141,9 @@ SvgDocument readSvgDocument(std::string_view text) {
   }
   r.parser = parser.get();
   r.text = text;
+  // Without the characters "<text" anywhere, no <text> element can stand in it: past the root's
+  // start tag there is nothing the drawing needs.
+  r.stopAfterRoot = how == SvgRead::Drawing && text.find("<text") == std::string_view::npos;
   XML_SetUserData(r.parser, &r);
   XML_SetElementHandler(r.parser, &Reading::start, &Reading::end);
   XML_SetCharacterDataHandler(r.parser, &Reading::characters);
@@ -145,7 +154,7 @@ SvgDocument readSvgDocument(std::string_view text) {
   if (!r.doc.problem.empty()) return std::move(r.doc);  // stopped at a root that is not <svg>
   if (!fits) {
     r.doc.problem = "too large to read";
-  } else if (status != XML_STATUS_OK) {
+  } else if (status != XML_STATUS_OK && !r.stopped) {
     const XML_Error code = XML_GetErrorCode(r.parser);
     r.doc.problem = code == XML_ERROR_NO_ELEMENTS && !r.rootSeen
                         ? std::string("not an SVG drawing")

@@ -42,7 +42,12 @@ struct SvgDocument {
   bool rootClosed = false;
 };
 
-SvgDocument readSvgDocument(std::string_view text);
+/// How far to read: the whole document (the check, which must find any fault), or as far as the
+/// drawing's size and labels need (the window's art, which reads a checked file at every frame it
+/// draws it as scenery): a document with no <text> in it is read up to its root's start tag.
+enum class SvgRead { Whole, Drawing };
+
+SvgDocument readSvgDocument(std::string_view text, SvgRead how = SvgRead::Whole);
 
 /// A start tag's attribute value written for any XML reader: in double quotes, with what would end
 /// or change it escaped.

@@ -11,7 +11,7 @@
 
 namespace pq {
 
-SvgDrawing readSvg(const std::string& doc) { return readSvgDocument(doc).drawing; }
+SvgDrawing readSvg(const std::string& doc) { return readSvgDocument(doc, SvgRead::Drawing).drawing; }
 
 namespace {
 
@@ -70,7 +70,7 @@ SDL_Surface* rasteriseSvgDocument(const std::string& doc, int w, int h, FontChai
 
 SDL_Surface* rasteriseSvgRegion(const std::string& document, const SvgRegion& region, int w, int h, FontChain& fonts) {
   if (region.w <= 0 || region.h <= 0 || w <= 0 || h <= 0) return nullptr;
-  const SvgDocument read = readSvgDocument(document);
+  const SvgDocument read = readSvgDocument(document, SvgRead::Drawing);
   if (read.rootEnd == 0) return nullptr;
   // The same document with its <svg> tag showing only the region, at the region's size.
   std::string tag = "<svg";
