@@ -128,9 +128,13 @@ if ! (cd "$work/b-sqlite" && "$(srcdir sqlite3)/configure" --disable-tcl && make
   exit 1
 fi
 
-# expat: the art's XML reader, for its start-up check and the labels drawn on it.
+# expat: the art's XML reader, for its start-up check and the labels drawn on it. Debian builds it
+# with its configure script, which defines XML_DTD as 1, and its security fixes test for that value;
+# the CMake build would define it empty, so it is given as a flag instead (DTD support as on the
+# desktop).
 build expat "$(srcdir expat)/expat" -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
-  -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_FUZZERS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF
+  -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_FUZZERS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF \
+  -DEXPAT_DTD=OFF "-DCMAKE_C_FLAGS=-O2 -DXML_DTD=1"
 
 { for s in "${ORDER[@]}"; do echo "$s ${VERSION[$s]}"; done; echo "$emver"; } >"$stage/VERSIONS"
 touch "$stage/.complete"
