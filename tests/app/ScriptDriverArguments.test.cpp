@@ -19,21 +19,15 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string quoted(const std::string& word) {
-  std::string q = "'";
-  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 /// The program with args after --headless and a store folder of its own, its script on standard
 /// input.
 Outcome run(const std::vector<std::string>& args, const std::string& script = "state\n") {
   TempDir dir;
   writeBytes(dir.path() / "script", script);
-  std::string command = quoted(headlessExe()) + " --headless --data-dir " + quoted((dir.path() / "store").string());
-  for (const auto& a : args) command += " " + quoted(a);
-  command += " <" + quoted((dir.path() / "script").string()) + " 2>" + quoted((dir.path() / "err").string());
-  ShellRun r = runShell(command);
+  std::string command = shellQuoted(headlessExe()) + " --headless --data-dir " + shellQuoted((dir.path() / "store").string());
+  for (const auto& a : args) command += " " + shellQuoted(a);
+  command += " <" + shellQuoted((dir.path() / "script").string()) + " 2>" + shellQuoted((dir.path() / "err").string());
+  ProgramRun r = runCommand(command);
   return Outcome{r.status, r.out, readBytes(dir.path() / "err")};
 }
 
