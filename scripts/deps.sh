@@ -14,6 +14,8 @@ FOREIGN_ARCH=()
 if [ "${1:-}" = test ]; then
   PACKAGES+=(
     clang libclang-rt-14-dev xvfb xauth sox
+    # The generators of the committed layout and banks, run by the test of the generated files.
+    python3
     # The aarch64 build, its tests under qemu-user, and the Debian package's check.
     g++-aarch64-linux-gnu qemu-user libsqlite3-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
     lintian

@@ -1,9 +1,8 @@
 """The played bank ("Tavimo"): sixteen kinds of question for pupils of 4 to 8, each with easy and
 harder questions, built into one BankMaker."""
 import pictures as P
-import tavimo_words as W
-import wording
-from bank import NUMBERS, BankMaker, Item, Option, clash, clash_any, emoji, table
+from bank import NUMBERS, BankMaker, Item, Option, clash, clash_any, emoji
+from words import column, table
 
 # How many questions of each kind the bank holds (369 in all).
 QUOTA = [('name', 40), ('pair', 16), ('count', 31), ('more', 24), ('size', 20), ('shape', 20),
@@ -26,7 +25,7 @@ def pairs(text):
 class Tavimo:
     def __init__(self, rng):
         self.rng = rng
-        self.items = [Item(n, c, p, pl) for n, c, p, pl in table(wording.TAVIMO, 4)]
+        self.items = [Item(n, c, p, pl) for n, c, p, pl in table('tavimo_items', 4)]
         self.m = BankMaker('Tavimo', self.items, 20, rng, scale=2)
 
     def make(self):
@@ -124,7 +123,7 @@ class Tavimo:
                    key=tuple(sorted(zip((t.name for t in things), counts))) + (more,))
 
     def sum(self, done, n):
-        name, one, many = self.rng.choice(table(W.SUM_THINGS, 3))
+        name, one, many = self.rng.choice(table('sum_things', 3))
         codes = emoji(name)
         counted = lambda k: f'{NUMBERS[k]} {one if k == 1 else many}'  # spoken, a number alone is too short
         if done % 3 == 2:
@@ -162,7 +161,7 @@ class Tavimo:
     # --- Size and shape ----------------------------------------------------------------------------
 
     def size(self, done, n):
-        line = self.rng.choice(table(W.SIZE_SETS, 8))
+        line = self.rng.choice(table('size_sets', 8))
         shape, cells = line[0], [c for c in line[1:] if c]
         picks = [c.split(':') for c in self.rng.sample(cells, 4)]
         hard = self.rng.random() < 0.4
@@ -181,7 +180,7 @@ class Tavimo:
         self.m.add('size', caption, items, answer, wrong, key=(shape, tuple(sorted(p[0] for p in picks)), picks[target][0], hard))
 
     def shape(self, done, n):
-        shapes = [(row[0], [c for c in row[1:] if c]) for row in table(W.SHAPES, 9)]
+        shapes = [(row[0], [c for c in row[1:] if c]) for row in table('shapes', 9)]
         names = [s for s, _ in shapes]
         if done % 5 < 3:
             word, emojis = self.rng.choice(shapes)
@@ -208,10 +207,10 @@ class Tavimo:
     # --- Words and sounds --------------------------------------------------------------------------
 
     def letter(self, done, n):
-        words = [(emoji(a), b) for a, b in table(W.LETTER_WORDS, 2)]
+        words = [(emoji(a), b) for a, b in table('letter_words', 2)]
         answer = self.rng.choice(words)
         first = self.first(answer[1])
-        alike = next((s for s in W.SAME_SOUND if first in s), {first})
+        alike = next((s for s in [set(r) for r in table('same_sound', 2)] if first in s), {first})
         rest = [w for w in words if self.first(w[1]) not in alike]
         picks = []
         for w in self.rng.sample(rest, len(rest)):
@@ -232,7 +231,7 @@ class Tavimo:
         return word.split(' ')[-1][0] if word.split(' ')[0] in ('a', 'an', 'the') else word[0]
 
     def rhyme(self, done, n):
-        groups = [(r[1], pairs([c for c in r[2:] if c])) for r in table(W.RHYMES, 6)]
+        groups = [(r[1], pairs([c for c in r[2:] if c])) for r in table('rhymes', 6)]
         vowel, words = self.rng.choice(groups)
         key, answer = self.rng.sample(words, 2)
         others = [w for v, ws in groups if v != vowel for w in ws]
@@ -242,7 +241,7 @@ class Tavimo:
                    [Option(w[1]) for w in wrong], key=(keyword, answer[1]))
 
     def opposite(self, done, n):
-        rows = table(W.OPPOSITES, 4)
+        rows = table('opposites', 4)
         word, name, answer, avoid = self.rng.choice(rows)
         avoid = set(avoid.split(',')) - {''}
         pool = [r[0] for r in rows if r[0] not in (word, answer) and r[0] not in avoid
@@ -256,7 +255,7 @@ class Tavimo:
                    [Option(w) for w in wrong], key=(word,))
 
     def feeling(self, done, n):
-        faces = table(W.FEELINGS, 2)
+        faces = table('feelings', 2)
         feelings = sorted({f for _, f in faces})
         if done % 10 < 7:
             name, feeling = self.rng.choice(faces)
@@ -277,15 +276,15 @@ class Tavimo:
                            key=tuple(f[0] for f in four))
 
     def home(self, done, n):
-        name, home = self.rng.choice(table(W.HOMES, 2))
-        wrong = [h for h in W.HOME_NAMES if h != home and not clash(home, h)]
+        name, home = self.rng.choice(table('homes', 2))
+        wrong = [h for h in column('home_names') if h != home and not clash(home, h)]
         self.m.add('home', 'Where does it live?', P.single(emoji(name), 130), Option(home),
                    [Option(w) for w in self.rng.sample(wrong, 3)], key=(name,))
 
     # --- Patterns and odd ones out ------------------------------------------------------------------
 
     def pattern(self, done, n):
-        things = [(emoji(a), b) for a, b in table(W.PATTERN_THINGS, 2)]
+        things = [(emoji(a), b) for a, b in table('pattern_things', 2)]
         shapes = ['AB', 'AB', 'ABC', 'AAB', 'ABB', 'AABB'][done % 6]
         distinct = len(set(shapes))
         picks = self.rng.sample(things, distinct + (4 - distinct))
@@ -328,7 +327,7 @@ class Tavimo:
                    [self.m.option(a)] + [self.m.option(w) for w in extra], key=(a.name, b.name))
 
     def odd_colour(self):
-        groups = [(r[0], pairs([c for c in r[1:] if c])) for r in table(W.COLOUR_THINGS, 8)]
+        groups = [(r[0], pairs([c for c in r[1:] if c])) for r in table('colour_things', 8)]
         (c1, same), (c2, other) = self.rng.sample(groups, 2)
         if clash_any(c1, c2) or len(same) < 3:
             return
@@ -340,7 +339,7 @@ class Tavimo:
                    [Option(t[1]) for t in three], key=tuple(sorted(t[1] for t in three)) + (odd[1],))
 
     def odd_size(self):
-        name = self.rng.choice(W.SIZED)
+        name = self.rng.choice(column('sized'))
         pos = self.m.nextPos()
         bigger = self.rng.random() < 0.5
         sizes = [44] * 4
@@ -356,7 +355,7 @@ class Tavimo:
                            [f'number {i}' for i in range(1, 5)], pos, key=('size', name, pos, bigger))
 
     def odd_direction(self):
-        name = self.rng.choice(W.FACING)
+        name = self.rng.choice(column('facing'))
         pos = self.m.nextPos()
         row = P.row([emoji(name)] * 4, y=90, max_h=52)
         row[pos].flip = True
@@ -366,7 +365,7 @@ class Tavimo:
     # --- Colour and weather ------------------------------------------------------------------------
 
     def colour(self, done, n):
-        rows = table(W.COLOURS, 2)
+        rows = table('colours', 2)
         name, colour = self.rng.choice(rows)
         palette = sorted({c for _, c in rows} | {'black', 'grey'})
         wrong = [c for c in palette if c != colour and not clash_any(c, colour)]
@@ -374,7 +373,7 @@ class Tavimo:
                    [Option(w) for w in self.rng.sample(wrong, 3)], key=(name,))
 
     def weather(self, done, n):
-        name, answer = table(W.WEATHER, 2)[done]
-        wrong = [w for w in W.WEATHER_WORDS if w != answer and not clash(answer, w)]
+        name, answer = table('weather', 2)[done]
+        wrong = [w for w in column('weather_words') if w != answer and not clash(answer, w)]
         self.m.add('weather', 'What is the weather?', P.single(emoji(name), 130), Option(answer),
                    [Option(w) for w in self.rng.sample(wrong, 3)], key=(name,))
