@@ -282,8 +282,10 @@ def main():
     ap.add_argument('--out', default=ROOT, help='folder to write content/ into (the source tree)')
     out = os.path.join(ap.parse_args().out, 'content')
     os.makedirs(out, exist_ok=True)
-    rng = random.Random(20261224)
-    makers = [make_food(rng), Tavimo(rng).make(), make_life(rng)]
+    # Each bank draws from a generator of its own, so a change to one bank's tables or kinds leaves
+    # the other banks as they are.
+    rngs = {key: random.Random(f'20261224-{key}') for key in FIGURES}
+    makers = [make_food(rngs['food']), Tavimo(rngs['Tavimo']).make(), make_life(rngs['life'])]
     drawn = set()  # (caption, background, items): no two pictures of any bank may look alike
     pictures = ['# picture\tbank\tcaption\tbackground\titems (E emoji or T text code points @ centre x,y, '
                 'height in design units of the 320 x 232 band [,f mirrored | ,b on a badge])\tscale (2: drawn at '
@@ -294,6 +296,7 @@ def main():
     pictures += ['@clear ' + ' '.join(str(v) for v in box) for box in P.KEEP_OUT]
     for m in makers:
         fig = FIGURES[m.key]
+        rng = rngs[m.key]
         rng.shuffle(m.records)
         make_doubles(m, fig, rng)
         if m.key == 'food':
