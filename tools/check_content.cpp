@@ -222,8 +222,10 @@ std::vector<std::string> questionRules(const Sources& sources, const Drawn& draw
   if (caption == "How does this face feel?" || captionMatches(caption, "Which face is *?")) {
     std::vector<std::string> faults;
     const std::string asked = caption == "How does this face feel?" ? "" : caption.substr(14, caption.size() - 15);
-    for (const auto& o : caption == "How does this face feel?" ? opts : std::vector<std::string>{asked})
+    for (std::string o : caption == "How does this face feel?" ? opts : std::vector<std::string>{asked}) {
+      while (!o.empty() && o.back() == ' ') o.pop_back();  // an irregular record's blank
       if (!QuestionRules::emotion(o)) faults.push_back("\"" + o + "\" is not an emotion");
+    }
     return faults;
   }
   return {};

@@ -35,7 +35,7 @@ inline std::string colourName(Rgb8 c) {
   if ((s < 0.25f && l > 0.7f) || l > 0.93f) return "white";
   if (s < 0.15f) return "grey";
   if (h < 45 && (l < 0.36f || (s < 0.5f && l < 0.62f))) return "brown";
-  if (h >= 345 || h < 12) return l > 0.75f ? "pink" : "red";
+  if (h >= 345 || h < 18) return l > 0.75f ? "pink" : "red";
   if (h < 37) return "orange";
   if (h < 62) return "yellow";
   if (h < 170) return "green";

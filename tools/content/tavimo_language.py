@@ -52,9 +52,10 @@ class Language:
         four = [answer] + picks
         self.rng.shuffle(four)
         word = head_word(example[1])
-        items = [P.Placed(emoji(example[0]), 72, 92, 56), P.text(letter, 72, 142, 24, badge=True)]
+        # The example stands apart on the left with its letter; the options' four things on the right.
+        items = [P.Placed(emoji(example[0]), 62, 92, 56), P.text(letter, 66, 142, 24, badge=True)]
         for i, (name, _, _) in enumerate(four):
-            items.append(P.Placed(emoji(name), 136 + (i % 2) * 60, 100 + (i // 2) * 64, 52))
+            items.append(P.Placed(emoji(name), 146 + (i % 2) * 52, 100 + (i // 2) * 60, 48))
         self.m.add('sound', f'Which one starts like {word}?', items, Option(answer[1]),
                    [Option(p[1]) for p in picks], key=(word, answer[1]))
 

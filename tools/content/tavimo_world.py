@@ -1,12 +1,12 @@
 """Questions about the world of the played bank: where things are, patterns, times of the day and
 the seasons."""
 import pictures as P
-from bank import Option, clash_any, emoji
+from bank import Option, clash, clash_any, emoji
 from words import column, table
 
 POSITIONS = ['on', 'under', 'in', 'behind', 'in front of', 'next to', 'between']
 # A drawing of one of these could fairly be read as the other: never offered for each other.
-ALIKE = [{'in', 'behind'}, {'next to', 'between'}, {'in front of', 'on'}]
+ALIKE = [{'in', 'behind'}, {'behind', 'on'}, {'next to', 'between'}, {'in front of', 'on'}]
 SEASONS = ['spring', 'summer', 'autumn', 'winter']
 
 
@@ -21,19 +21,20 @@ class World:
         """"Where is the cat?": a thing drawn on, under, in, behind, in front of, next to or between
         things; the positions come in turn."""
         position = POSITIONS[done % len(POSITIONS)]
-        objects = [r for r in table('position_objects', 4) if position in r[3].split(',')]
-        name, thing, things, _ = self.rng.choice(objects)
+        objects = [r for r in table('position_objects', 5) if position in r[3].split(',')]
+        name, thing, things, _, top = self.rng.choice(objects)
         subject, word = self.rng.choice(table('position_subjects', 2))
         s, o = emoji(subject), emoji(name)
         if position == 'on':
-            items = [P.Placed(o, 130, 150, 80), P.Placed(s, 130, 110 - 20 + 2, 40)]
+            items = [P.Placed(o, 130, 150, 80), P.Placed(s, 130, 110 + float(top) * 80 - 20 + 2, 40)]
         elif position == 'under':
             items = [P.Placed(o, 130, 104, 84), P.Placed(s, 130, 170, 40)] if thing == 'umbrella' \
                 else [P.Placed(o, 130, 128, 104), P.Placed(s, 130, 162, 36)]
         elif position == 'in':
             items = [P.Placed(s, 130, 110, 48), P.Placed(o, 130, 150, 76)]
         elif position == 'behind':
-            items = [P.Placed(s, 150, 100, 48), P.Placed(o, 130, 146, 84)]
+            # Peeking out above and beside it, its lower half hidden: not resting on top.
+            items = [P.Placed(s, 162, 110, 56), P.Placed(o, 130, 146, 84)]
         elif position == 'in front of':
             items = [P.Placed(o, 130, 126, 96), P.Placed(s, 130, 166, 44)]
         elif position == 'next to':
@@ -41,9 +42,9 @@ class World:
         else:
             items = [P.Placed(o, 66, 120, 64), P.Placed(s, 127, 132, 40), P.Placed(o, 188, 120, 64)]
         alike = set().union(*[a for a in ALIKE if position in a])
-        wrong = [p for p in POSITIONS if p != position and p not in alike
-                 and len(position_words(p, thing, things)) <= 20]
         answer = position_words(position, thing, things)
+        wrong = [p for p in POSITIONS if p != position and p not in alike
+                 and len(position_words(p, thing, things)) <= 20 and not clash(answer, position_words(p, thing, things))]
         if len(answer) > 20 or len(wrong) < 3:
             return
         self.m.add('position', f'Where is the {word}?', items, Option(answer),
