@@ -86,7 +86,9 @@ class World:
             # last, the answer at each number once.
             steps = column('routine')
             first, target = done < 4, done % 4
-            order = self.rng.sample(range(len(steps)), 4)
+            bed = len(steps) - 1
+            order = self.rng.sample(range(bed), 4) if first else self.rng.sample(range(bed), 3) + [bed]
+            self.rng.shuffle(order)
             wanted = order.index(min(order) if first else max(order))
             order[wanted], order[target] = order[target], order[wanted]
             row = P.numbered(P.row([emoji(steps[k]) for k in order], y=90, max_h=52), h=18)
@@ -100,7 +102,7 @@ class World:
         four = days[:pos] + [night] + days[pos:]
         row = P.numbered(P.row([emoji(x) for x in four], y=90, max_h=52), h=18)
         self.m.add_ordered('time', 'Which picture is at night?', row, [f'number {i}' for i in range(1, 5)], pos,
-                           key=tuple(four))
+                           key=tuple(sorted(four)) + (pos,))
 
     def season(self, done, n):
         rows = table('season_scenes', 4)
