@@ -6,7 +6,7 @@ from words import column, table
 
 POSITIONS = ['on', 'under', 'in', 'behind', 'in front of', 'next to', 'between']
 # A drawing of one of these could fairly be read as the other: never offered for each other.
-ALIKE = [{'in', 'behind'}, {'behind', 'on'}, {'next to', 'between'}, {'in front of', 'on'}]
+ALIKE = [{'in', 'behind'}, {'in', 'on'}, {'behind', 'on'}, {'next to', 'between'}, {'in front of', 'on'}]
 SEASONS = ['spring', 'summer', 'autumn', 'winter']
 
 
