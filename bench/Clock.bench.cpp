@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/Clock.h"
+#include "core/Clock.h"
 
 // One virtual second of a busy game: the shared countdown, a 20 ms counter and 30 frames.
 static void BM_ClockOneSecond(benchmark::State& state) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "WholeGame.h"
-#include "platform/Clock.h"
+#include "core/Clock.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "app/Game.h"
-#include "platform/Store.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "quiz/GameScreen.h"
 #include "shell/QuestionBank.h"
 #include "shell/TagCloud.h"
+#include "store/Store.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void BM_QuestionDraw(benchmark::State& state) {
   OnGameScreen s;
   if (!s.game) return state.SkipWithError("no game");
   pq::TagCloud& tc = s.game->controller();
-  pq::GameScreen& screen = *s.game->rooms().game;
+  pq::GameScreen& screen = *s.game->parts().game;
   for (auto _ : state) {
     tc.clean();
     screen.getJSON();

@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/SqliteStore.h"
+#include "store/SqliteStore.h"
 
 namespace {
 

@@ -10,9 +10,10 @@
 #include "app/Game.h"
 #include "app/GameAssets.h"
 #include "app/ScriptDriver.h"
-#include "platform/Store.h"
+#include "platform/DeviceArchitecture.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/TagCloud.h"
+#include "store/Store.h"
 
 namespace pq::bench {
 

@@ -31,7 +31,7 @@
 #include "content/Kinds.h"
 #include "content/Lookalike.h"
 #include "content/QuestionRules.h"
-#include "platform/display/Utf16.h"
+#include "engine/Utf16.h"
 #include "quiz/QA_Tavimo.h"
 #include "quiz/QA_food.h"
 #include "quiz/QA_life.h"

@@ -1,7 +1,7 @@
 # Checks that includes point only downward between the rooms of src/:
-#   app -> panels, progress, quiz -> shell -> platform
-# and inside platform/: the core (and display/) includes no backend; a backend includes the core and
-# itself (the browser backend builds on the window backend). SDL is included only by the window
+#   app -> panels, progress, quiz -> shell -> platform -> store, engine -> core
+# and inside platform/: the device interface includes no backend; a backend includes the interface
+# and itself (the browser backend builds on the window backend). SDL is included only by the window
 # backend and the app, and the JSON library by no header but the app's and the record reader's.
 # Usage: cmake -DSRC=<folder holding the rooms> -P check_includes.cmake; fails naming each offence.
 
@@ -25,15 +25,19 @@ function(room_of rel out)
 endfunction()
 
 # What each room may include.
-set(allowed_platform platform)
-set(allowed_platform/headless platform platform/headless)
-set(allowed_platform/sdl platform platform/sdl)
-set(allowed_platform/web platform platform/sdl platform/web)
-set(allowed_shell platform shell)
-set(allowed_quiz platform shell quiz)
-set(allowed_progress platform shell progress)
-set(allowed_panels platform shell panels)
-set(allowed_app platform platform/headless platform/sdl platform/web shell quiz progress panels app)
+set(lower core engine store platform)
+set(allowed_core core)
+set(allowed_engine core engine)
+set(allowed_store core store)
+set(allowed_platform ${lower})
+set(allowed_platform/headless ${lower} platform/headless)
+set(allowed_platform/sdl ${lower} platform/sdl)
+set(allowed_platform/web ${lower} platform/sdl platform/web)
+set(allowed_shell ${lower} shell)
+set(allowed_quiz ${lower} shell quiz)
+set(allowed_progress ${lower} shell progress)
+set(allowed_panels ${lower} shell panels)
+set(allowed_app ${lower} platform/headless platform/sdl platform/web shell quiz progress panels app)
 set(sdl_rooms platform/sdl platform/web app)
 
 get_filename_component(SRC "${SRC}" ABSOLUTE)

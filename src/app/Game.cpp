@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "platform/SqliteStore.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
+#include "store/SqliteStore.h"
 
 namespace pq {
 
@@ -28,8 +28,8 @@ std::unique_ptr<Game> Game::create(std::unique_ptr<BasicPlatform> platform, cons
   auto screens = assets.screens(layout);
   g->stage_ = std::make_unique<Stage>(std::move(layout), g->platform_->clock(), std::move(screens), assets.names(),
                                        assets.pool());
-  g->rooms_.records = assets.records();
-  g->controller_ = std::make_unique<TagCloud>(*g->platform_, *g->stage_, g->rooms_);
+  g->parts_.records = assets.records();
+  g->controller_ = std::make_unique<TagCloud>(*g->platform_, *g->stage_, g->parts_);
   return g;
 }
 

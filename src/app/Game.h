@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/GameAssets.h"
-#include "app/GameRooms.h"
+#include "app/CompositionRoot.h"
+#include "engine/Stage.h"
 #include "platform/BasicPlatform.h"
-#include "platform/display/Stage.h"
 
 namespace pq {
 
@@ -38,8 +38,8 @@ class Game {
   BasicPlatform& platform() { return *platform_; }
   Stage& stage() { return *stage_; }
   TagCloud& controller() { return *controller_; }
-  /// The rooms wired for the controller, with every screen by its class.
-  GameRooms& rooms() { return rooms_; }
+  /// The game's parts wired for the controller, with every screen by its class.
+  CompositionRoot& parts() { return parts_; }
   /// Writes one line to err the first time the progress cannot be saved (at once when that is so
   /// already), never more: the window and the runner say it; the screen shows a notice meanwhile.
   void reportSavingTo(std::ostream& err);
@@ -48,7 +48,7 @@ class Game {
   Game() = default;
   std::unique_ptr<BasicPlatform> platform_;
   std::unique_ptr<Stage> stage_;
-  GameRooms rooms_;  ///< outlives the controller, which holds it
+  CompositionRoot parts_;  ///< outlives the controller, which holds it
   std::unique_ptr<TagCloud> controller_;
   Store* saving_ = nullptr;     ///< the store reportSavingTo() listens to
   std::ostream* savingLog_ = nullptr;

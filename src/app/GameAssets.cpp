@@ -6,7 +6,7 @@
 #include <iterator>
 #include <set>
 
-#include "platform/SvgCheck.h"
+#include "app/SvgCheck.h"
 #include "shell/ElementNames.h"
 
 namespace pq {

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/BlockPool.h"
-#include "platform/display/LayoutCache.h"
-#include "platform/display/ScreenTable.h"
-#include "platform/display/WatchedNames.h"
+#include "core/BlockPool.h"
+#include "engine/LayoutCache.h"
+#include "engine/ScreenTable.h"
+#include "engine/WatchedNames.h"
 #include "quiz/RecordText.h"
 
 namespace pq {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/DecimalParse.h"
-#include "platform/display/Figure.h"
-#include "platform/display/TextField.h"
+#include "app/DecimalParse.h"
 #include "app/StateJson.h"
+#include "engine/Figure.h"
+#include "engine/TextField.h"
 
 namespace pq {
 

@@ -1,8 +1,8 @@
 #include "app/StateJson.h"
 
 #include "app/Game.h"
-#include "platform/Store.h"
 #include "shell/TagCloud.h"
+#include "store/Store.h"
 
 namespace pq {
 

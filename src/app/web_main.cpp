@@ -20,16 +20,16 @@
 #include "app/Game.h"
 #include "app/ScriptDriver.h"
 #include "app/SdlApp.h"
-#include "platform/display/Container.h"
-#include "platform/display/Stage.h"
-#include "platform/display/TextField.h"
+#include "engine/Container.h"
+#include "engine/Stage.h"
+#include "engine/TextField.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebPaths.h"
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebStoreService.h"
-#include "shell/StoreKeys.h"
 #include "quiz/Banks.h"
+#include "shell/StoreKeys.h"
 
 namespace {
 

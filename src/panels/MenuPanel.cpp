@@ -2,15 +2,15 @@
 
 #include <iterator>
 
+#include "engine/Figure.h"
+#include "engine/Layout.h"
+#include "engine/TextField.h"
 #include "panels/RankingPanel.h"
-#include "platform/Store.h"
-#include "platform/display/Figure.h"
-#include "platform/display/Layout.h"
-#include "platform/display/TextField.h"
 #include "shell/ElementNames.h"
 #include "shell/ReadAloud.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
+#include "store/Store.h"
 
 namespace pq {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/display/Element.h"
+#include "engine/Element.h"
 
 namespace pq {
 

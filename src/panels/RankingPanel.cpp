@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/Store.h"
-#include "platform/display/Figure.h"
-#include "platform/display/TextField.h"
+#include "engine/Figure.h"
+#include "engine/TextField.h"
 #include "shell/ElementNames.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
+#include "store/Store.h"
 
 namespace pq {
 

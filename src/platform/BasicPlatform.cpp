@@ -1,28 +1,10 @@
 #include "platform/BasicPlatform.h"
 
-#include <sys/utsname.h>
-
-#include "platform/display/Element.h"
+#include "engine/Element.h"
+#include "platform/DeviceArchitecture.h"
+#include "platform/OfflineAdExtension.h"
 
 namespace pq {
-
-std::string OfflineAdExtension::start(const std::string& publisherId, int adTime) {
-  calls.push_back({"start", publisherId, adTime});
-  return "offline";
-}
-
-bool OfflineAdExtension::showBanner(int alignment) {
-  calls.push_back({"showBanner", "", alignment});
-  return false;
-}
-
-std::string deviceArchitecture() {
-  utsname u{};
-  if (uname(&u) != 0) return "unknown";
-  std::string m = u.machine;
-  if (m.rfind("arm", 0) == 0 || m.rfind("aarch64", 0) == 0) return "ARM";
-  return m;
-}
 
 BasicPlatform::BasicPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate)
     : dataRoot_(std::move(dataRoot)),

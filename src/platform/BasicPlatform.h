@@ -1,10 +1,12 @@
 #pragma once
 /// BasicPlatform: what the headless and the SDL backends share: the clock, the stores, the
-/// offline advertising extension, seedable randomness, the state the game sets (readable by the
-/// script driver and tests), and the delivery of device events. A backend adds pictures and,
-/// in a window, sound and keep-awake.
+/// offline advertising extension, seedable randomness, what the game asked of the device (volume,
+/// keep-awake, exit, the last sound and prompt: the script driver's `state` reports these on either
+/// backend), and the delivery of device events. A backend adds pictures and, in a window, sound and
+/// keep-awake.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -13,22 +15,6 @@
 #include "platform/Platform.h"
 
 namespace pq {
-
-/// Ours serves no network ads; it records what it was asked.
-class OfflineAdExtension final : public AdExtension {
- public:
-  struct Call {
-    std::string what;
-    std::string text;
-    int number = 0;
-  };
-  std::string start(const std::string& publisherId, int adTime) override;
-  bool showBanner(int alignment) override;
-  std::vector<Call> calls;
-};
-
-/// Processor architecture as the device reports it: "ARM" on ARM processors, else the machine name.
-std::string deviceArchitecture();
 
 class BasicPlatform : public Platform {
  public:
@@ -44,7 +30,10 @@ class BasicPlatform : public Platform {
   void startReveal(Element& target, int durationMs, int startPoint) override;
   double random() override;
   void setVolume(double v) override { volume_ = v; }
-  void playSound(const std::string& name) override { lastSound_ = name; }
+  void playSound(const std::string& name) override {
+    lastSound_ = name;
+    ++soundsAsked_[name];
+  }
   void playPrompts(const std::vector<std::string>& texts) override;
   void stopPrompt() override { ++promptStops_; }
   void preparePrompts(const std::vector<std::string>&) override {}
@@ -74,6 +63,11 @@ class BasicPlatform : public Platform {
   bool contextMenuHidden() const { return contextMenuHidden_; }
   bool showAllTop() const { return showAllTop_; }
   const std::string& lastSound() const { return lastSound_; }
+  /// How often the game asked for the named sound, heard or not.
+  int soundsAsked(const std::string& name) const {
+    auto it = soundsAsked_.find(name);
+    return it == soundsAsked_.end() ? 0 : it->second;
+  }
   /// The texts of the last prompt the game asked for, heard or not, and how many it asked for.
   const std::vector<std::string>& lastPrompt() const { return lastPrompt_; }
   int promptsAsked() const { return promptsAsked_; }
@@ -99,6 +93,7 @@ class BasicPlatform : public Platform {
   bool prefersReducedMotion_ = false;
   mutable std::optional<std::string> architecture_;
   std::string lastSound_;
+  std::map<std::string, int> soundsAsked_;
   std::vector<std::string> lastPrompt_;
   int promptsAsked_ = 0;
   int promptStops_ = 0;

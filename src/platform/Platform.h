@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/ListenerList.h"
-#include "platform/Store.h"
+#include "core/Clock.h"
+#include "core/ListenerList.h"
+#include "store/Store.h"
 
 namespace pq {
 

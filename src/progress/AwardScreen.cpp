@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Store.h"
 #include "progress/LtouchScroll.h"
 #include "shell/ElementNames.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
+#include "store/Store.h"
 
 namespace pq {
 

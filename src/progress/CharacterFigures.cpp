@@ -1,6 +1,6 @@
 #include "progress/CharacterFigures.h"
 
-#include "platform/display/Figure.h"
+#include "engine/Figure.h"
 #include "shell/ElementNames.h"
 #include "shell/TagCloud.h"
 

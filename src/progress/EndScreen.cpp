@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Store.h"
 #include "shell/ElementNames.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
+#include "store/Store.h"
 
 namespace pq {
 

@@ -1,7 +1,7 @@
 #include "progress/LtouchScroll.h"
 
-#include "platform/display/Container.h"
-#include "platform/display/Stage.h"
+#include "engine/Container.h"
+#include "engine/Stage.h"
 
 namespace pq {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Clock.h"
-#include "platform/display/Element.h"
+#include "core/Clock.h"
+#include "engine/Element.h"
 
 namespace pq {
 

@@ -3,19 +3,19 @@
 
 #include <cmath>
 
-#include "platform/Store.h"
-#include "platform/display/Bitmap.h"
-#include "platform/display/Utf16.h"
+#include "engine/Bitmap.h"
+#include "engine/Utf16.h"
 #include "quiz/Answering.h"
 #include "quiz/ExcludedIndices.h"
 #include "quiz/QuestionCaptions.h"
-#include "quiz/TutorialWords.h"
 #include "quiz/RecordText.h"
+#include "quiz/TutorialWords.h"
 #include "shell/ElementNames.h"
 #include "shell/QuestionBank.h"
 #include "shell/ReadAloud.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
+#include "store/Store.h"
 
 namespace pq {
 

@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-#include "platform/Store.h"
-#include "platform/display/Utf16.h"
+#include "engine/Utf16.h"
 #include "quiz/Answering.h"
 #include "quiz/GameScreen.h"
 #include "shell/ElementNames.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
+#include "store/Store.h"
 
 namespace pq {
 

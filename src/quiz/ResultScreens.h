@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Clock.h"
+#include "core/Clock.h"
 #include "shell/Screen.h"
 
 namespace pq {

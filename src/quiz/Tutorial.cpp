@@ -1,8 +1,8 @@
 // The first-game tutorial: the step-1 panel's loop and OK, and the answer through the highlight.
 #include "quiz/Tutorial.h"
 
-#include "platform/display/Figure.h"
-#include "platform/display/Layout.h"
+#include "engine/Figure.h"
+#include "engine/Layout.h"
 #include "quiz/Answering.h"
 #include "quiz/GameScreen.h"
 #include "shell/ElementNames.h"

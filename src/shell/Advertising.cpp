@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/Utf16.h"
 #include "platform/Platform.h"
-#include "platform/display/Utf16.h"
 
 namespace pq {
 

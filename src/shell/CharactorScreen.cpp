@@ -1,9 +1,9 @@
 #include "shell/CharactorScreen.h"
 
-#include "platform/Store.h"
 #include "shell/ElementNames.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
+#include "store/Store.h"
 
 namespace pq {
 

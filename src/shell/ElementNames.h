@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "platform/display/Element.h"
-#include "platform/display/ElementName.h"
+#include "engine/Element.h"
+#include "engine/ElementName.h"
 
 namespace pq::names {
 

@@ -10,9 +10,9 @@
 #include <set>
 #include <string>
 
-#include "platform/Clock.h"
+#include "core/Clock.h"
+#include "engine/Container.h"
 #include "platform/Platform.h"
-#include "platform/display/Container.h"
 #include "shell/QuestionBank.h"
 
 namespace pq {

@@ -1,8 +1,8 @@
 #include "shell/ReadAloud.h"
 
-#include "platform/Store.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
+#include "store/Store.h"
 
 namespace pq {
 

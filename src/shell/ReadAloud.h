@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ListenerList.h"
+#include "core/ListenerList.h"
 
 namespace pq {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/StoreMerge.h"
+#include "store/StoreMerge.h"
 
 namespace pq::keys {
 

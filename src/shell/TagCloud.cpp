@@ -1,29 +1,29 @@
 #include "shell/TagCloud.h"
 
-#include "platform/Store.h"
-#include "platform/display/Button.h"
+#include "engine/Button.h"
 #include "shell/Advertising.h"
 #include "shell/DeviceHooks.h"
 #include "shell/ElementNames.h"
 #include "shell/ReadAloud.h"
-#include "shell/Rooms.h"
+#include "shell/GameParts.h"
 #include "shell/StoreKeys.h"
+#include "store/Store.h"
 
 namespace pq {
 
-TagCloud::TagCloud(Platform& platform, Stage& stage, Rooms& rooms)
+TagCloud::TagCloud(Platform& platform, Stage& stage, GameParts& parts)
     : GameState(platform.clock()),
       platform_(platform),
       stage_(stage),
-      rooms_(rooms),
+      parts_(parts),
       voice_(std::make_unique<ReadAloud>(*this)) {
   // 1. Fields take their initial values; q_timer exists and is not started.
-  stage_.onCreate = [this](Element& e) { rooms_.elementCreated(e, *this); };
+  stage_.onCreate = [this](Element& e) { parts_.elementCreated(e, *this); };
   stage_.onButtonPress = [this](Element& b) {
     if (const auto& sound = static_cast<Button&>(b).sound(); !sound.empty()) platform_.playSound(sound);
   };
   // 2. Screens and their entry actions.
-  rooms_.addScreens(*this);
+  parts_.addScreens(*this);
   // 3. No built-in context menu entries.
   platform_.hideBuiltInContextMenu();
   // 4. Device hooks, on ARM devices only.
@@ -76,7 +76,7 @@ void TagCloud::hideReplayText() { setVisible(names::endHint_mc, false); }
 
 void TagCloud::gameInit(const std::string& gameName) {
   category = gameName;
-  if (auto bank = rooms_.makeBank(gameName)) qa = std::move(bank);
+  if (auto bank = parts_.makeBank(gameName)) qa = std::move(bank);
   folder = "examBase/" + gameName + "/";
 }
 

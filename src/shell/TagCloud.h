@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Clock.h"
+#include "core/Clock.h"
+#include "engine/ElementName.h"
+#include "engine/Figure.h"
+#include "engine/Stage.h"
+#include "engine/TextField.h"
 #include "platform/Platform.h"
-#include "platform/display/ElementName.h"
-#include "platform/display/Figure.h"
-#include "platform/display/Stage.h"
-#include "platform/display/TextField.h"
 #include "shell/GameState.h"
 #include "shell/Screen.h"
 
@@ -22,20 +22,20 @@ namespace pq {
 
 class DeviceHooks;
 class ReadAloud;
-class Rooms;
+class GameParts;
 class Store;
 
 class TagCloud : public GameState {
  public:
-  /// Construction: fields, screens (from rooms), no built-in context menu, device hooks on ARM,
-  /// advertising start-up, then the splash screen. rooms must outlive the controller.
-  TagCloud(Platform& platform, Stage& stage, Rooms& rooms);
+  /// Construction: fields, screens (from parts), no built-in context menu, device hooks on ARM,
+  /// advertising start-up, then the splash screen. parts must outlive the controller.
+  TagCloud(Platform& platform, Stage& stage, GameParts& parts);
   ~TagCloud();
   TagCloud(const TagCloud&) = delete;
   TagCloud& operator=(const TagCloud&) = delete;
 
   // ---- Screens and flow --------------------------------------------------------------------
-  /// Registers the screen entered by id ("" is the splash screen); called by Rooms::addScreens.
+  /// Registers the screen entered by id ("" is the splash screen); called by GameParts::addScreens.
   void addScreen(const std::string& id, std::unique_ptr<Screen> screen);
   /// Enters a screen by identifier: keep / create / drop, then its entry actions, at once.
   void enter(const std::string& id);
@@ -90,7 +90,7 @@ class TagCloud : public GameState {
  private:
   Platform& platform_;
   Stage& stage_;
-  Rooms& rooms_;
+  GameParts& parts_;
   // Before the screens: they listen to the voice, so it must outlive them.
   std::unique_ptr<ReadAloud> voice_;
   std::map<std::string, std::unique_ptr<Screen>> screens_;

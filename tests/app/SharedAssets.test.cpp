@@ -10,9 +10,10 @@
 #include "app/Game.h"
 #include "app/GameAssets.h"
 #include "app/ScriptDriver.h"
-#include "platform/ImageInfo.h"
-#include "platform/Store.h"
+#include "platform/DeviceArchitecture.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/ImageInfo.h"
+#include "store/Store.h"
 
 namespace pq {
 namespace {

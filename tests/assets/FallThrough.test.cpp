@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/display/Layout.h"
+#include "engine/Layout.h"
 
 namespace pq {
 namespace {

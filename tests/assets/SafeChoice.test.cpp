@@ -10,7 +10,7 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/display/Layout.h"
+#include "engine/Layout.h"
 
 namespace pq {
 namespace {

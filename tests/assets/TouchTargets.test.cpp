@@ -2,7 +2,7 @@
 // The option letters (ans*_btn2) take no press: their option button under them does.
 #include <gtest/gtest.h>
 
-#include "platform/display/Layout.h"
+#include "engine/Layout.h"
 
 namespace pq {
 namespace {

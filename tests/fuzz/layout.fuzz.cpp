@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Clock.h"
-#include "platform/display/Layout.h"
-#include "platform/display/Stage.h"
+#include "core/Clock.h"
+#include "engine/Layout.h"
+#include "engine/Stage.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "app/Game.h"
 #include "app/ScriptDriver.h"
-#include "platform/Store.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "store/Store.h"
 
 namespace {
 

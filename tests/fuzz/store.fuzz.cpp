@@ -13,8 +13,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/SqliteStore.h"
 #include "shell/StoreKeys.h"
+#include "store/SqliteStore.h"
 
 namespace fs = std::filesystem;
 

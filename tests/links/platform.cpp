@@ -1,6 +1,6 @@
 // Links against picquiz_platform alone: a stage on a layout, on the headless platform.
-#include "platform/display/Layout.h"
-#include "platform/display/Stage.h"
+#include "engine/Layout.h"
+#include "engine/Stage.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 int main() {

@@ -1,5 +1,5 @@
 // The "award" screen: the stored total, the hat bars and the award list's scroller.
-#include "platform/display/Container.h"
+#include "engine/Container.h"
 #include "progress/LtouchScroll.h"
 #include "support/GameFixture.h"
 

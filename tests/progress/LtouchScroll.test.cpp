@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/display/Stage.h"
+#include "engine/Stage.h"
 
 namespace pq {
 namespace {

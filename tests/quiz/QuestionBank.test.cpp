@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/Utf16.h"
+#include "engine/Utf16.h"
 #include "quiz/QA_Tavimo.h"
 #include "quiz/QA_food.h"
 #include "quiz/QA_life.h"

@@ -10,7 +10,7 @@
 #include <random>
 #include <sstream>
 
-#include "platform/display/Container.h"
+#include "engine/Container.h"
 #include "shell/StoreKeys.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/display/TextField.h"
+#include "engine/TextField.h"
 #include "quiz/QA_Tavimo.h"
 #include "quiz/QA_food.h"
 #include "quiz/QA_life.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/Layout.h"
+#include "engine/Layout.h"
 #include "support/WindowRun.h"
 
 namespace pq::test {

@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/display/Layout.h"
-#include "platform/display/TextField.h"
-#include "platform/display/Utf16.h"
+#include "engine/Layout.h"
+#include "engine/TextField.h"
+#include "engine/Utf16.h"
 #include "platform/sdl/FontChain.h"
 #include "quiz/QA_Tavimo.h"
 

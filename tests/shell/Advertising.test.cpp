@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/OfflineAdExtension.h"
 #include "support/GameFixture.h"
 
 namespace pq::test {

@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/display/Layout.h"
+#include "engine/Layout.h"
 #include "shell/ElementNames.h"
 
 namespace pq {

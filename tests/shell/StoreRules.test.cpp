@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/SqliteStore.h"
 #include "shell/StoreKeys.h"
+#include "store/SqliteStore.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
 

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/SqliteStore.h"
 #include "shell/QuestionBank.h"
-#include "support/StoreFiles.h"
+#include "store/SqliteStore.h"
 #include "support/RecordingStore.h"
+#include "support/StoreFiles.h"
 
 namespace pq::test {
 
@@ -30,6 +30,13 @@ void GameFixture::launch() {
   std::string error;
   game = Game::create(std::move(p), o, &error);
   ASSERT_TRUE(game) << error;
+}
+
+std::optional<double> GameFixture::flushed(const std::string& key) {
+  EXPECT_FALSE(storeDir.empty()) << "flushed() reads the store's files: set storeDir";
+  if (storeDir.empty()) return std::nullopt;
+  SqliteStoreService other(storeDir, {}, keys::storeRules());
+  return other.open("saveDava").read(key);
 }
 
 void GameFixture::launchToStart() {

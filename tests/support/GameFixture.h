@@ -9,15 +9,15 @@
 
 #include "app/Game.h"
 #include "app/StateJson.h"
-#include "platform/Store.h"
-#include "platform/display/Figure.h"
-#include "platform/display/TextField.h"
+#include "engine/Figure.h"
+#include "engine/TextField.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "progress/AwardScreen.h"
 #include "progress/EndScreen.h"
 #include "quiz/GameScreen.h"
 #include "quiz/ResultScreens.h"
 #include "shell/TagCloud.h"
+#include "store/Store.h"
 #include "support/Recorder.h"
 
 namespace pq::test {
@@ -40,12 +40,15 @@ class GameFixture : public ::testing::Test {
   std::string lookOf(const std::string& path);
   Store& store() { return platform().stores().open("saveDava"); }
   std::optional<double> stored(const std::string& key) { return store().read(key); }
+  /// What another run would read now: the key as the store's files hold it, read by a store
+  /// service of its own (so writes not yet flushed are not seen). Needs storeDir.
+  std::optional<double> flushed(const std::string& key);
   HeadlessPlatform& platform() { return *headless; }
   TagCloud& tc() { return game->controller(); }
-  GameScreen& gameScreen() { return *game->rooms().game; }
-  SuccessScreen& successScreen() { return *game->rooms().success; }
-  EndScreen& endScreen() { return *game->rooms().end; }
-  AwardScreen& awardScreen() { return *game->rooms().award; }
+  GameScreen& gameScreen() { return *game->parts().game; }
+  SuccessScreen& successScreen() { return *game->parts().success; }
+  EndScreen& endScreen() { return *game->parts().end; }
+  AwardScreen& awardScreen() { return *game->parts().award; }
 
   /// Index of the option whose text equals the current record's answer (1..4), 0 when none.
   int correctOption();

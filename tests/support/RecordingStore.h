@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Store.h"
+#include "store/Store.h"
 #include "support/Recorder.h"
 
 namespace pq::test {

@@ -3,9 +3,9 @@
 // its visibility, place, opacity, step and text.
 #include <string>
 
-#include "platform/display/Container.h"
-#include "platform/display/Figure.h"
-#include "platform/display/TextField.h"
+#include "engine/Container.h"
+#include "engine/Figure.h"
+#include "engine/TextField.h"
 
 namespace pq::test {
 

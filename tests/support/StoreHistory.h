@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "platform/Store.h"
 #include "shell/StoreKeys.h"
+#include "store/Store.h"
 
 namespace pq::test {
 

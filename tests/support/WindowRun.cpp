@@ -11,12 +11,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/SqliteStore.h"
-#include "platform/Store.h"
-#include "platform/display/Layout.h"
-#include "shell/StoreKeys.h"
+#include "engine/Layout.h"
 #include "platform/sdl/FontChain.h"
 #include "quiz/QA_Tavimo.h"
+#include "shell/StoreKeys.h"
+#include "store/SqliteStore.h"
+#include "store/Store.h"
 
 namespace pq::test {
 

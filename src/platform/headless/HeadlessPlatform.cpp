@@ -1,7 +1,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
-#include "platform/ImageInfo.h"
-#include "platform/display/Bitmap.h"
+#include "engine/Bitmap.h"
+#include "platform/headless/ImageInfo.h"
 
 namespace pq {
 

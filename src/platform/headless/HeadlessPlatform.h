@@ -3,7 +3,7 @@
 /// pictures "load" after a fixed virtual delay when their file is a readable JPEG or PNG.
 
 #include "platform/BasicPlatform.h"
-#include "platform/ImageInfo.h"
+#include "platform/headless/ImageInfo.h"
 
 namespace pq {
 

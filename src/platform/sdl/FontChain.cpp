@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/display/TextField.h"
+#include "engine/TextField.h"
 #include "platform/sdl/FontFiles.h"
 
 namespace pq {

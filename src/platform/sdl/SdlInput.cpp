@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlInput.h"
 
+#include "engine/Stage.h"
 #include "platform/BasicPlatform.h"
-#include "platform/display/Stage.h"
 
 namespace pq {
 

@@ -9,8 +9,8 @@
 #include <iostream>
 #include <string>
 
+#include "engine/Bitmap.h"
 #include "platform/PromptPath.h"
-#include "platform/display/Bitmap.h"
 #include "platform/sdl/PictureDecode.h"
 
 namespace pq {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/display/TextField.h"
+#include "engine/TextField.h"
 #include "platform/sdl/FontChain.h"
 
 namespace pq {

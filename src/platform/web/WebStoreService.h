@@ -31,9 +31,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/SharedFolderStoreService.h"
-#include "platform/Store.h"
-#include "platform/StoreMerge.h"
+#include "store/SharedFolderStoreService.h"
+#include "store/Store.h"
+#include "store/StoreMerge.h"
 
 namespace pq {
 

@@ -1,0 +1,82 @@
+#pragma once
+/// Layout: the editor-made description of every element (assets/layout.json): kind, geometry,
+/// looks, step counts and the screens that hold each top-level element.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/BlockPool.h"
+#include "engine/Figure.h"
+#include "engine/TextField.h"
+
+namespace pq {
+
+struct ElementSpec {
+  std::string name;
+  std::string path;  ///< dotted path from the stage
+  ElementKind kind = ElementKind::Shape;
+  std::vector<std::string> screens;  ///< top-level elements only; "*" means every screen
+  double x = 0, y = 0, w = 0, h = 0, alpha = 1;
+  bool visible = true;
+  bool enabled = true;
+  std::optional<bool> solid;
+  std::string art;
+  bool bleed = false;  ///< scenery whose art fills the window past the design area
+  Motion motion;
+  // Figures
+  int steps = 1;
+  bool play = true;
+  std::map<std::string, int> labels;
+  std::vector<StepPose> poses;  ///< one per step when the layout animates the figure; else empty
+  /// Figures: steps, labels and poses as one table, made by parse and shared by every figure
+  /// created from this entry. A spec built in code leaves it null and create builds the table from
+  /// the fields; after editing those fields of a parsed spec, reset it.
+  std::shared_ptr<const FigureSteps> figureSteps;
+  // Buttons and containers
+  std::string label;
+  std::string sound;
+  bool mouseChildren = true;
+  // Text
+  std::string text;
+  double fontSize = 14;
+  std::string color = "#000000";
+  TextAlign align = TextAlign::Left;
+  bool bold = false;
+  bool multiline = false;
+  std::vector<ElementSpec> children;
+};
+
+class Layout {
+ public:
+  /// Reads a layout file; on failure gives nothing and says why in *error.
+  static std::optional<Layout> load(const std::string& file, std::string* error);
+  static std::optional<Layout> parse(std::string_view json, std::string* error);
+  /// The whole text of a file; on failure nothing, and why in *error.
+  static std::optional<std::string> readText(const std::string& file, std::string* error);
+
+  int width = 320;
+  int height = 480;
+  int frameRate = 30;
+  std::string background = "#ffffff";
+  std::vector<std::string> screens;
+  std::vector<ElementSpec> elements;  ///< top level, bottom first
+  std::map<std::string, std::string> sounds;  ///< sound name -> asset path
+  std::map<std::string, std::string> screenSounds;  ///< screen id -> sound played as it is entered
+
+  /// Spec at a dotted path, or null.
+  const ElementSpec* find(std::string_view path) const;
+  static bool holds(const ElementSpec& spec, const std::string& screen);
+  /// Makes a fresh element (and its parts) in its layout state: shown, first step. The elements
+  /// share the entry's texts (name, path, art, captions) and keep keeper, the entry's owner, alive.
+  /// Their memory comes from pool when one is given.
+  static ElementPtr create(const ElementSpec& spec, const std::shared_ptr<const void>& keeper,
+                           BlockPool* pool = nullptr);
+  /// The same for a lone entry, copied first.
+  static ElementPtr create(const ElementSpec& spec);
+};
+
+}  // namespace pq

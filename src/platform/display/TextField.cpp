@@ -1,9 +1,0 @@
-#include "platform/display/TextField.h"
-
-#include "platform/display/Utf16.h"
-
-namespace pq {
-
-int TextField::length() const { return static_cast<int>(utf16Length(text)); }
-
-}  // namespace pq

@@ -1,0 +1,65 @@
+#pragma once
+/// Stores kept on disk: one SQLite database file per store name, "<dir>/<name>.sqlite", read whole
+/// at open and written whole, in one transaction, at each flush, combined with whatever another
+/// instance of the game wrote to the same file meanwhile.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "store/KeepingVfs.h"
+#include "store/Store.h"
+#include "store/StoreMerge.h"
+
+namespace pq {
+
+/// Opens stores as SQLite files in one data directory. Never throws and never stops the game:
+/// - a name that is empty or holds '/', ".." or NUL gives a store that lives in memory only
+///   (its flush() returns false);
+/// - a file that cannot be read now (an I/O error, another process holding it locked beyond the
+///   busy timeout) is read again, up to three times; one still unread is left as it is, and every
+///   later opening and flush tries again. Until a reading succeeds nothing is written to it, and
+///   then the values written meanwhile are combined with the file's by the rules, a value the
+///   file already holds under a key without a rule is kept;
+/// - a file that is not a store (not a regular file, not a database, damaged, foreign schema,
+///   non-numeric values), by two readings in a row, is renamed to "<name>.sqlite.damaged-<N>"
+///   (companion journals likewise, "-<N>-journal"), never deleted; the store keeps the values it
+///   could trust and the next flush writes a fresh file. An empty (zero-byte) file is an empty
+///   store. A journal's name taken by something that is not a file is set aside on its own;
+/// - several instances may share the file: each flush re-reads it inside its write transaction
+///   and writes the values merged by the rules (StoreMerge.h), and each opening brings in what
+///   another instance flushed; a file renamed or replaced under an instance is opened afresh;
+/// - a flush that fails leaves memory and the file as they were; the next flush tries again.
+/// A value is any double; NaN is stored as NULL and read back as NaN (under a rule of whole
+/// numbers, values are held as ruledValue() says).
+class SqliteStoreService final : public StoreService {
+ public:
+  /// dataDir is created, with its parents, when missing. vfsName picks a registered SQLite VFS
+  /// (tests inject faults this way); empty means SQLite's default.
+  /// rules apply to every store it opens (the game keeps one).
+  explicit SqliteStoreService(std::filesystem::path dataDir, std::string vfsName = {},
+                              StoreRules rules = {});
+  ~SqliteStoreService() override;
+  SqliteStoreService(const SqliteStoreService&) = delete;
+  SqliteStoreService& operator=(const SqliteStoreService&) = delete;
+
+  /// A name opened before gives the same Store, which first brings in what another instance
+  /// flushed to its file since (or reads a file that could not be read so far).
+  Store& open(const std::string& name) override;
+
+  /// The file that holds a store name (whether or not it exists yet).
+  std::filesystem::path pathOf(const std::string& name) const;
+
+  /// Whether name can name a file of its own in the data directory.
+  static bool isValidName(const std::string& name);
+
+ private:
+  std::filesystem::path dataDir_;
+  std::string vfsName_;
+  StoreRules rules_;
+  KeepingVfs keeping_;
+  std::map<std::string, std::unique_ptr<Store>> stores_;
+};
+
+}  // namespace pq

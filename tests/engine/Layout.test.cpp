@@ -1,0 +1,154 @@
+// Layout::parse on hostile files: each input that crashed the fuzz target (tests/fuzz/layout.fuzz.cpp)
+// is replayed here through the same path: parse, and when it parses, a stage
+// that enters every screen and takes a tap.
+#include "engine/Layout.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "core/Clock.h"
+#include "engine/Figure.h"
+#include "engine/LayoutCache.h"
+#include "engine/Stage.h"
+#include "support/TempDir.h"
+
+namespace pq {
+namespace {
+
+std::string figure(const std::string& fields) {
+  return R"({"screens":["s"],"elements":[{"name":"f","kind":"figure","screens":["s"],)" + fields + "}]}";
+}
+
+/// Parts nested depth levels below one top-level container.
+std::string nested(int depth) {
+  std::string open, close;
+  for (int i = 0; i < depth; ++i) {
+    open += R"(,"children":[{"name":"p")";
+    close += "}]";
+  }
+  return R"({"screens":["s"],"elements":[{"name":"top","kind":"container","screens":["s"])" + open + close + "}]}";
+}
+
+/// Parses text and, when that works, runs it on a stage; the error text when it does not.
+std::optional<std::string> refusal(const std::string& text) {
+  std::string error;
+  auto layout = Layout::parse(text, &error);
+  if (!layout) return error;
+  Clock clock(layout->frameRate);
+  Stage stage(std::move(*layout), clock);
+  stage.enterScreen("s");
+  clock.advance(100);
+  stage.tap(160, 240);
+  return std::nullopt;
+}
+
+TEST(LayoutParse, RefusesFieldsOfTheWrongTypeOrRangeWithAMessage) {
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      // Found by the fuzzer: a step count beyond int made the conversion undefined.
+      {"steps 8e68", figure(R"("steps":8.22222e68)")},
+      // Found by reading the loader, each confirmed to crash the fuzz target: a thrown type error
+      // or an undefined conversion.
+      {"design width text", R"({"design":{"width":"x"},"elements":[]})"},
+      {"design width 1e300", R"({"design":{"width":1e300},"elements":[]})"},
+      {"tween bound text", figure(R"("steps":3,"tweens":[{"from":"1","to":3}])")},
+      {"tween entry a number", figure(R"("steps":3,"tweens":[5])")},
+      {"tween value text", figure(R"("steps":3,"tweens":[{"from":1,"to":3,"dx":["a",1]}])")},
+      // Found by a hand-made input to the fuzz target: reading the parts recursed until the stack ran out.
+      {"parts 50000 deep", nested(50000)},
+      {"parts 32 deep", nested(32)},
+      // Accepted before and misread: truncated, wrapped or silently ignored.
+      {"steps a fraction", figure(R"("steps":2.5)")},
+      {"label step beyond int", figure(R"("steps":3,"labels":{"a":4294967297})")},
+      {"step art step with a tail", figure(R"("steps":3,"stepArt":{"1x":"art/a.svg"})")},
+      {"tween value a single number", figure(R"("steps":3,"tweens":[{"from":1,"to":3,"dy":7}])")},
+      {"motion a text", figure(R"("motion":"bob")")},
+      {"motion without a kind", figure(R"("motion":{"period":100})")},
+      {"motion of an unknown kind", figure(R"("motion":{"kind":"spin"})")},
+      {"motion period 0", figure(R"("motion":{"kind":"bob","period":0})")},
+      {"motion amount 1e300", figure(R"("motion":{"kind":"bob","amount":1e300})")},
+      {"motion phase below 0", figure(R"("motion":{"kind":"bob","phase":-1})")},
+      {"bleed a number", figure(R"("bleed":1)")},
+  };
+  for (const auto& c : cases) {
+    auto why = refusal(c.text);
+    ASSERT_TRUE(why) << c.what << " was accepted";
+    EXPECT_FALSE(why->empty()) << c.what;
+  }
+}
+
+TEST(LayoutParse, AcceptsWholeNumbersWrittenAsDecimalsAndNestingWithinTheLimit) {
+  EXPECT_EQ(refusal(figure(R"("steps":3.0,"labels":{"a":3},"tweens":[{"from":1,"to":3,"dx":[0,9]}])")), std::nullopt);
+  EXPECT_EQ(refusal(nested(31)), std::nullopt);
+  std::string error;
+  auto layout = Layout::parse(figure(R"("steps":4,"tweens":[{"from":2,"to":4,"dx":[0,10]}])"), &error);
+  ASSERT_TRUE(layout) << error;
+  const auto& poses = layout->elements[0].poses;
+  ASSERT_EQ(poses.size(), 4u);
+  EXPECT_EQ(poses[0].dx, 0);
+  EXPECT_EQ(poses[2].dx, 5);
+  EXPECT_EQ(poses[3].dx, 10);
+}
+
+TEST(LayoutParse, ReadsAMotionAndScenery) {
+  std::string error;
+  auto layout = Layout::parse(figure(R"("bleed":true,"motion":{"kind":"cheer","period":2400,"amount":12,"phase":300})"), &error);
+  ASSERT_TRUE(layout) << error;
+  const ElementSpec& s = layout->elements[0];
+  EXPECT_TRUE(s.bleed);
+  EXPECT_EQ(s.motion.kind, MotionKind::Cheer);
+  EXPECT_EQ(s.motion.periodMs, 2400);
+  EXPECT_EQ(s.motion.amount, 12);
+  EXPECT_EQ(s.motion.phaseMs, 300);
+  auto e = Layout::create(s);
+  EXPECT_TRUE(e->bleed);
+  EXPECT_EQ(e->motion.kind, MotionKind::Cheer);
+}
+
+// A keyframe's art holds until the next keyframe, and the last one to the figure's last step.
+TEST(LayoutParse, KeyframedArtHoldsUntilTheNextKeyAndTheLastToTheEnd) {
+  std::string error;
+  auto layout = Layout::parse(figure(R"("steps":5,"labels":{"end":5},"stepArt":{"1":"a.svg","3":"b.svg"})"), &error);
+  ASSERT_TRUE(layout) << error;
+  auto e = Layout::create(layout->elements[0]);
+  auto& f = static_cast<Figure&>(*e);
+  const char* expected[] = {"a.svg", "a.svg", "b.svg", "b.svg", "b.svg"};
+  for (int step = 1; step <= 5; ++step) {
+    f.gotoAndStop(step);
+    EXPECT_EQ(f.pose().art, expected[step - 1]) << "step " << step;
+  }
+  f.gotoAndStop("end");
+  EXPECT_EQ(f.pose().art, "b.svg");
+}
+
+// Games made with one cache share the parse of an unchanged file; a file written again, even to the same size, is read
+// and parsed again, and writing the same text back gives the same layout again.
+TEST(LayoutLoadShared, SharesAnUnchangedFileAndRereadsARewrittenOne) {
+  test::TempDir dir;
+  auto file = dir.path() / "layout.json";
+  auto write = [&](int width) {
+    std::ofstream(file, std::ios::trunc) << R"({"design": {"width": )" << width
+                                         << R"(, "height": 480}, "screens": ["s"], "elements": []})";
+  };
+  std::string error;
+  LayoutCache cache;
+  write(320);
+  auto first = cache.load(file.string(), &error);
+  ASSERT_TRUE(first) << error;
+  EXPECT_EQ(cache.load(file.string(), &error), first);
+  write(640);
+  auto second = cache.load(file.string(), &error);
+  ASSERT_TRUE(second) << error;
+  EXPECT_EQ(second->width, 640);
+  write(640);
+  EXPECT_EQ(cache.load(file.string(), &error), second) << "same text, same parse";
+  std::filesystem::remove(file);
+  EXPECT_FALSE(cache.load(file.string(), &error));
+}
+
+}  // namespace
+}  // namespace pq

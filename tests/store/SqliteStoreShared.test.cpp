@@ -1,0 +1,126 @@
+// Two store services on one data folder: two instances of the game, as a second window or a
+// double-click starts them. Each writes and flushes as the screens do; neither may cost the other
+// a stored value.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/StoreKeys.h"
+#include "store/SqliteStore.h"
+#include "support/StoreFiles.h"
+#include "support/StoreHistory.h"
+#include "support/TempDir.h"
+
+namespace pq {
+namespace {
+
+namespace fs = std::filesystem;
+using test::finishGame;
+using test::entries;
+using test::TempDir;
+
+using Contents = std::map<std::string, double>;
+
+struct Instance {
+  explicit Instance(const fs::path& dir) : service(dir, {}, keys::storeRules()) {}
+  /// The screens open the store afresh on every entry.
+  Store& open() { return service.open(keys::kStoreName); }
+  SqliteStoreService service;
+};
+
+Contents durable(const fs::path& dir) { return Instance(dir).open().contents(); }
+
+void enterCharactor(Store& store) {
+  if (!presenceTest(store.read(keys::kTotalScore))) {
+    store.write(keys::kTotalScore, 0);
+    store.flush();
+  }
+}
+
+TEST(SqliteStoreShared, SecondInstanceStartedEarlierKeepsTheFirstOnesGame) {
+  TempDir tmp;
+  Instance b(tmp.path());
+  b.open();  // started first, on an empty folder
+  Instance a(tmp.path());
+  enterCharactor(a.open());
+  finishGame(a.open(), 3, 2500);
+
+  enterCharactor(b.open());
+  EXPECT_EQ(b.open().read(keys::kTotalScore), 2500) << "an opening brings in what the other stored";
+  finishGame(b.open(), 1, 250);
+
+  EXPECT_EQ(durable(tmp.path()), (Contents{{"chara03_clear", 1}, {"highscore", 2500}, {"highscoreCharactor", 3},
+                                           {"played", 1}, {"totalScore", 2750}}));
+  EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"saveDava.sqlite"});
+}
+
+TEST(SqliteStoreShared, WritesMeetingBetweenOpeningsAreMergedByTheGamesRules) {
+  // Each instance reads through one opening and the other flushes before it writes: the flush
+  // finds the file changed inside its transaction.
+  TempDir tmp;
+  {
+    Instance first(tmp.path());
+    Store& s = first.open();
+    s.write(keys::kTotalScore, 1000);
+    s.write(keys::kHighscore, 600);
+    s.write(keys::kHighscoreCharactor, 4);
+    ASSERT_TRUE(s.flush());
+  }
+  Instance a(tmp.path());
+  Instance b(tmp.path());
+  Store& sa = a.open();
+  Store& sb = b.open();
+  finishGame(sa, 3, 2500);  // b's view is now behind
+  // b, with its view of total 1000 and best 600, finishes a game of 1300 in one flush.
+  sb.write(keys::kHighscore, 1300);
+  sb.write(keys::kHighscoreCharactor, 1);
+  sb.write(keys::charaClear(1), 1);
+  sb.write(keys::kPlayed, 1);
+  sb.write(keys::kTotalScore, sb.read(keys::kTotalScore).value_or(0) + 1300);
+  ASSERT_TRUE(sb.flush());
+  sb.write(keys::kTotalScore, 0);  // a stale charactor screen: writing 0 takes nothing away
+  ASSERT_TRUE(sb.flush());
+  const Contents expected = {{"chara01_clear", 1}, {"chara03_clear", 1}, {"highscore", 2500},
+                             {"highscoreCharactor", 3}, {"played", 1}, {"totalScore", 4800}};
+  EXPECT_EQ(durable(tmp.path()), expected);
+  EXPECT_EQ(sb.contents(), expected) << "the flush brings the merged values into memory";
+  sa.write(keys::kPlayed, 1);
+  ASSERT_TRUE(sa.flush());
+  EXPECT_EQ(sa.contents(), expected);
+}
+
+TEST(SqliteStoreShared, FileSetAsideUnderAnInstanceIsOpenedAfreshByIt) {
+  TempDir tmp;
+  Instance a(tmp.path());
+  Store& sa = a.open();
+  enterCharactor(sa);
+  finishGame(sa, 2, 1500);
+
+  // Another instance sets the file aside (as it does with a file it judged damaged at its start)
+  // and writes a fresh one.
+  const fs::path file = tmp.path() / "saveDava.sqlite";
+  fs::rename(file, tmp.path() / "saveDava.sqlite.damaged-1");
+  const std::string aside = test::readBytes(tmp.path() / "saveDava.sqlite.damaged-1");
+  {
+    Instance b(tmp.path());
+    Store& sb = b.open();
+    ASSERT_TRUE(sb.contents().empty());
+    enterCharactor(sb);
+    finishGame(sb, 4, 200);
+  }
+
+  // a's connection still reaches the renamed file: its flushes must go to the fresh one. Of the
+  // two totals, a's 1500 and the fresh file's 200, the higher is kept (adding them would count
+  // twice whenever the fresh file began from the values trusted in the old one), then a's game.
+  finishGame(sa, 2, 300);
+  EXPECT_EQ(test::readBytes(tmp.path() / "saveDava.sqlite.damaged-1"), aside) << "a set-aside file is never written";
+  EXPECT_EQ(durable(tmp.path()), (Contents{{"chara02_clear", 1}, {"highscore", 1500}, {"highscoreCharactor", 2},
+                                           {"played", 1}, {"totalScore", 1800}}));
+  EXPECT_EQ(entries(tmp.path()), (std::vector<std::string>{"saveDava.sqlite", "saveDava.sqlite.damaged-1"}));
+}
+
+}  // namespace
+}  // namespace pq
