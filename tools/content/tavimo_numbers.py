@@ -30,6 +30,12 @@ class Numbers:
             nums = sorted(self.rng.sample(below, pos) + [n] + self.rng.sample(above, 3 - pos))
         return nums, pos
 
+    def ask_how_many(self, kind, caption, items, n, low, high, one, many, key):
+        """A question whose options count things from low to high, n the answer (see number_options)."""
+        nums, pos = self.number_options(n, low, high)
+        return nums is not None and self.m.add_ordered(kind, caption, items, [counted(x, one, many) for x in nums],
+                                                       pos, key=key)
+
     def count(self, done, n):
         counted_items = [i for i in self.items if i.plural and len(i.counted(10)) <= 20 and i.cls != 'sky']
         item = self.rng.choice(counted_items)
@@ -60,14 +66,10 @@ class Numbers:
         name, one, many = self.rng.choice(table('sum_things', 3))
         if len(counted(17, one, many)) > 20:
             return
-        nums, pos = self.number_options(k, 11, 20)
-        if nums is None:
-            return
         # A full ten in two rows of five, the rest in rows of five below: counted in fives.
         rows = [5, 5] + ([5, k - 15] if k > 15 else [k - 10])
         items = P.grid([emoji(name)] * k, rows=[r for r in rows if r], max_h=30)
-        self.m.add_ordered('teen', 'How many are there?', items, [counted(x, one, many) for x in nums], pos,
-                           key=(name, k))
+        self.ask_how_many('teen', 'How many are there?', items, k, 11, 20, one, many, key=(name, k))
 
     def more(self, done, n):
         pool = [i for i in self.items if i.plural and len(i.plural) <= 13 and i.cls in ANIMALS | {'thing', 'flower'}]
@@ -104,14 +106,10 @@ class Numbers:
         name, one, many = self.rng.choice(table('sum_things', 3))
         more = done % 2 == 0
         k = self.rng.randint(1, 9) if more else self.rng.randint(2, 10)
-        answer = k + 1 if more else k - 1
-        nums, pos = self.number_options(answer, 1, 10)
-        if nums is None:
-            return
         items = self.group([emoji(name)] * k, 110, h=30, per_row=5)
         items.append(P.text('+1' if more else '-1', 250, 98, 34, badge=True))
         caption = 'How many with one more?' if more else 'How many with one less?'
-        self.m.add_ordered('onemore', caption, items, [counted(x, one, many) for x in nums], pos, key=(name, k, more))
+        self.ask_how_many('onemore', caption, items, k + 1 if more else k - 1, 1, 10, one, many, key=(name, k, more))
 
     def sum(self, done, n):
         name, one, many = self.rng.choice(table('sum_things', 3))
@@ -119,24 +117,16 @@ class Numbers:
         if done % 3 == 2:
             total = self.rng.randint(3, 9)
             gone = self.rng.randint(1, total - 1)
-            left = total - gone
-            nums, pos = self.number_options(left, 1, 9)
-            if nums is None:
-                return
             items = P.grid([codes] * total, max_h=60)
             crosses = [P.Placed(emoji(CROSS), it.x, it.y, it.h * 0.8) for it in items[total - gone:]]
-            self.m.add_ordered('sum', 'How many are left?', items + crosses, [counted(x, one, many) for x in nums], pos,
-                               key=(name, total, gone))
+            self.ask_how_many('sum', 'How many are left?', items + crosses, total - gone, 1, 9, one, many,
+                              key=(name, total, gone))
             return
         a, b = self.rng.randint(1, 5), self.rng.randint(1, 5)
         if a + b > 10:
             return
-        nums, pos = self.number_options(a + b, 1, 10)
-        if nums is None:
-            return
         items = self.group([codes] * a, 82) + [P.text('+', 159, 106, 40)] + self.group([codes] * b, 236)
-        self.m.add_ordered('sum', 'How many in all?', items, [counted(x, one, many) for x in nums], pos,
-                           key=(name, a + b))
+        self.ask_how_many('sum', 'How many in all?', items, a + b, 1, 10, one, many, key=(name, a + b))
 
     def bond(self, done, n):
         """Number bonds to 10: the whole as a row of places, the part given filled, the rest empty."""
@@ -144,14 +134,10 @@ class Numbers:
         whole = self.rng.randint(3, 10)
         part = self.rng.randint(1, whole - 1)
         rest = whole - part
-        nums, pos = self.number_options(rest, 1, 9)
-        if nums is None:
-            return
         places = [emoji(name)] * part + [emoji('white circle')] * rest
         items = self.group(places, 137, h=26, per_row=5, first=120)
         items.append(P.text(f'{part} + ? = {whole}', 150, 74, 26, badge=True))
-        self.m.add_ordered('bond', f'{part} and how many make {whole}?', items,
-                           [counted(x, one, many) for x in nums], pos, key=(whole, part))
+        self.ask_how_many('bond', f'{part} and how many make {whole}?', items, rest, 1, 9, one, many, key=(whole, part))
 
     def group(self, codes, cx, h=34, per_row=3, first=None):
         """Things in a small block of rows of per_row, centred at cx above the friend: the block's
