@@ -30,6 +30,7 @@
 
 #include "content/Kinds.h"
 #include "content/Lookalike.h"
+#include "content/PictureList.h"
 #include "content/QuestionRules.h"
 #include "engine/Utf16.h"
 #include "quiz/QA_Tavimo.h"
@@ -65,48 +66,6 @@ constexpr std::size_t kFewestKinds = 12;
 // First-sound questions spread over this many letters at least, vowels among them.
 constexpr std::size_t kFewestSoundLetters = 20;
 
-/// One line of content/pictures.tsv: what a picture shows.
-struct Drawn {
-  std::string bank, caption;
-  std::vector<std::string> items;  // "E<codes>@x,y,h[,flags]"
-};
-
-bool readPictures(const fs::path& file, std::map<std::string, Drawn>& out) {
-  std::ifstream in(file);
-  if (!in) return false;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#' || line[0] == '@') continue;
-    std::vector<std::string> cells;
-    std::istringstream cellsIn(line);
-    for (std::string c; std::getline(cellsIn, c, '\t');) cells.push_back(c);
-    if (cells.size() != 6) return false;
-    Drawn d{cells[1], cells[2], {}};
-    std::istringstream itemsIn(cells[4]);
-    for (std::string it; itemsIn >> it;) d.items.push_back(it);
-    out[cells[1] + "/" + cells[0]] = std::move(d);
-  }
-  return true;
-}
-
-/// What a question is, whatever its picture's layout: caption, answer, what is drawn and how big.
-std::string questionKey(const Drawn& d, const std::string& answer) {
-  std::vector<std::string> things;
-  std::set<long> heights;
-  for (const auto& it : d.items) {
-    const auto at = it.find('@');
-    const auto lastComma = it.rfind(',');
-    const bool flagged = std::count(it.begin(), it.end(), ',') == 3;
-    things.push_back(it.substr(0, at) + (flagged ? it.substr(lastComma) : ""));
-    const auto hStart = it.find(',', it.find(',', at) + 1) + 1;
-    heights.insert(std::lround(std::stod(it.substr(hStart))));
-  }
-  std::sort(things.begin(), things.end());
-  std::string key = d.caption + "|" + answer + "|";
-  for (const auto& t : things) key += t + " ";
-  for (long h : heights) key += std::to_string(h) + " ";
-  return key;
-}
-
 /// Whether the length gives the answer away: it is the only option over 20 characters, or the only
 /// one of 20 or fewer.
 bool lengthGivesAway(const std::vector<std::string>& opts, const std::string& answer) {
@@ -117,7 +76,7 @@ bool lengthGivesAway(const std::vector<std::string>& opts, const std::string& an
 
 struct Sources {
   pq::content::LookalikeRule lookalikes;
-  std::map<std::string, Drawn> pictures;  // "bank/picNNNN.jpg" -> what it shows
+  std::map<std::string, pq::content::Drawn> pictures;  // "bank/picNNNN.jpg" -> what it shows
   std::vector<pq::content::Kind> kinds;   // of the played bank
   pq::content::FirstSound sounds;
 };
@@ -188,7 +147,7 @@ bool isPicName(std::string_view pic) {
 
 /// The played bank's rules for one question, by its kind: what the caption asks is checked
 /// against the pronouncing dictionary or the decoded picture.
-std::vector<std::string> questionRules(const Sources& sources, const Drawn& drawn, SDL_Surface* rgb,
+std::vector<std::string> questionRules(const Sources& sources, const pq::content::Drawn& drawn, SDL_Surface* rgb,
                                        const std::vector<std::string>& opts, const std::string& answer,
                                        std::set<char>& soundLetters, bool& soundVowel) {
   using namespace pq::content;
@@ -348,7 +307,7 @@ void checkBank(const pq::QuestionBank& bank, const fs::path& examBase, const Sou
     if (drawn == sources.pictures.end()) {
       report.fail(where, pic + " is not in the picture list");
     } else {
-      if (++questions[questionKey(drawn->second, answer)] == 2) {
+      if (++questions[pq::content::questionKey(drawn->second, answer)] == 2) {
         ++askedTwice;
         report.fail(where, "the same question as another record");
       }
@@ -449,7 +408,7 @@ int main(int argc, char** argv) {
   const fs::path contentDir = argc == 3 ? argv[2] : PICQUIZ_CONTENT_DIR;
   sources.kinds = pq::content::readKinds((contentDir / "kinds.tsv").string());
   if (!sources.lookalikes.load((contentDir / "lookalikes.txt").string()) ||
-      !readPictures(contentDir / "pictures.tsv", sources.pictures) || sources.kinds.empty() ||
+      !pq::content::readPictures(contentDir / "pictures.tsv", sources.pictures) || sources.kinds.empty() ||
       !sources.sounds.loadNearSounds((contentDir / "words" / "near_sounds.tsv").string())) {
     std::cerr << "check_content: cannot read lookalikes.txt, pictures.tsv, kinds.tsv or words/near_sounds.tsv in "
               << contentDir << '\n';
