@@ -9,13 +9,13 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-sil-andika fonts-droid-fallback fonts-noto-color-emoji unicode-data
   flite1-dev libopusenc-dev libopus-dev libvorbis-dev libogg-dev libopusfile-dev
+  # The generators of the committed layout and banks (the target regenerate and its test).
+  python3
 )
 FOREIGN_ARCH=()
 if [ "${1:-}" = test ]; then
   PACKAGES+=(
     clang libclang-rt-14-dev xvfb xauth sox
-    # The generators of the committed layout and banks, run by the test of the generated files.
-    python3
     # The aarch64 build, its tests under qemu-user, and the Debian package's check.
     g++-aarch64-linux-gnu qemu-user libsqlite3-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
     lintian
