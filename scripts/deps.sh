@@ -9,6 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-sil-andika fonts-droid-fallback fonts-noto-color-emoji unicode-data
   flite1-dev libopusenc-dev libopus-dev libvorbis-dev libogg-dev libopusfile-dev
+  # The generators of the committed layout and banks (the target regenerate and its test).
+  python3
 )
 FOREIGN_ARCH=()
 if [ "${1:-}" = test ]; then
