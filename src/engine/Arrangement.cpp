@@ -69,7 +69,8 @@ void stack(Plan& p, const std::vector<PlacedBand>& bands, const std::vector<std:
 Plan showAll(const std::vector<PlacedBand>& bands, const Sizes& z) {
   Plan p;
   double s = std::min(z.w / z.dw, z.h / z.dh);
-  double x = std::floor((z.w - z.dw * s) / 2);
+  // Never below 0: a rounding of s can leave the design a hair wider than the window.
+  double x = std::max(0.0, std::floor((z.w - z.dw * s) / 2));
   p.scale.assign(bands.size(), s);
   p.x.assign(bands.size(), x);
   for (const auto& b : bands) p.y.push_back(b.band.y * s);
@@ -121,7 +122,7 @@ std::optional<Plan> columns(const std::vector<PlacedBand>& bands, const Sizes& z
     p.scale.assign(bands.size(), 0);
     p.x.assign(bands.size(), 0);
     p.y.assign(bands.size(), 0);
-    double margin = std::floor((z.w - z.dw * (sL + sR)) / 2);
+    double margin = std::max(0.0, std::floor((z.w - z.dw * (sL + sR)) / 2));
     stack(p, bands, left, margin, sL, z.h);
     stack(p, bands, right, margin + z.dw * sL, sR, z.h);
     p.columnSplit = margin + z.dw * sL;
@@ -266,7 +267,7 @@ ViewTransform Arrangement::overlay(const ElementSpec& spec) const {
 ViewTransform Arrangement::whole() const {
   if (width_ <= 0 || height_ <= 0) return {};
   double s = std::min(width_ / designW_, height_ / designH_);
-  return ViewTransform{s, std::floor((width_ - designW_ * s) / 2), 0};
+  return ViewTransform{s, std::max(0.0, std::floor((width_ - designW_ * s) / 2)), 0};
 }
 
 std::size_t Arrangement::bandFor(double y, double h, std::optional<std::size_t> parent) const {
