@@ -8,42 +8,13 @@
 
 #include "platform/sdl/ArtDiskCache.h"
 #include "platform/sdl/FontChain.h"
+#include "platform/sdl/SurfacePixels.h"
 #include "platform/sdl/SvgArt.h"
+#include "platform/sdl/Texture.h"
 
 namespace pq {
 
 namespace {
-
-bool fullyOpaque(const SDL_Surface* s) {
-  const Uint32 amask = s->format->Amask;
-  if (!amask) return true;
-  if (s->format->BytesPerPixel != 4) return false;  // blend anything unusual; it is only slower
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      Uint32 px;
-      std::memcpy(&px, row + 4 * x, 4);
-      if ((px & amask) != amask) return false;
-    }
-  }
-  return true;
-}
-
-/// The one pixel of a 32-bit surface whose pixels are all the same, else null (at once, for the
-/// many drawings whose first rows differ).
-SDL_Surface* onePixelOf(const SDL_Surface* s) {
-  if (s->format->BytesPerPixel != 4 || s->w < 1 || s->h < 1 || (s->w == 1 && s->h == 1)) return nullptr;
-  Uint32 first;
-  std::memcpy(&first, s->pixels, 4);
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch;
-    for (int x = 0; x < s->w; ++x)
-      if (std::memcmp(row + 4 * x, &first, 4) != 0) return nullptr;
-  }
-  SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, s->format->format);
-  if (one) std::memcpy(one->pixels, &first, 4);
-  return one;
-}
 
 /// Path, size and change time of a font file: a new font version draws labels anew.
 std::string fileStamp(const std::string& file) {
@@ -53,11 +24,7 @@ std::string fileStamp(const std::string& file) {
          std::to_string(st.st_mtim.tv_nsec);
 }
 
-double msSince(Uint64 start) {
-  return double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
-}
-
-// A band is never thinner than this many rows: each band reads the whole document again.
+// A band is never thinner than this many rows: each band reads the drawing's shapes again.
 constexpr int kBandRows = 8;
 // Drawings expected to take less than this are made whole when their turn comes (in a later call
 // when they do not fit this one), never in bands.
@@ -110,20 +77,20 @@ PreparedArt ArtPreparer::prepare(const ArtJob& job) const {
   if (doc.empty()) return out;
   // Labels are drawn with the fonts, so their files are part of a labelled drawing's key.
   std::string extra = doc.find("<text") != std::string::npos ? fontPrint_ : "";
-  if (job.part)
+  if (job.key.bleed)
     extra += "|part " + std::to_string(job.region.x) + " " + std::to_string(job.region.y) + " " +
              std::to_string(job.region.w) + " " + std::to_string(job.region.h);
-  const std::uint64_t key = ArtDiskCache::key(job.name, doc, job.w, job.h, extra);
+  const std::uint64_t key = ArtDiskCache::key(job.key.art, doc, job.key.w, job.key.h, extra);
   if (disk_) out.surface = disk_->load(key, &out.opaque);
   const bool fromDisk = out.surface != nullptr;
   if (!fromDisk) {
-    out.surface = job.part ? rasteriseSvgRegion(doc, job.region, job.w, job.h, fonts_)
-                           : rasteriseSvgDocument(doc, job.w, job.h, fonts_);
+    out.surface = job.key.bleed ? rasteriseSvgRegion(doc, job.region, job.key.w, job.key.h, fonts_)
+                                : rasteriseSvgDocument(doc, job.key.w, job.key.h, fonts_);
     if (!out.surface) return out;
   }
   if (fromDisk) {
     // (From the disk too: an earlier version kept such drawings whole.)
-    bool opaque = out.opaque;
+    const bool opaque = out.opaque;
     finish(out);
     out.opaque = opaque;
     return out;
@@ -134,7 +101,7 @@ PreparedArt ArtPreparer::prepare(const ArtJob& job) const {
 }
 
 double ArtPreparer::expectedMs(const ArtJob& job) const {
-  return overheadMs_ + double(std::max(0, job.w)) * double(std::max(0, job.h)) * msPerPixel_;
+  return overheadMs_ + double(std::max(0, job.key.w)) * double(std::max(0, job.key.h)) * msPerPixel_;
 }
 
 void ArtPreparer::learn(double px, double ms) {
@@ -150,16 +117,16 @@ bool ArtPreparer::startBanded(const ArtJob& job) {
   Banded b;
   b.job = job;
   const std::string doc = job.file.empty() ? std::string() : readFileText(job.file);
-  if (doc.empty() || job.w <= 0 || job.h <= 0) return false;
+  if (doc.empty() || job.key.w <= 0 || job.key.h <= 0) return false;
   SvgRegion whole = job.region;
-  if (!job.part) {
+  if (!job.key.bleed) {
     SvgDrawing d = readSvg(doc);
     if (d.width <= 0 || d.height <= 0) return false;
     whole = SvgRegion{d.originX, d.originY, d.width, d.height};
   }
-  b.bands = SvgBands::open(doc, whole, job.w, job.h, fonts_);
+  b.bands = SvgBands::open(doc, whole, job.key.w, job.key.h, fonts_);
   if (!b.bands) return false;
-  b.surface = SDL_CreateRGBSurfaceWithFormat(0, job.w, job.h, 32, drawingPixelFormat());
+  b.surface = SDL_CreateRGBSurfaceWithFormat(0, job.key.w, job.key.h, 32, drawingPixelFormat());
   if (!b.surface) return false;
   banded_ = std::move(b);
   return true;
@@ -167,16 +134,17 @@ bool ArtPreparer::startBanded(const ArtJob& job) {
 
 bool ArtPreparer::continueBanded(double ms, bool force) {
   Banded& b = *banded_;
+  const int w = b.job.key.w, h = b.job.key.h;
   const Uint64 start = SDL_GetPerformanceCounter();
   bool madeOne = false;
-  while (b.row < b.job.h) {
-    int rows = b.job.h - b.row;
+  while (b.row < h) {
+    int rows = h - b.row;
     if (!force) {
       const double left = ms - msSince(start);
       // Drawings differ a lot in what a pixel costs: after its first band (the thinnest, to
       // measure), a drawing's bands go by its own rate, with a margin.
-      const int fit = b.msPerPixel > 0 ? int(kBandShare * left / (b.msPerPixel * b.job.w))
-                                       : std::min(kBandRows, int((left - overheadMs_) / (msPerPixel_ * b.job.w)));
+      const int fit = b.msPerPixel > 0 ? int(kBandShare * left / (b.msPerPixel * w))
+                                       : std::min(kBandRows, int((left - overheadMs_) / (msPerPixel_ * w)));
       // A call given time for it makes at least its thinnest band, so the drawing goes on
       // whatever the rates say; after that, only what fits.
       if (fit < kBandRows && fit < rows && (madeOne || left < kBandMinMs)) return false;
@@ -185,9 +153,9 @@ bool ArtPreparer::continueBanded(double ms, bool force) {
     const Uint64 bandStart = SDL_GetPerformanceCounter();
     b.bands->draw(b.row, rows, b.surface);
     const double took = msSince(bandStart);
-    const double rate = took / (double(b.job.w) * rows);
+    const double rate = took / (double(w) * rows);
     b.msPerPixel = b.msPerPixel > 0 ? std::max(rate, 0.5 * (b.msPerPixel + rate)) : rate;
-    learn(double(b.job.w) * rows, took);
+    learn(double(w) * rows, took);
     b.row += rows;
     madeOne = true;
   }
@@ -222,7 +190,7 @@ void ArtPreparer::request(ArtJob job, bool urgent) {
   wake_.notify_one();
 }
 
-bool ArtPreparer::pending(const std::string& key) const {
+bool ArtPreparer::pending(const ArtKey& key) const {
   std::lock_guard<std::mutex> lock(mutex_);
   return known_.count(key) != 0;
 }
@@ -296,13 +264,11 @@ void ArtPreparer::pump(double ms) {
       if (expect > left && expect < kWholeMs && (!first || left < kBandMinMs)) return;
       job = std::move(queue_.front());
       queue_.pop_front();
-      if (expect > left) {
-        if (startBanded(job)) continue;
-      }
+      if (expect > left && startBanded(job)) continue;
     }
     const Uint64 jobStart = SDL_GetPerformanceCounter();
     PreparedArt a = prepare(job);
-    learn(double(std::max(0, job.w)) * std::max(0, job.h), msSince(jobStart));
+    learn(double(std::max(0, job.key.w)) * std::max(0, job.key.h), msSince(jobStart));
     std::lock_guard<std::mutex> lock(mutex_);
     done_.push_back(a);
   }
