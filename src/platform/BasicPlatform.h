@@ -75,7 +75,7 @@ class BasicPlatform : public Platform {
   std::unique_ptr<StoreService> stores_;
   std::unique_ptr<AdExtension> ads_;
   Clock clock_;
-  std::mt19937_64 rng_{0x5eed};
+  std::mt19937_64 rng_{0x5eed};  ///< a launch seeds it again: --seed, or the system's entropy (Game::create)
   double volume_ = 1;
   bool keepAwake_ = false;
   bool exited_ = false;
