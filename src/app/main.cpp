@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
       options.seeded = true;
     } else return usage();
   }
+  // --phone plays as on a phone: the device reports ARM, so the phone's hooks are on (the back key
+  // asks before leaving, the background pauses and mutes, the screen stays awake), unless --arch
+  // names another processor.
+  if (phone && !options.arch) options.arch = "ARM";
   if (headless) {
     if (script.empty()) return usage();
     auto platform = std::make_unique<pq::HeadlessPlatform>(options.dataRoot,

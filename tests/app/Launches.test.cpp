@@ -95,4 +95,27 @@ TEST(ScriptDriverLaunches, TheSameSeedDrawsTheSameTenQuestionsWithTheirOptionsIn
   EXPECT_NE(qa, qc);
 }
 
+TEST(ScriptDriverLaunches, PhoneMeansThePhonesBehavioursUnlessArchSaysOtherwise) {
+  // The background on the start screen, then the back key there.
+  const std::string script = "wait 1000\ndeactivate\nstate\nactivate\nkey back\nelement exit_mc\n";
+  const struct {
+    const char* options;
+    bool phone;
+  } cases[] = {
+      {"--phone", true},
+      {"--phone --arch ARM", true},
+      {"--arch ARM", true},
+      {"--phone --arch desktop", false},
+      {"--arch desktop", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    const auto lines = launch(script, std::string("--seed 3 ") + c.options);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["timePause"], c.phone) << "the background pauses the countdown";
+    EXPECT_EQ(lines[0]["volume"], c.phone ? 0.0 : 1.0) << "and mutes";
+    EXPECT_EQ(lines[1]["visible"], c.phone) << "the back key asks before leaving";
+  }
+}
+
 }  // namespace
