@@ -67,7 +67,7 @@ def reading_glow(n):
 def speaker_off(name):
     """Over a speaker while sound is off: the same speaker in grey, crossed out (as the menu's
     reading-aloud switch looks off), so that a child does not tap a silent speaker."""
-    art = (f'<circle cx="22" cy="22" r="18" fill="#e4e7ee" stroke="#b8bfcc" stroke-width="2.5"/>' +
+    art = (f'<circle cx="22" cy="22" r="20.5" fill="#e4e7ee" stroke="#b8bfcc" stroke-width="2.5"/>' +
            speaker(21, 22, 0.8, "#6b7487") + cross(22, 22, 10, C["coralDeep"], 4))
     return shape("off_mc", 0, 0, 44, 44, svg(name, 44, 44, art), visible=False)
 
