@@ -62,7 +62,7 @@ class Window {
     SDL_GetRendererInfo(renderer_, &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     bars_ = parseColor(layout.background);
-    drawer_ = std::make_unique<SdlRenderer>(renderer_, platform_, fonts_, &artCache_);
+    drawer_ = std::make_unique<SdlRenderer>(renderer_, platform_.drawContext(), fonts_, &artCache_);
     start_ = SDL_GetTicks64();
   }
   ~Window() {

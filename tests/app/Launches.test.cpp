@@ -5,9 +5,6 @@
 #include "support/HeadlessExe.h"
 #include "support/TempDir.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -21,18 +18,10 @@ namespace {
 /// Lines of standard output of one launch on a fresh store, one JSON value a line.
 std::vector<nlohmann::json> launch(const std::string& script, const std::string& options) {
   pq::test::TempDir dir;
-  const std::filesystem::path file = dir.path() / "script";
-  std::ofstream(file) << script;
-  const std::string cmd = "'" + pq::test::headlessExe() + "' --headless --script '" + file.string() + "' --data-dir '" +
-                          (dir.path() / "store").string() + "' " + options + " 2>&1";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    EXPECT_EQ(pclose(p), 0) << out;
-  }
+  const pq::test::ProgramRun run = pq::test::runHeadlessText(script, dir.path() / "store", options);
+  EXPECT_EQ(run.status, 0) << run.out;
   std::vector<nlohmann::json> lines;
-  std::istringstream in(out);
+  std::istringstream in(run.out);
   for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line, nullptr, false));
   return lines;
 }
