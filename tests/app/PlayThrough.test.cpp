@@ -97,7 +97,7 @@ std::string spokenGame(bool voiceOff) {
 
 TEST(PlayThroughTest, AWholeGameSaysEachQuestionItsOptionsAToDAndItsFeedbackInOrder) {
   pq::test::TempDir scratch;
-  ScriptRun r = runScript(spokenGame(false), (scratch.path() / "store").string());
+  const pq::test::ProgramRun r = runScript(spokenGame(false), (scratch.path() / "store").string());
   ASSERT_EQ(r.status, 0) << r.out;
   const auto lines = jsonLines(r.out);
   ASSERT_EQ(lines.size(), 4u + 4 + 9 * 6 + 1) << r.out;
@@ -159,7 +159,7 @@ TEST(PlayThroughTest, AWholeGameSaysEachQuestionItsOptionsAToDAndItsFeedbackInOr
 
 TEST(PlayThroughTest, TheSameGameWithReadingAloudOffSaysNothing) {
   pq::test::TempDir scratch;
-  ScriptRun r = runScript(spokenGame(true), (scratch.path() / "store").string());
+  const pq::test::ProgramRun r = runScript(spokenGame(true), (scratch.path() / "store").string());
   ASSERT_EQ(r.status, 0) << r.out;
   const auto lines = jsonLines(r.out);
   ASSERT_EQ(lines.size(), 4u + 4 + 9 * 6 + 1) << r.out;
