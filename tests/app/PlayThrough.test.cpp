@@ -95,12 +95,19 @@ std::string spokenGame(bool voiceOff) {
   return s.str();
 }
 
-TEST(PlayThroughTest, AWholeGameSaysEachQuestionItsOptionsAToDAndItsFeedbackInOrder) {
+/// The lines spokenGame prints, on a fresh store; none when it did not run to its end.
+std::vector<nlohmann::json> playSpokenGame(bool voiceOff) {
   pq::test::TempDir scratch;
-  const pq::test::ProgramRun r = runScript(spokenGame(false), (scratch.path() / "store").string());
-  ASSERT_EQ(r.status, 0) << r.out;
-  const auto lines = jsonLines(r.out);
-  ASSERT_EQ(lines.size(), 4u + 4 + 9 * 6 + 1) << r.out;
+  const pq::test::ProgramRun r = runScript(spokenGame(voiceOff), (scratch.path() / "store").string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  auto lines = jsonLines(r.out);
+  EXPECT_EQ(lines.size(), 4u + 4 + 9 * 6 + 1) << r.out;
+  return lines.size() == 4u + 4 + 9 * 6 + 1 ? lines : std::vector<nlohmann::json>{};
+}
+
+TEST(PlayThroughTest, AWholeGameSaysEachQuestionItsOptionsAToDAndItsFeedbackInOrder) {
+  const auto lines = playSpokenGame(false);
+  ASSERT_FALSE(lines.empty());
   std::vector<std::string> heard, want;
   for (const auto& l : lines)
     if (l.contains("said")) heard.insert(heard.end(), l["said"].begin(), l["said"].end());
@@ -158,11 +165,8 @@ TEST(PlayThroughTest, AWholeGameSaysEachQuestionItsOptionsAToDAndItsFeedbackInOr
 }
 
 TEST(PlayThroughTest, TheSameGameWithReadingAloudOffSaysNothing) {
-  pq::test::TempDir scratch;
-  const pq::test::ProgramRun r = runScript(spokenGame(true), (scratch.path() / "store").string());
-  ASSERT_EQ(r.status, 0) << r.out;
-  const auto lines = jsonLines(r.out);
-  ASSERT_EQ(lines.size(), 4u + 4 + 9 * 6 + 1) << r.out;
+  const auto lines = playSpokenGame(true);
+  ASSERT_FALSE(lines.empty());
   for (const auto& l : lines) {
     if (l.contains("said")) {
       EXPECT_EQ(l["said"], nlohmann::json::array()) << l.dump();
