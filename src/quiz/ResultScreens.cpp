@@ -137,6 +137,7 @@ void FailureScreen::showPicture() {
   picture->y = 0;
   picture->width = box->width;
   picture->height = box->height;
+  picture->solid = false;  // part of the card, which takes no presses
   static_cast<Container*>(box)->addChild(picture);
 }
 

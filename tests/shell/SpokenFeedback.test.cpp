@@ -86,6 +86,8 @@ TEST_F(SpokenFeedbackTest, FailureSaysTheRightAnswerAndShowsTheQuestionsPictureO
   EXPECT_EQ(picture->width, box->width);
   EXPECT_EQ(picture->height, box->height);
   EXPECT_LT(box->width, 100);
+  // Like the card it is part of, it takes no presses.
+  EXPECT_NE(game->stage().hitTest(picture->stageX() + picture->width / 2, picture->stageY() + picture->height / 2), picture.get());
   said();
   wait(4000);
   EXPECT_EQ(said(), (Texts{std::string(words::kRightAnswerIs), right}));
