@@ -43,7 +43,7 @@ void BasicPlatform::stopPrompt() {
 std::int64_t BasicPlatform::promptLengthMs(const std::vector<std::string>& texts) {
   std::int64_t ms = 0;
   for (const auto& t : texts)
-    if (!t.empty()) ms += 350 + 45 * static_cast<std::int64_t>(t.size());
+    if (!t.empty()) ms += 220 + 54 * static_cast<std::int64_t>(t.size());
   return ms;
 }
 

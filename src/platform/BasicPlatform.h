@@ -79,8 +79,9 @@ class BasicPlatform : public Platform {
   int promptStops() const { return promptStops_; }
   /// Every text the game asked to be said since the last call, in order (heard or not).
   std::vector<std::string> takeSaid() { return std::exchange(said_, {}); }
-  /// How long texts take to say, in ms, where their sound is not at hand: about 350 ms and 45 ms
-  /// a byte each, as the game's voice says them (fitted over the played bank's prompts).
+  /// How long texts take to say, in ms, where their sound is not at hand: 220 ms and 54 ms a byte
+  /// each, as the game's voice says them (fitted over the played bank's prompts: within 0.11 s of
+  /// a prompt's own length on average).
   static std::int64_t promptLengthMs(const std::vector<std::string>& texts);
   // Backends deliver device events through these.
   void deliverActivate() { activated_.dispatch(); }

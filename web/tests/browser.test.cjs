@@ -49,7 +49,7 @@ function stopServer() {
 const url = (p = '') => `http://127.0.0.1:${port}/${p}`;
 
 // --- The site's spoken prompts: file by text, as the prompt maker listed them (the tutorial's two
-// steps first, then the banks' texts).
+// steps first, then the game's own words, then the banks' texts).
 const promptFile = new Map();
 for (const line of fs.readFileSync(path.join(site, 'prompts', 'prompts.tsv'), 'utf8').split('\n')) {
   if (!line || line.startsWith('#')) continue;
@@ -57,8 +57,7 @@ for (const line of fs.readFileSync(path.join(site, 'prompts', 'prompts.tsv'), 'u
   promptFile.set(text, file);
 }
 const tutorialWords = [...promptFile.keys()].slice(0, 2);
-// The played bank's texts: each record's options, and its picture's caption (the picture list).
-const bankTexts = new Set();
+// The played bank's records, and its pictures' captions (the picture list).
 const captionOfPicture = new Map();
 for (const line of fs.readFileSync(path.join(__dirname, '..', '..', 'content', 'pictures.tsv'), 'utf8').split('\n')) {
   const [pic, bank, caption] = line.split('\t');
@@ -66,13 +65,12 @@ for (const line of fs.readFileSync(path.join(__dirname, '..', '..', 'content', '
 }
 const tavimo = fs.readFileSync(path.join(__dirname, '..', '..', 'content', 'Tavimo.jsonl'), 'utf8').split('\n').filter((l) => l.trim())
   .map((l) => JSON.parse(l));
-for (const r of tavimo) {
-  for (const o of r.options) if (o) bankTexts.add(o);
-  if (captionOfPicture.has(r.pic)) bankTexts.add(captionOfPicture.get(r.pic));
-}
 // The game's own words (praise, the right answer's lead-in, numbers, the dialogs, the friends...):
-// every other text of the list. The game may fetch these whenever it says them.
-const gameWords = [...promptFile.keys()].filter((t) => !bankTexts.has(t) && !tutorialWords.includes(t));
+// the prompt maker lists them after the tutorial's and before the bank's first record, whose
+// caption comes first. The game may fetch these whenever it says them.
+const listed = [...promptFile.keys()];
+const gameWords = listed.slice(2, listed.indexOf(captionOfPicture.get(tavimo[0].pic)));
+assert.ok(gameWords.length > 40 && gameWords.every((t) => !tutorialWords.includes(t)), 'the game\'s own words are listed');
 
 // --- Chromium: Debian's, headless; no sandbox only when running as root, where it cannot start.
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'picquiz-chromium-'));
