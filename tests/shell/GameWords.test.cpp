@@ -3,24 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "core/FileBytes.h"
 #include "shell/GameWords.h"
 
 namespace pq::test {
 namespace {
 
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string readFile(const std::filesystem::path& p) { return readFileBytes(p.string()).value_or(""); }
 
 std::string joined(const std::vector<std::string_view>& words) {
   std::string out;
