@@ -50,7 +50,7 @@ def right_answer():
     picture in answerPicture and shows it.
     """
     from screens_game import SHAPES, LETTERS
-    w, h = 288, 100
+    w, h = 288, 98
     frames, labels = {}, {}
     for n in range(1, 5):
         fill, edge = OPTION_FILLS[n - 1], OPTION_EDGES[n - 1]
@@ -64,7 +64,7 @@ def right_answer():
                 label(252, h, LETTERS[n - 1], 17, fill="#ffffff", x=126, y=letter_y - 2))
         frames[str(n)] = svg(f"right_answer_{LETTERS[n - 1]}.svg", w, h, body)
         labels[LETTERS[n - 1]] = n
-    return {"name": "rightAnswer_mc", "kind": "figure", "x": 16, "y": 212, "w": w, "h": h, "steps": 4, "play": False,
+    return {"name": "rightAnswer_mc", "kind": "figure", "x": 16, "y": 214, "w": w, "h": h, "steps": 4, "play": False,
             "labels": labels, "stepArt": frames, "solid": False, "visible": False,
             "children": [text("rightAnswer_text", 150, 36, 126, 58, "", 14, align="left", multiline=True),
                          {"name": "answerPicture", "kind": "container", "x": 12, "y": 36, "w": 80, "h": 57,
