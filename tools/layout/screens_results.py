@@ -50,24 +50,24 @@ def right_answer():
     picture in answerPicture and shows it.
     """
     from screens_game import SHAPES, LETTERS
-    w, h = 288, 98
+    w, h = 288, 98  # the board is 6 less high: its shadow
     frames, labels = {}, {}
     for n in range(1, 5):
         fill, edge = OPTION_FILLS[n - 1], OPTION_EDGES[n - 1]
-        cy = 64
+        cy = 59.5
         letter_y = cy + 5 if SHAPES[n - 1] != "triangle" else cy + 8
-        body = (board(w, h) + label(w - 4, h, "The right answer is", 15, bold=False, y=24) +
+        body = (board(w, h) + label(w - 4, h, "The right answer is", 15, bold=False, y=22) +
                 # The picture's frame, the picture in it (put there by the game).
-                f'<rect x="8.5" y="32.5" width="87" height="63" rx="8" fill="{C["pictureBand"]}" stroke="{INK}" stroke-width="2"/>' +
-                f'<g transform="translate(102 33)">{plate(178, 62, fill, edge, r=16, sw=2.5)}</g>' +
-                option_shape(SHAPES[n - 1], 126, cy, 17, edge) +
-                label(252, h, LETTERS[n - 1], 17, fill="#ffffff", x=126, y=letter_y - 2))
+                f'<rect x="8.5" y="29.5" width="84" height="60" rx="8" fill="{C["pictureBand"]}" stroke="{INK}" stroke-width="2"/>' +
+                f'<g transform="translate(98 30)">{plate(180, 59, fill, edge, r=16, sw=2.5)}</g>' +
+                option_shape(SHAPES[n - 1], 122, cy, 17, edge) +
+                label(244, h, LETTERS[n - 1], 17, fill="#ffffff", x=122, y=letter_y - 2))
         frames[str(n)] = svg(f"right_answer_{LETTERS[n - 1]}.svg", w, h, body)
         labels[LETTERS[n - 1]] = n
     return {"name": "rightAnswer_mc", "kind": "figure", "x": 16, "y": 214, "w": w, "h": h, "steps": 4, "play": False,
             "labels": labels, "stepArt": frames, "solid": False, "visible": False,
-            "children": [text("rightAnswer_text", 150, 36, 126, 58, "", 14, align="left", multiline=True),
-                         {"name": "answerPicture", "kind": "container", "x": 12, "y": 36, "w": 80, "h": 57,
+            "children": [text("rightAnswer_text", 146, 32, 128, 54, "", 14, align="left", multiline=True),
+                         {"name": "answerPicture", "kind": "container", "x": 11, "y": 32, "w": 78, "h": 55,
                           "solid": False}]}
 
 
