@@ -1,11 +1,13 @@
 // The drawings the renderer asks for ahead of need: what the display holds now, then the screens
-// that come next in the layout.
+// that can come next (the game's flow; without it, the next ones in the layout).
 #include "platform/sdl/ArtAhead.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/Figure.h"
 #include "engine/Layout.h"
@@ -21,7 +23,8 @@ namespace pq {
 
 namespace {
 
-// Screens after the current one, in the layout's order, whose drawings are prepared ahead.
+// Screens after the current one, in the layout's order, whose drawings are prepared ahead when
+// the game's flow is not known.
 constexpr std::size_t kScreensAhead = 3;
 // Drawings asked for ahead fill the budget only so far: what is shown at once up to the first
 // share, the other looks and hidden panels of the display up to the second.
@@ -77,18 +80,30 @@ void ArtAhead::plan(Stage& stage, const StageView& view) {
   // Room is counted against what was drawn lately: older textures make way as the new ones come.
   std::size_t bytes = cache_.recentBytes() + pictures_.bytes();
   // What is on the display now (shown or hidden: panels, notices, every look of a figure), then
-  // the screens that follow this one in the layout: each screen's way on leads to one of the next
-  // few, or back to one just drawn. What shows at once goes first, the other looks after.
+  // the screens that can come next, the likeliest first, then those that can follow them. What
+  // shows at once goes first, the other looks after.
   const Layout& layout = stage.layout();
-  const auto& screens = layout.screens;
-  auto at = std::find(screens.begin(), screens.end(), stage.screen().empty() ? "splash" : stage.screen());
-  std::size_t index = at == screens.end() ? 0 : std::size_t(at - screens.begin());
+  const std::string current = stage.screen().empty() ? "splash" : stage.screen();
+  std::vector<std::string> screens;
+  if (screensAfter_) {
+    auto add = [&](std::string_view s) {
+      if (s != current && std::find(screens.begin(), screens.end(), s) == screens.end()) screens.emplace_back(s);
+    };
+    for (std::string_view s : screensAfter_(current)) add(s);
+    const std::size_t first = screens.size();
+    for (std::size_t i = 0; i < first; ++i)
+      for (std::string_view s : screensAfter_(screens[i])) add(s);
+  } else {
+    const auto& all = layout.screens;
+    auto at = std::find(all.begin(), all.end(), current);
+    std::size_t index = at == all.end() ? 0 : std::size_t(at - all.begin());
+    for (std::size_t k = 1; k <= kScreensAhead && k < all.size(); ++k) screens.push_back(all[(index + k) % all.size()]);
+  }
   for (bool shownOnly : {true, false}) {
     limit_ = std::size_t(double(cache_.budget()) * (shownOnly ? kAheadShown : kAheadOther));
     for (const auto& c : stage.root().children()) listElement(*c, 0, 0, shownOnly, bytes, placing(here, c->spec()));
     if (!shownOnly) break;
-    for (std::size_t k = 1; k <= kScreensAhead && k < screens.size(); ++k) {
-      const std::string& next = screens[(index + k) % screens.size()];
+    for (const std::string& next : screens) {
       const Arrangement there = view.arrangementOf(next);
       for (const ElementSpec& spec : layout.elements)
         if (Layout::holds(spec, next) && !Layout::holds(spec, stage.screen()))
@@ -125,22 +140,22 @@ void ArtAhead::listArt(const std::string& art, double x, double y, double w, dou
   if (art.empty() || !isSvg(art)) return;
   if (bleed) {
     // Scenery: an overlay's reaches the window's edges; a screen's is drawn in each band's part.
-    SDL_Point offset{0, 0};
+    SDL_Point offset{0, 0}, size{0, 0};
     const Arrangement& a = *at.arrangement;
     const int outW = int(std::lround(a.width())), outH = int(std::lround(a.height()));
     if (at.fixed) {
       Viewport whole = Viewport::of(a.whole(), outW, outH, designW_, designH_);
-      if (auto job = art_.sceneryJob(art, rx, ry, whole, SDL_Rect{0, 0, outW, outH}, &offset)) listJob(*job, bytes);
+      if (auto job = art_.sceneryJob(art, rx, ry, whole, SDL_Rect{0, 0, outW, outH}, &offset, &size)) listJob(*job, bytes);
       return;
     }
     for (const PlacedBand& b : a.bands()) {
       Viewport v = Viewport::of(b.transform, outW, outH, designW_, designH_);
-      if (auto job = art_.sceneryJob(art, rx, ry, v, pixelRect(b.slot), &offset)) listJob(*job, bytes);
+      if (auto job = art_.sceneryJob(art, rx, ry, v, pixelRect(b.slot), &offset, &size)) listJob(*job, bytes);
     }
     return;
   }
   SDL_Rect box = pixelRect(at.viewport(), x, y, w, h);
-  if (box.w > 0 && box.h > 0) listJob(art_.job(art, box.w, box.h), bytes);
+  if (box.w > 0 && box.h > 0) listJob(art_.job(art, art_.detailed(box.w, false), art_.detailed(box.h, false)), bytes);
 }
 
 void ArtAhead::listElement(const Element& e, double ox, double oy, bool shownOnly, std::size_t& bytes,

@@ -1,8 +1,9 @@
 #pragma once
 /// ArtAhead: asks for drawings before they are needed. At each new screen or window size it
 /// lists what the display holds (shown or hidden: panels, notices, every look of a figure), then
-/// what the next screens of the layout will show, each at the size its band or overlay in this
-/// window gives it, and as far as a share of the
+/// what the screens that can come next will show (the game's flow, two steps on; without it, the
+/// next screens of the layout), each at the size its band or overlay in this window gives it
+/// (under the art's cap), and as far as a share of the
 /// texture budget goes, and hands them to the preparer a few at a time, so the drawings made but
 /// not yet textures stay few. The first frame asks only for what it shows, so the workers help it
 /// instead of competing with it.
@@ -12,7 +13,9 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/Arrangement.h"
 #include "platform/sdl/ArtPreparer.h"
@@ -32,6 +35,12 @@ class ArtAhead {
  public:
   ArtAhead(ArtTextures& art, const TextureCache& cache, const PictureTextures& pictures)
       : art_(art), cache_(cache), pictures_(pictures) {}
+
+  /// The screens that can follow a screen, likeliest first (the game's flow).
+  using ScreensAfter = std::span<const std::string_view> (*)(std::string_view);
+  void setScreensAfter(ScreensAfter screensAfter) { screensAfter_ = screensAfter; }
+  /// Whether drawings listed are still to be handed over.
+  bool listed() const { return !ahead_.empty(); }
 
   /// Lists the drawings to ask for, when the stage shows another screen or the window has
   /// another size than when they were last listed (and at the first frame).
@@ -78,6 +87,7 @@ class ArtAhead {
   Planned planned_;             ///< the screen and size the drawings were listed for
   std::size_t limit_ = 0;       ///< texture bytes that drawings asked for ahead may fill
   std::deque<ArtJob> ahead_;    ///< listed, not yet handed to the preparer
+  ScreensAfter screensAfter_ = nullptr;
 };
 
 }  // namespace pq

@@ -4,7 +4,7 @@
 /// Work asked for ahead runs on worker threads (a few, fewer than the processor's cores), in the
 /// order asked (urgent work first); where threads are not available it runs in the loop's spare
 /// time (`pump`), only as much as fits the time given: a drawing too big for it is made a band of
-/// rows at a time over several calls, each band sized by the rate the last ones were made at.
+/// rows at a time over several calls, each band sized by what the drawing's bands have cost.
 /// What is needed at once is done at once (`now`), by the caller when no worker has started it.
 
 #include <SDL.h>
@@ -80,19 +80,19 @@ class ArtPreparer {
 
  private:
   void run();
-  /// A drawing being made a band at a time (no worker): its document, its pixels so far, and the
-  /// next row to make.
+  /// A drawing being made a band at a time (no worker): its bands, its pixels so far, the next
+  /// row to make, and what its bands have cost a pixel.
   struct Banded {
     ArtJob job;
     std::unique_ptr<SvgBands> bands;
     SDL_Surface* surface = nullptr;
     int row = 0;
-    double msPerPixel = 0;  ///< what its bands have cost so far (0: none made yet)
+    double msPerPixel = 0;  ///< 0: no band made yet
   };
   /// Starts making job in bands; false when its document cannot be read (it is then done whole).
   bool startBanded(const ArtJob& job);
-  /// Makes rows of the banded drawing for at most about ms (at least one band when force); true
-  /// once it is complete (then in done_).
+  /// Makes rows of the banded drawing for at most about ms (all of them when force); true once
+  /// it is complete (then in done_).
   bool continueBanded(double ms, bool force);
   /// What is left of a job's pixels once made: a plain drawing as its one pixel, its opacity.
   static void finish(PreparedArt& out);

@@ -23,6 +23,16 @@ ArtTextures::~ArtTextures() {
   for (PreparedArt& a : finished_) SDL_FreeSurface(a.surface);
 }
 
+void ArtTextures::setDetail(double art, double scenery) {
+  artDetail_ = std::clamp(art, 0.1, 1.0);
+  sceneryDetail_ = std::clamp(scenery, 0.1, 1.0);
+}
+
+int ArtTextures::detailed(int px, bool scenery) const {
+  const double k = scenery ? sceneryDetail_ : artDetail_;
+  return k >= 1 ? px : std::max(1, int(std::lround(px * k)));
+}
+
 ArtJob ArtTextures::job(const std::string& art, int w, int h) const {
   ArtJob job;
   job.key = ArtKey{art, w, h};
@@ -31,7 +41,7 @@ ArtJob ArtTextures::job(const std::string& art, int w, int h) const {
 }
 
 std::optional<ArtJob> ArtTextures::sceneryJob(const std::string& art, double rx, double ry, const Viewport& vp,
-                                              const SDL_Rect& within, SDL_Point* offset) {
+                                              const SDL_Rect& within, SDL_Point* offset, SDL_Point* size) {
   auto doc = documents_.find(art);
   if (doc == documents_.end()) {
     std::string file = context_.resolve("assets/" + art);
@@ -48,15 +58,20 @@ std::optional<ArtJob> ArtTextures::sceneryJob(const std::string& art, double rx,
   if (x1 <= x0 || y1 <= y0) return std::nullopt;
   offset->x = x0 - int(std::lround(vp.toPixelX(rx)));
   offset->y = y0 - int(std::lround(vp.toPixelY(ry)));
+  size->x = x1 - x0;
+  size->y = y1 - y0;
   ArtJob job;
-  job.key = ArtKey{art, x1 - x0, y1 - y0, true, offset->x, offset->y, int(std::lround(vp.scale * 1000))};
+  job.key = ArtKey{art, detailed(size->x, true), detailed(size->y, true), true, offset->x, offset->y,
+                   int(std::lround(vp.scale * 1000))};
   job.file = context_.resolve("assets/" + art);
   job.region = SvgRegion{vp.toDesignX(x0) - rx, vp.toDesignY(y0) - ry, (x1 - x0) / vp.scale, (y1 - y0) / vp.scale};
   return job;
 }
 
 Texture* ArtTextures::keep(PreparedArt prepared) {
-  Texture* t = cache_.put(cache_.art(), prepared.key, prepared.surface, false, prepared.opaque);
+  // Made smaller than it shows, under a cap: stretched smoothly.
+  const bool smooth = (prepared.key.bleed ? sceneryDetail_ : artDetail_) < 1;
+  Texture* t = cache_.put(cache_.art(), prepared.key, prepared.surface, smooth, prepared.opaque);
   cache_.art().setLatest(prepared.key);
   return t;
 }
@@ -80,12 +95,23 @@ Texture* ArtTextures::drawing(const ArtKey& key, const std::function<ArtJob()>& 
       if (Texture* old = cache_.art().find(*last, frame); old && old->texture) {
         preparer_.request(job(), true);
         SDL_SetTextureScaleMode(old->texture, standInScale(old->w, old->h, w, h));
+        if (work_) work_->unsettled = true;
         return old;
       }
   }
   if (!t) {
+    const ArtJob wanted = job();
+    // Never drawn: made now, as far as this frame's allowance goes; past it, made first among the
+    // drawings ahead and shown a frame or two later.
+    if (!settled && work_ && !work_->allows(preparer_.expectedMs(wanted))) {
+      preparer_.request(wanted, true);
+      work_->unsettled = true;
+      return nullptr;
+    }
     inFlight_.erase(key);
-    t = keep(preparer_.now(job()));
+    const Uint64 start = SDL_GetPerformanceCounter();
+    t = keep(preparer_.now(wanted));
+    if (work_) work_->leftMs -= msSince(start);
   }
   return t;
 }
@@ -113,6 +139,9 @@ void ArtTextures::uploadFinished(double ms) {
     else keep(a);
   }
   finished_.erase(finished_.begin(), finished_.begin() + std::ptrdiff_t(n));
+  // With the preparer idle nothing handed over is still on its way (a drawing made on the spot
+  // meanwhile took its place).
+  if (finished_.empty() && preparer_.idle()) inFlight_.clear();
 }
 
 void ArtTextures::handOver(ArtJob job) {

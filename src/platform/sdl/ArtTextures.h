@@ -13,6 +13,7 @@
 
 #include "platform/sdl/ArtPreparer.h"
 #include "platform/sdl/DrawContext.h"
+#include "platform/sdl/FrameWork.h"
 #include "platform/sdl/TextureCache.h"
 #include "platform/sdl/Viewport.h"
 
@@ -29,18 +30,28 @@ class ArtTextures {
   ArtTextures(const ArtTextures&) = delete;
   ArtTextures& operator=(const ArtTextures&) = delete;
 
+  /// Art made at this share of the pixels it is drawn at (scenery at the second), then scaled
+  /// smoothly: a window's cap on the pixels its art costs. Both 1 by default.
+  void setDetail(double art, double scenery);
+  /// The pixels art (or scenery) drawn px pixels wide or high is made at.
+  int detailed(int px, bool scenery) const;
+  /// The frame's allowance of time, shared with the texts (null: none).
+  void useFrameWork(FrameWork* work) { work_ = work; }
+
   /// The job of a drawing at w x h pixels.
   ArtJob job(const std::string& art, int w, int h) const;
   /// The job of a scenery's art at rest at stage point (rx, ry) in viewport: the part of its
   /// canvas inside within (window pixels: the window, or the part a band's scenery fills);
-  /// *offset is where that part lands relative to the point, in pixels. Nothing when the art has
-  /// no canvas or none of it is in there.
+  /// *offset is where that part lands relative to the point, and *size its size there, in pixels
+  /// (the job's own is smaller under a cap). Nothing when the art has no canvas or none of it is
+  /// in there.
   std::optional<ArtJob> sceneryJob(const std::string& art, double rx, double ry, const Viewport& viewport,
-                                   const SDL_Rect& within, SDL_Point* offset);
+                                   const SDL_Rect& within, SDL_Point* offset, SDL_Point* size);
 
   /// The texture to draw for job's key into a box of w x h pixels: its own when made; else, unless
   /// settled, its last size standing in (stretched to the box) while the preparer makes it; else
-  /// made now. job is only called when it is needed.
+  /// made now, unless the frame's allowance is spent: then nothing, and it is made first among the
+  /// drawings ahead. job is only called when it is needed.
   Texture* drawing(const ArtKey& key, const std::function<ArtJob()>& job, int w, int h, bool settled);
   /// The texture of a bitmap art file, decoded the first time.
   Texture* bitmap(const std::string& art);
@@ -61,6 +72,8 @@ class ArtTextures {
   void pump(double ms) { preparer_.pump(ms); }
   /// Whether every drawing asked for is a texture or waiting to be one.
   bool idle() const { return preparer_.idle() && finished_.empty(); }
+  /// Whether drawings are on their way (made, or handed over ahead and not yet back).
+  bool busy() const { return !idle() || !inFlight_.empty(); }
 
  private:
   Texture* keep(PreparedArt prepared);
@@ -71,6 +84,8 @@ class ArtTextures {
   std::vector<PreparedArt> finished_;                ///< prepared drawings not yet textures
   std::map<ArtKey, std::size_t> inFlight_;           ///< handed over ahead, not yet back: bytes
   std::map<std::string, std::string> documents_;     ///< scenery art -> its SVG text, read once
+  double artDetail_ = 1, sceneryDetail_ = 1;
+  FrameWork* work_ = nullptr;
 };
 
 }  // namespace pq

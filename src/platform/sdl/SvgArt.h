@@ -28,6 +28,8 @@ struct SvgRegion {
 };
 /// Rasterises the part of an SVG document inside region at w x h pixels; null when unreadable.
 SDL_Surface* rasteriseSvgRegion(const std::string& document, const SvgRegion& region, int w, int h, FontChain& fonts);
+/// The whole text of a file; empty when unreadable.
+std::string readFileText(const std::string& file);
 
 /// The same document with its <svg> tag showing only region, at the region's size in its own
 /// units; empty when it has no <svg> tag.
@@ -39,7 +41,8 @@ Uint32 drawingPixelFormat();
 /// fit, in drawingPixelFormat(); null when unreadable. (SDL_image's rasteriser on the desktop; in a
 /// browser the same nanosvg, called directly.)
 SDL_Surface* rasteriseShapes(const std::string& document, int w, int h);
-/// Draws a drawing's labels onto out, whose pixels show view (a part of the drawing, in its own units).
+/// Draws a drawing's labels onto out, whose pixels show view (a part of the drawing, in its own
+/// units): those that reach it.
 void drawSvgLabels(SDL_Surface* out, const SvgDrawing& drawing, const SvgRegion& view, FontChain& fonts);
 
 /// SvgBands: a part of a drawing at w x h pixels, made a band of rows at a time (a loop without
@@ -56,7 +59,5 @@ class SvgBands {
   /// (drawingPixelFormat(), w wide), replacing what they held.
   virtual void draw(int row, int rows, SDL_Surface* into) = 0;
 };
-/// The whole text of a file; empty when unreadable.
-std::string readFileText(const std::string& file);
 
 }  // namespace pq

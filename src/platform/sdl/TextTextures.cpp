@@ -19,15 +19,23 @@ TextTextures::Sized TextTextures::text(const TextField& f, int pixelSize, int wi
         double k = double(pixelSize) / std::max(1, last->pixelSize);
         int w = int(std::lround(old->w * k)), h = int(std::lround(old->h * k));
         SDL_SetTextureScaleMode(old->texture, standInScale(old->w, old->h, w, h));
+        if (work_) work_->unsettled = true;
         return Sized{old, w, h};
       }
   }
   if (!t) {
+    // Never rendered at any size: past the frame's allowance, a frame or two later.
+    if (!settled && work_ && work_->limited && work_->leftMs <= 0) {
+      work_->unsettled = true;
+      return {};
+    }
+    const Uint64 start = SDL_GetPerformanceCounter();
     TextStyle style;
     style.pixelSize = pixelSize;
     style.color = parseColor(f.color());
     style.bold = f.bold;
     t = cache_.put(cache_.texts(), key, fonts_.render(f.text, style, widthPx, f.multiline, f.align), false, false);
+    if (work_) work_->leftMs -= msSince(start);
     --rasterBudget_;
     cache_.texts().setLatest(key);
   }

@@ -1,10 +1,13 @@
 #pragma once
 /// TextTextures: texts and buttons' labels rendered through the font chain at the pixel size they
 /// are drawn at. A frame renders only a few new texts; past those, a text that has another size
-/// shows at it, scaled, until its turn comes (a window being resized draws every text anew).
+/// shows at it, scaled, until its turn comes (a window being resized draws every text anew). Under
+/// a frame's allowance (FrameWork), a text never rendered before waits for a later frame once the
+/// allowance is spent.
 
 #include <string>
 
+#include "platform/sdl/FrameWork.h"
 #include "platform/sdl/TextureCache.h"
 
 namespace pq {
@@ -18,6 +21,8 @@ class TextTextures {
 
   /// Starts a frame: its allowance of new texts.
   void beginFrame() { rasterBudget_ = 6; }
+  /// The frame's allowance of time, shared with the drawings (null: none).
+  void useFrameWork(FrameWork* work) { work_ = work; }
 
   /// A texture and the size to draw it at.
   struct Sized {
@@ -35,6 +40,7 @@ class TextTextures {
   TextureCache& cache_;
   FontChain& fonts_;
   int rasterBudget_ = 0;  ///< texts to render in this frame before the old size stands in
+  FrameWork* work_ = nullptr;
 };
 
 }  // namespace pq

@@ -50,16 +50,23 @@ void TextureCache::evict(std::size_t waiting) {
   labels_.dropUndrawn(frame_, kTextFrames, maker_);
   if (maker_.bytes() + waiting <= budget_) return;
   // The three tables' textures in one order of age; at the same age drawings go before labels
-  // and labels before texts.
-  Oldest<ArtKey> art{art_.undrawnOldestFirst(frame_)};
-  Oldest<LabelKey> labels{labels_.undrawnOldestFirst(frame_)};
-  Oldest<TextKey> texts{texts_.undrawnOldestFirst(frame_)};
-  while (maker_.bytes() + waiting > budget_ && (art.left() || labels.left() || texts.left())) {
-    const std::uint64_t a = art.left() ? art.usedAt() : UINT64_MAX, l = labels.left() ? labels.usedAt() : UINT64_MAX,
-                        t = texts.left() ? texts.usedAt() : UINT64_MAX;
-    if (art.left() && a <= l && a <= t) art_.erase(art.list[art.next++].second, maker_);
-    else if (labels.left() && l <= t) labels_.erase(labels.list[labels.next++].second, maker_);
-    else texts_.erase(texts.list[texts.next++].second, maker_);
+  // and labels before texts. First only what neither this screen nor the last drew (a look-ahead
+  // never pushes out what is on show or was a moment ago), then the rest.
+  for (const std::uint64_t before : {lastScreenFrom_, frame_}) {
+    auto older = [before](auto list) {
+      list.erase(std::remove_if(list.begin(), list.end(), [before](const auto& u) { return u.first >= before; }), list.end());
+      return list;
+    };
+    Oldest<ArtKey> art{older(art_.undrawnOldestFirst(frame_))};
+    Oldest<LabelKey> labels{older(labels_.undrawnOldestFirst(frame_))};
+    Oldest<TextKey> texts{older(texts_.undrawnOldestFirst(frame_))};
+    while (maker_.bytes() + waiting > budget_ && (art.left() || labels.left() || texts.left())) {
+      const std::uint64_t a = art.left() ? art.usedAt() : UINT64_MAX, l = labels.left() ? labels.usedAt() : UINT64_MAX,
+                          t = texts.left() ? texts.usedAt() : UINT64_MAX;
+      if (art.left() && a <= l && a <= t) art_.erase(art.list[art.next++].second, maker_);
+      else if (labels.left() && l <= t) labels_.erase(labels.list[labels.next++].second, maker_);
+      else texts_.erase(texts.list[texts.next++].second, maker_);
+    }
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 /// TextureCache: the renderer's textures of drawings, texts and labels, under their typed keys,
 /// within a byte budget. A text or label not drawn for two seconds lets its texture go; past the
-/// budget (after resizes, mostly) the textures drawn least recently go first, never one drawn in
-/// the current frame. Question pictures are counted against the budget but never pushed out: they
+/// budget the textures drawn on neither this screen nor the one before go first, least recently
+/// drawn first, then (after resizes, mostly) the others, never one drawn in the current frame. Question pictures are counted against the budget but never pushed out: they
 /// go with their element (PictureTextures).
 
 #include <SDL.h>
@@ -26,6 +26,11 @@ class TextureCache {
 
   /// Starts a frame drawn in viewport: the budget follows the design area's pixel size.
   void beginFrame(const Viewport& viewport);
+  /// The display shows another screen from this frame on.
+  void beginScreen() {
+    lastScreenFrom_ = screenFrom_;
+    screenFrom_ = frame_;
+  }
   std::uint64_t frame() const { return frame_; }
   std::size_t budget() const { return budget_; }
 
@@ -58,6 +63,7 @@ class TextureCache {
   TextureTable<LabelKey> labels_;
   std::uint64_t frame_ = 0;
   std::size_t budget_ = 0;  ///< texture bytes to stay under
+  std::uint64_t screenFrom_ = 0, lastScreenFrom_ = 0;  ///< the first frames of this screen and the last
 };
 
 }  // namespace pq

@@ -171,14 +171,20 @@ void WebPlatform::speakWaitingWhenComplete() {
     if (fetching_.count(t) || decoding_.count(t)) return;
   std::vector<std::string> texts = std::move(waiting_);
   waiting_.clear();
-  if (clock().now() - waitingSince_ <= kLatePromptMs) speakNow(texts, false);
-  else mediaNote("too-late", texts.empty() ? std::string() : texts.front(), double(clock().now() - waitingSince_));
+  if (clock().now() - waitingSince_ > kLatePromptMs) {
+    mediaNote("too-late", texts.empty() ? std::string() : texts.front(), double(clock().now() - waitingSince_));
+    return;  // its end is due already
+  }
+  const int heard = played().prompts;
+  speak(texts);
+  // Not heard after all (a fetch failed): it ends as an unheard prompt does.
+  if (played().prompts == heard) endPromptIn(promptLengthMs(texts));
+  else mediaNote("spoken", played().lastPromptText);
 }
 
-void WebPlatform::speakNow(const std::vector<std::string>& texts, bool asked) {
+void WebPlatform::speakNow(const std::vector<std::string>& texts) {
   const int before = played().prompts;
-  if (asked) SdlPlatform::playPrompts(texts);
-  else speak(texts);
+  SdlPlatform::playPrompts(texts);
   if (played().prompts != before) mediaNote("spoken", played().lastPromptText);
 }
 
@@ -206,7 +212,7 @@ void WebPlatform::playPrompts(const std::vector<std::string>& texts) {
   const bool complete = std::none_of(texts.begin(), texts.end(),
                                      [this](const std::string& t) { return fetching_.count(t) > 0 || decoding_.count(t) > 0; });
   if (complete) {
-    speakNow(texts, true);
+    speakNow(texts);
     return;
   }
   // Asked now (as every backend reports it), heard when the files have come; what was being
@@ -215,6 +221,8 @@ void WebPlatform::playPrompts(const std::vector<std::string>& texts) {
   haltPrompt();
   waiting_ = texts;
   waitingSince_ = clock().now();
+  // It ends once it has been heard, or when its moment has passed.
+  endPromptIn(kLatePromptMs + promptLengthMs(texts));
 }
 
 void WebPlatform::stopPrompt() {

@@ -67,8 +67,8 @@ class WebPlatform final : public SdlPlatform {
   void promptCame(const std::string& text, const std::uint8_t* bytes, std::size_t size);
   void promptFailed(const std::string& text);
   void speakWaitingWhenComplete();
-  /// Hands texts to the mixer now, noting it in the page's media log when it played.
-  void speakNow(const std::vector<std::string>& texts, bool asked);
+  /// Speaks texts now (SdlPlatform::playPrompts), noting it in the page's media log when it played.
+  void speakNow(const std::vector<std::string>& texts);
   /// Has the browser decode a prompt file's bytes (see WebSoundDecoder).
   void decodePrompt(const std::string& text, const std::uint8_t* bytes, std::size_t size);
   /// The same for a prompt whose file is here but which is not decoded (let go since).
