@@ -167,9 +167,7 @@ void frame(void* arg) {
 }
 
 // The page's tests reach the game through these exported functions.
-EM_JS(void, picquiz_page_hooks, (PageGame* g, int designW, int designH), {
-  // The game's design area, shown whole at the top: the page places its offline strip beside it.
-  Module.picquizDesign = { w: designW, h: designH };
+EM_JS(void, picquiz_page_hooks, (PageGame* g), {
   Module.picquiz = {
     query: function (line) { return Module.picquizCall("_picquiz_query", g, line); },
     locate: function (path) { return Module.picquizCall("_picquiz_locate", g, path); },
@@ -333,8 +331,7 @@ int main() {
   g->page.onVisibility = [g](bool visible) { g->window->setActive(visible); };
   g->page.onBack = [g] { return g->window->game().platform().deliverKey(pq::Key::Back); };
   g->page.listen();
-  const pq::Layout& layout = g->window->game().stage().layout();
-  picquiz_page_hooks(g, int(layout.width), int(layout.height));
+  picquiz_page_hooks(g);
   picquiz_loop_listen(g);
   emscripten_set_main_loop_arg(frame, g, 0, 0);
   return 0;

@@ -125,16 +125,6 @@ Module.preRun.push(function () {
 // What the worker said of the offline copy, in order, for the tests: {at, kept, total, ...}.
 window.picquizOffline = { events: [] };
 
-// The strip sits where the game's own area does not reach: across the band below the game when
-// there is one, else in the band beside it, else over the game's bottom edge (it takes no touches).
-function picquizPlaceStrip() {
-  var strip = document.getElementById('offline');
-  var design = Module.picquizDesign || { w: 320, h: 480 };
-  var scale = Math.min(innerWidth / design.w, innerHeight / design.h);
-  var below = innerHeight - design.h * scale, beside = (innerWidth - design.w * scale) / 2;
-  strip.style.width = (below >= 24 || beside < 150 ? innerWidth : Math.floor(beside)) + 'px';
-}
-
 function picquizOfflineNews(news) {
   news.at = performance.now();
   window.picquizOffline.events.push(news);
@@ -143,7 +133,6 @@ function picquizOfflineNews(news) {
   if (show) {
     var done = news.totalBytes > 0 ? news.keptBytes / news.totalBytes : news.kept / news.total;
     strip.querySelector('.bar span').style.setProperty('--done', done.toFixed(3));
-    picquizPlaceStrip();
   }
   strip.hidden = !show;
 }
@@ -152,9 +141,6 @@ function picquizStartOffline() {
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
   navigator.serviceWorker.addEventListener('message', function (e) {
     if (e.data && e.data.type === 'picquiz-offline') picquizOfflineNews(e.data);
-  });
-  window.addEventListener('resize', function () {
-    if (!document.getElementById('offline').hidden) picquizPlaceStrip();
   });
   navigator.serviceWorker.register('sw.js').then(function () {
     return navigator.serviceWorker.ready;
