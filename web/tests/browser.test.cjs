@@ -6,7 +6,8 @@
 // and a killed tab, play with the server gone (service worker), the device's reduced motion, and
 // two tabs playing at once losing nothing of each other's progress.
 //
-// The page's speed, sizes and network behaviour are web/tests/speed.test.cjs's.
+// A first visit's downloads and fetches are web/tests/first-visit.test.cjs's; the page's speed is
+// web/bench/phone.cjs's.
 //
 // usage: node web/tests/browser.test.cjs SITE_DIR SCREENSHOT_DIR
 'use strict';

@@ -1,7 +1,7 @@
 // Pages of the web game in Debian's chromium, headless, driven through puppeteer-core by touch as a
 // phone would: the site's server (with a log of what it sent), the browser, phone tabs, the game's
 // state and elements as the page reports them, taps, and whole games played by touch. Shared by
-// the browser tests (browser.test.cjs, speed.test.cjs) and the benchmarks.
+// the browser tests (browser.test.cjs, first-visit.test.cjs) and the benchmarks.
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
