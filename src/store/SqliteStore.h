@@ -14,6 +14,8 @@
 
 namespace pq {
 
+class SqliteDurableStore;
+
 /// Opens stores as SQLite files in one data directory. Never throws and never stops the game:
 /// - a name that is empty or holds '/', ".." or NUL gives a store that lives in memory only
 ///   (its flush() returns false);
@@ -47,6 +49,12 @@ class SqliteStoreService final : public StoreService {
   /// A name opened before gives the same Store, which first brings in what another instance
   /// flushed to its file since (or reads a file that could not be read so far).
   Store& open(const std::string& name) override;
+  /// Every store tries again what it could not save or read (SqliteStore.h's top says when).
+  void retry() override;
+  /// The files may have been replaced under their names by something else than another
+  /// instance's flush (a browser tab's record brought in): each store's next opening reads its
+  /// file afresh instead of trusting the quick check of its change counter.
+  void lookAgain();
 
   /// The file that holds a store name (whether or not it exists yet).
   std::filesystem::path pathOf(const std::string& name) const;
@@ -59,7 +67,7 @@ class SqliteStoreService final : public StoreService {
   std::string vfsName_;
   StoreRules rules_;
   KeepingVfs keeping_;
-  std::map<std::string, std::unique_ptr<Store>> stores_;
+  std::map<std::string, std::unique_ptr<SqliteDurableStore>> stores_;
 };
 
 }  // namespace pq

@@ -62,7 +62,9 @@ using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 enum class Health {
   kGood,         // a store of ours; its values are all trusted
   kDamaged,      // not a usable store: set it aside, keep the values that were trusted
-  kUnavailable,  // could not be read now (busy, out of memory, I/O error): leave it, retry later
+  kUnavailable,  // could not be read now (busy, out of memory, I/O error, a device that refused
+                 // the open): leave it, retry later
+  kNewer,        // written by a newer version of the game: read the keys we know, never write it
 };
 
 struct Reading {
@@ -76,6 +78,14 @@ struct Reading {
   std::vector<const char*> badCompanions;
   /// Why the reading failed, as SQLite says it (empty when it did not, or SQLite was not asked).
   std::string error;
+  /// Damaged only in that its seal disagrees with its rows, which are these: a flipped bit in the
+  /// seal cannot be told from one in a row, but the other copy can tell.
+  std::optional<std::map<std::string, double, std::less<>>> unsealed;
+  /// For kNewer: the file is ours in everything but its version number (our tables exactly, the
+  /// seal right): one flipped bit there, if the other copy holds the same rows.
+  bool oursButVersion = false;
+  /// The device let the file be opened only for reading: its values count, it cannot be written.
+  bool readOnly = false;
 };
 
 /// What is at a path, without following a symbolic link.
@@ -84,8 +94,9 @@ Entry entryAt(const fs::path& path);
 
 /// FNV-1a over every key and value; a value counts as SQLite reads it back.
 std::int64_t digestOf(const std::map<std::string, double, std::less<>>& values);
-/// Whether an SQLite result says the file itself is bad rather than the moment or the device.
-Health healthOf(int rc, sqlite3* db);
+/// Whether an SQLite result says the file itself is bad rather than the moment or the device: only
+/// content SQLite read and found wrong is damage.
+Health healthOf(int rc);
 Stmt prepare(sqlite3* db, std::string_view sql, int& rc);
 /// The single integer a pragma such as page_count answers, or nothing (rc says why).
 std::optional<long long> pragmaInt(sqlite3* db, std::string_view sql, int& rc);

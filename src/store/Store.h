@@ -32,6 +32,9 @@ class Store {
   /// contents could not be read, the folder cannot be written or the device is full), in a few
   /// words for a log line; empty when it can.
   virtual std::string savingProblem() const { return {}; }
+  /// Whether what is saved was written by a newer version of the game, which this one reads but
+  /// never writes over (savingProblem() says so too).
+  virtual bool savedByNewerVersion() const { return false; }
   /// Told each time savingProblem() changes.
   virtual ListenerList<>& savingChanged() { return savingChanged_; }
 
@@ -44,6 +47,11 @@ class StoreService {
  public:
   virtual ~StoreService() = default;
   virtual Store& open(const std::string& name) = 0;
+  /// Tries again, for every store opened, what could not reach persistent storage: a flush that
+  /// failed, a file that could not be read. The game asks at moments of its own (going to the
+  /// background, and while it shows that progress cannot be saved); a service also does before
+  /// it goes.
+  virtual void retry() {}
 };
 
 /// A store service that keeps everything in memory (tests, monkey runs).

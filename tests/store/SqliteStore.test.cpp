@@ -63,7 +63,7 @@ TEST(SqliteStore, FreshDirectoryGivesAnEmptyStoreAndAFileOnlyAtFlush) {
 
   store.write("totalScore", 0);
   ASSERT_TRUE(store.flush());
-  EXPECT_EQ(entries(dir), std::vector<std::string>{"saveDava.sqlite"});
+  EXPECT_EQ(entries(dir), test::storeFiles());
   EXPECT_EQ(service.pathOf(kName), dir / "saveDava.sqlite");
 }
 
@@ -194,7 +194,7 @@ TEST(SqliteStore, UnknownVfsLeavesTheFileAloneAndFlushFails) {
     EXPECT_EQ(store.read("totalScore"), 10);
     EXPECT_FALSE(store.flush());
   }
-  EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"saveDava.sqlite"});
+  EXPECT_EQ(entries(tmp.path()), test::storeFiles());
   EXPECT_EQ(readBytes(tmp.path() / "saveDava.sqlite"), before);
 }
 
@@ -266,8 +266,6 @@ std::vector<DamageCase> damageCases() {
                             "INSERT INTO progress VALUES('played', 1);")},
       {"our table without our ids",
        database(ourTable + "INSERT INTO progress VALUES('played', 1);")},
-      {"our table and an extra one",
-       database(ourHeader + ourTable + "CREATE TABLE extra(x); INSERT INTO progress VALUES('played', 1);")},
       {"non-numeric values",
        database(ourHeader +
                 "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
@@ -309,9 +307,7 @@ TEST(SqliteStore, DamagedFilesAreSetAsideAndAFreshStoreIsWritten) {
       EXPECT_EQ(store.read("totalScore"), 4321);
       ASSERT_TRUE(store.flush());
     }
-    const auto expectedFiles = damage.setAside
-        ? std::vector<std::string>{"saveDava.sqlite", "saveDava.sqlite.damaged-1"}
-        : std::vector<std::string>{"saveDava.sqlite"};
+    const auto expectedFiles = damage.setAside ? test::storeFiles({"saveDava.sqlite.damaged-1"}) : test::storeFiles();
     EXPECT_EQ(entries(tmp.path()), expectedFiles);
     if (damage.setAside) {
       const fs::path aside = tmp.path() / "saveDava.sqlite.damaged-1";
@@ -370,8 +366,7 @@ TEST(SqliteStore, JournalWithoutItsDatabaseIsSetAsideNotUsed) {
   Store& store = service.open(kName);
   store.write("played", 1);
   ASSERT_TRUE(store.flush());
-  EXPECT_EQ(entries(tmp.path()),
-            (std::vector<std::string>{"saveDava.sqlite", "saveDava.sqlite.damaged-1-journal"}));
+  EXPECT_EQ(entries(tmp.path()), test::storeFiles({"saveDava.sqlite.damaged-1-journal"}));
 }
 
 TEST(SqliteStore, DamagedFileThatCannotBeMovedStaysAndTheStoreWorksInMemory) {

@@ -75,6 +75,7 @@ TEST(SqliteStoreFaults, AnyFailedOperationOfAFlushLeavesOldOrNewContentsAndALate
   for (const bool existing : {false, true}) {
     // A clean flush, to learn which operations one flush makes.
     std::vector<FileOp> ops;
+    std::size_t committed = 0;  // the operation after which the store file holds the flush
     {
       TempDir tmp;
       FaultyVfs vfs;
@@ -83,6 +84,12 @@ TEST(SqliteStoreFaults, AnyFailedOperationOfAFlushLeavesOldOrNewContentsAndALate
       vfs.clearTrace();
       ASSERT_TRUE(store.flush());
       ops = vfs.trace();
+      for (std::size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i] == FileOp::kDelete && vfs.traceFiles()[i] == (tmp.path() / "saveDava.sqlite-journal").string()) {
+          committed = i + 1;  // its journal deleted: the commit is done
+        }
+      }
+      ASSERT_GT(committed, 0u);
     }
     const Contents before = existing ? generation(1) : Contents{};
     const Contents after = generation(2);
@@ -110,8 +117,10 @@ TEST(SqliteStoreFaults, AnyFailedOperationOfAFlushLeavesOldOrNewContentsAndALate
             EXPECT_GT(vfs.injected(), 0u) << "a flush failed without a fault";
           }
           // A fault of the moment while the file is read is met by reading again; one that
-          // stays, or one while writing, fails the flush.
-          if (persistent && vfs.injected() > 0) {
+          // stays, or one while writing, fails the flush. One that begins after the store file
+          // committed (on the second copy's commit) does not: the store file holds every value,
+          // and the next flush writes the copy.
+          if (persistent && vfs.injected() > 0 && nth < committed) {
             EXPECT_FALSE(flushed) << "a lasting fault was missed";
           }
           EXPECT_EQ(store.contents(), after);

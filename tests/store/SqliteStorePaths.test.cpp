@@ -84,7 +84,7 @@ TEST(SqliteStorePaths, SealRowUnderAnotherRowidStaysOneSealAcrossFlushes) {
   Contents expected = sample();
   expected["played"] = 1;
   EXPECT_EQ(durable(tmp.path()), expected);
-  EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"saveDava.sqlite"});
+  EXPECT_EQ(entries(tmp.path()), test::storeFiles());
 }
 
 /// Something that is not a regular file, made at path; "what" names it in messages.
@@ -127,8 +127,7 @@ TEST(SqliteStorePaths, WhatIsNotAFileAtTheStoresPathIsSetAsideNeverFollowed) {
       store.write("played", 1);
       ASSERT_TRUE(store.flush());
     }
-    EXPECT_EQ(entries(tmp.path()),
-              (std::vector<std::string>{"saveDava.sqlite", "saveDava.sqlite.damaged-1"}));
+    EXPECT_EQ(entries(tmp.path()), test::storeFiles({"saveDava.sqlite.damaged-1"}));
     EXPECT_EQ(fs::symlink_status(tmp.path() / "saveDava.sqlite.damaged-1").type(), type)
         << "set aside as it was";
     EXPECT_EQ(entries(elsewhere.path()), outside) << "nothing made beside a link's target";
@@ -155,9 +154,7 @@ TEST(SqliteStorePaths, WhatIsNotAFileAtAJournalsPathIsSetAsideAloneAndTheStoreKe
         store.write("played", 1);
         ASSERT_TRUE(store.flush()) << "saving must work again";
       }
-      EXPECT_EQ(entries(tmp.path()),
-                (std::vector<std::string>{"saveDava.sqlite",
-                                          std::string("saveDava.sqlite.damaged-1") + companion}));
+      EXPECT_EQ(entries(tmp.path()), test::storeFiles({std::string("saveDava.sqlite.damaged-1") + companion}));
       EXPECT_EQ(entries(elsewhere.path()), outside);
       Contents expected = sample();
       expected["played"] = 1;
@@ -179,8 +176,7 @@ TEST(SqliteStorePaths, KeptJournalLeftByAKillBetweenTheRenamesOfASetAsideIsKept)
     ASSERT_TRUE(store.flush());
   }
   EXPECT_EQ(entries(tmp.path()),
-            (std::vector<std::string>{"saveDava.sqlite", "saveDava.sqlite.damaged-1",
-                                      "saveDava.sqlite.damaged-2-journal"}));
+            test::storeFiles({"saveDava.sqlite.damaged-1", "saveDava.sqlite.damaged-2-journal"}));
   EXPECT_EQ(readBytes(tmp.path() / "saveDava.sqlite.damaged-2-journal"), "its journal");
   EXPECT_EQ(readBytes(tmp.path() / "saveDava.sqlite.damaged-1"), "the damaged file");
 }
@@ -191,7 +187,7 @@ TEST(SqliteStorePaths, KeptJournalBesideItsSoundFileWaitsForTheJudgementThenGoes
   storeInto(tmp.path(), sample());
   writeBytes(tmp.path() / "saveDava.sqlite.kept-journal", "a journal already rolled back");
   EXPECT_EQ(durable(tmp.path()), sample());
-  EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"saveDava.sqlite"});
+  EXPECT_EQ(entries(tmp.path()), test::storeFiles());
 }
 
 /// Leaves in dir a store of sample() whose journal is hot: a flush that was cut short.
@@ -222,7 +218,7 @@ TEST(SqliteStorePaths, HotJournalIsRolledBackIntoASoundFileAndLeavesNothing) {
   TempDir tmp;
   leaveHotJournal(tmp.path());
   EXPECT_EQ(durable(tmp.path()), sample());
-  EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"saveDava.sqlite"});
+  EXPECT_EQ(entries(tmp.path()), test::storeFiles());
 }
 
 TEST(SqliteStorePaths, HotJournalConsumedWhileItsDamagedFileWasJudgedGoesWithTheFile) {
@@ -245,6 +241,8 @@ TEST(SqliteStorePaths, HotJournalConsumedWhileItsDamagedFileWasJudgedGoesWithThe
   ASSERT_LT(last, bytes.size());
   bytes[last] = static_cast<char>(bytes[last] ^ 0x5a);
   writeBytes(tmp.path() / "saveDava.sqlite", bytes);
+  // A store from before the second copy: nothing can tell the seal's fault from a row's.
+  fs::remove(tmp.path() / "saveDava.sqlite.copy");
 
   EXPECT_TRUE(durable(tmp.path()).empty()) << "a file that fails its seal is not trusted";
   EXPECT_EQ(entries(tmp.path()),

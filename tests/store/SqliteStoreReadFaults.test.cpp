@@ -115,7 +115,7 @@ TEST(SqliteStoreReadFaults, NoFaultAtAnyOperationOfTheOpeningLosesAStoredValue) 
         store.write(keys::kPlayed, 1);  // the next success screen, once the device is well
         ASSERT_TRUE(store.flush());
         EXPECT_EQ(store.contents(), afterTheGame());
-        EXPECT_EQ(test::entries(tmp.path()), std::vector<std::string>{"saveDava.sqlite"})
+        EXPECT_EQ(test::entries(tmp.path()), test::storeFiles())
             << "nothing set aside, nothing left over";
         EXPECT_EQ(durable(tmp.path()), afterTheGame());
       }

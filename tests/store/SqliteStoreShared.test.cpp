@@ -54,7 +54,7 @@ TEST(SqliteStoreShared, SecondInstanceStartedEarlierKeepsTheFirstOnesGame) {
 
   EXPECT_EQ(durable(tmp.path()), (Contents{{"chara03_clear", 1}, {"highscore", 2500}, {"highscoreCharactor", 3},
                                            {"played", 1}, {"totalScore", 2750}}));
-  EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"saveDava.sqlite"});
+  EXPECT_EQ(entries(tmp.path()), test::storeFiles());
 }
 
 TEST(SqliteStoreShared, WritesMeetingBetweenOpeningsAreMergedByTheGamesRules) {
@@ -99,10 +99,11 @@ TEST(SqliteStoreShared, FileSetAsideUnderAnInstanceIsOpenedAfreshByIt) {
   enterCharactor(sa);
   finishGame(sa, 2, 1500);
 
-  // Another instance sets the file aside (as it does with a file it judged damaged at its start)
-  // and writes a fresh one.
+  // Another instance sets the file aside (as it does with a file it judged damaged at its start,
+  // here with its copy, damaged too) and writes a fresh one.
   const fs::path file = tmp.path() / "saveDava.sqlite";
   fs::rename(file, tmp.path() / "saveDava.sqlite.damaged-1");
+  fs::rename(tmp.path() / "saveDava.sqlite.copy", tmp.path() / "saveDava.sqlite.copy.damaged-1");
   const std::string aside = test::readBytes(tmp.path() / "saveDava.sqlite.damaged-1");
   {
     Instance b(tmp.path());
@@ -119,7 +120,29 @@ TEST(SqliteStoreShared, FileSetAsideUnderAnInstanceIsOpenedAfreshByIt) {
   EXPECT_EQ(test::readBytes(tmp.path() / "saveDava.sqlite.damaged-1"), aside) << "a set-aside file is never written";
   EXPECT_EQ(durable(tmp.path()), (Contents{{"chara02_clear", 1}, {"highscore", 1500}, {"highscoreCharactor", 2},
                                            {"played", 1}, {"totalScore", 1800}}));
-  EXPECT_EQ(entries(tmp.path()), (std::vector<std::string>{"saveDava.sqlite", "saveDava.sqlite.damaged-1"}));
+  EXPECT_EQ(entries(tmp.path()),
+            test::storeFiles({"saveDava.sqlite.copy.damaged-1", "saveDava.sqlite.damaged-1"}));
+}
+
+TEST(SqliteStoreShared, FileSetAsideUnderAnInstanceComesBackFromTheCopyForTheOther) {
+  TempDir tmp;
+  Instance a(tmp.path());
+  Store& sa = a.open();
+  enterCharactor(sa);
+  finishGame(sa, 2, 1500);
+  // Another instance set the store file aside (damaged at its start) and has not written yet:
+  // a third one starts from the copy, and every game counts once.
+  fs::rename(tmp.path() / "saveDava.sqlite", tmp.path() / "saveDava.sqlite.damaged-1");
+  {
+    Instance b(tmp.path());
+    Store& sb = b.open();
+    EXPECT_EQ(sb.read(keys::kTotalScore), 1500) << "the copy's values";
+    finishGame(sb, 4, 200);
+  }
+  finishGame(sa, 2, 300);
+  EXPECT_EQ(durable(tmp.path()), (Contents{{"chara02_clear", 1}, {"highscore", 1500}, {"highscoreCharactor", 2},
+                                           {"played", 1}, {"totalScore", 2000}}));
+  EXPECT_EQ(entries(tmp.path()), test::storeFiles({"saveDava.sqlite.damaged-1"}));
 }
 
 }  // namespace

@@ -1,0 +1,565 @@
+#include "store/SqliteDurableStore.h"
+
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <system_error>
+#include <utility>
+
+namespace pq {
+namespace {
+
+using namespace storefile;
+
+// Below this much free space a flush cannot write its journal and pages: the device counts as full.
+constexpr unsigned long long kFreeBytesNeeded = 16 * 1024;
+
+// Readings of a file before it counts as unreadable for now: at start, three outwait another
+// process holding the file locked for four seconds (the busy timeout is two); a flush tries twice,
+// a screen's opening once, so that a lock held for long does not stop the game at every screen.
+constexpr int kReadingsAtStart = 3;
+constexpr int kReadingsAtFlush = 2;
+constexpr int kReadingsAtOpening = 1;
+
+bool sameNumber(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+
+bool sameValues(const StoreValues& a, const StoreValues& b) {
+  if (a.size() != b.size()) return false;
+  for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+    if (i->first != j->first || !sameNumber(i->second, j->second)) return false;
+  }
+  return true;
+}
+
+fs::path copyPathOf(const fs::path& file) { return file.empty() ? file : withSuffix(file, ".copy"); }
+
+}  // namespace
+
+/// While alive, a journal SQLite deletes for one of the store's files keeps a second name.
+class SqliteDurableStore::Keeping {
+ public:
+  explicit Keeping(SqliteDurableStore& store) : vfs_(store.keeping_) {
+    if (vfs_) {
+      vfs_->beforeDelete = [&store](const char* path) {
+        store.main_.names.keep(path);
+        store.copy_.names.keep(path);
+      };
+    }
+  }
+  ~Keeping() {
+    if (vfs_) vfs_->beforeDelete = nullptr;
+  }
+  Keeping(const Keeping&) = delete;
+  Keeping& operator=(const Keeping&) = delete;
+
+ private:
+  KeepingVfs* vfs_;
+};
+
+SqliteDurableStore::SqliteDurableStore(fs::path dir, fs::path file, KeepingVfs* vfs, std::string fallbackVfs,
+                                       const StoreRules& rules)
+    : dir_(std::move(dir)),
+      main_(file),
+      copy_(copyPathOf(file)),
+      keeping_(vfs),
+      vfsName_(vfs && vfs->ok() ? vfs->name() : std::move(fallbackVfs)),
+      rules_(rules) {
+  if (main_.path.empty()) return;
+  if (connect(/*create=*/false, kReadingsAtStart)) {
+    writeOwed();
+    checkFolder();
+  } else if (newer_) {
+    // said by takeNewer()
+  } else if (presence(main_.path).value_or(true)) {
+    setProblem(Trouble::kUnread, main_.damagedInPlace
+                                     ? "the damaged file " + main_.path.string() + " cannot be set aside"
+                                 : readOnly_ ? "the saved progress in " + main_.path.string() + " can only be read"
+                                             : "the saved progress in " + main_.path.string() + " cannot be read");
+  } else {
+    checkFolder();
+  }
+}
+
+std::optional<double> SqliteDurableStore::read(std::string_view key) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+void SqliteDurableStore::write(std::string_view key, double value) {
+  const auto it = values_.find(key);
+  if (it != values_.end()) {
+    it->second = value;
+  } else {
+    values_.emplace(std::string(key), value);
+  }
+  if (!written_.count(key)) written_.emplace(key);
+}
+
+std::map<std::string, double> SqliteDurableStore::contents() const { return {values_.begin(), values_.end()}; }
+
+bool SqliteDurableStore::nothingToWrite() const {
+  if (!base_) return written_.empty();
+  for (const std::string& key : written_) {
+    const auto mine = values_.find(key);
+    const auto file = base_->find(key);
+    if (mine == values_.end() || file == base_->end() || !sameNumber(mine->second, file->second)) return false;
+  }
+  return true;
+}
+
+bool SqliteDurableStore::flush() {
+  if (main_.path.empty()) return false;
+  if (newer_) {
+    flushFailed_ = true;
+    return false;
+  }
+  // The game flushes after every write, most often a value the file holds already ("played" at
+  // every right answer): while no other instance wrote the file, such a flush has nothing to
+  // bring to it, and touching the disk would only cost syncs.
+  if (main_.conn && !repair_ && !copyOwed_ && nothingToWrite() && !main_.conn.changedSinceNote()) {
+    written_.clear();
+    flushFailed_ = false;
+    return true;
+  }
+  // A second round when the file turned out damaged or moved under the first.
+  for (int round = 0; round < 2; ++round) {
+    if ((!main_.conn || !main_.conn.reaches()) && !connect(/*create=*/true, kReadingsAtFlush)) {
+      flushFailed_ = true;
+      if (newer_) return false;
+      setProblem(Trouble::kFlush, "saving to " + main_.path.string() + " failed: " +
+                                      (main_.damagedInPlace ? std::string("the damaged file cannot be set aside")
+                                                            : failure_));
+      return false;
+    }
+    switch (transact(/*force=*/false)) {
+      case Outcome::kDone:
+        flushFailed_ = false;
+        setProblem(Trouble::kNone, {});
+        return true;
+      case Outcome::kFailed:
+        // A failed transaction may leave the connection in any state: drop it (closing rolls
+        // back what it can; a journal left behind is rolled back by the next opening).
+        main_.conn.reset();
+        flushFailed_ = true;
+        setProblem(Trouble::kFlush, "saving to " + main_.path.string() + " failed: " + failure_);
+        return false;
+      case Outcome::kAgain:
+        main_.conn.reset();
+        break;
+    }
+  }
+  flushFailed_ = true;
+  setProblem(Trouble::kFlush, "saving to " + main_.path.string() + " failed: the file changed under every try");
+  return false;
+}
+
+void SqliteDurableStore::refresh() {
+  if (main_.path.empty()) return;
+  if (flushFailed_ && !newer_) {
+    flush();  // the next screen tries again what the last flush could not save
+    return;
+  }
+  if (!main_.conn) {
+    if ((!base_ || presence(main_.path).value_or(false)) && connect(/*create=*/false, kReadingsAtOpening)) {
+      if (trouble_ == Trouble::kUnread) setProblem(Trouble::kNone, {});
+      writeOwed();
+    }
+    return;
+  }
+  if (!lookAgain_ && !main_.conn.changedSinceNote()) return;
+  lookAgain_ = false;
+  if (!main_.conn.reaches()) {
+    // Set aside or replaced under this instance: the file at the name now is read afresh.
+    main_.conn.reset();
+    copy_.conn.reset();
+    if (connect(/*create=*/false, kReadingsAtOpening)) writeOwed();
+    return;
+  }
+  Keeping keeping(*this);
+  const std::optional<long long> version = main_.conn.dataVersion();
+  if (!version) return;
+  if (*version == main_.conn.notedDataVersion()) {
+    main_.conn.note();
+    return;
+  }
+  if (sqlite3_exec(main_.conn.db(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+  Reading reading;
+  readContents(main_.conn.db(), main_.path, reading);
+  sqlite3_exec(main_.conn.db(), "COMMIT", nullptr, nullptr, nullptr);
+  if (reading.health == Health::kNewer) {
+    takeNewer(std::move(reading));
+    return;
+  }
+  if (reading.health != Health::kGood) return;
+  main_.names.dropKept();
+  main_.conn.note();
+  mainFresh_ = reading.fresh;
+  if (newer_) {
+    base_ = reading.values;  // the newer version's known keys, brought in under this one's writes
+    values_ = mergeValues(reading.values, values_, base_, written_, rules_);
+    return;
+  }
+  adopt(reading.values);
+  copyOwed_ = copyOwed_ || !sameValues(copyValues_, *base_);
+}
+
+void SqliteDurableStore::retry() {
+  if (main_.path.empty() || newer_) return;
+  if (flushFailed_ || !written_.empty() || repair_ || copyOwed_) {
+    flush();
+    return;
+  }
+  if (!main_.conn) {
+    refresh();
+    return;
+  }
+  if (trouble_ == Trouble::kFolder) {
+    setProblem(Trouble::kNone, {});
+    checkFolder();
+  }
+}
+
+void SqliteDurableStore::setProblem(Trouble trouble, std::string problem) {
+  trouble_ = trouble;
+  if (problem == problem_) return;
+  problem_ = std::move(problem);
+  savingChanged().dispatch();
+}
+
+/// A folder that cannot be made or written, or a device about full, is known before any flush:
+/// the game can say so from its first screen.
+void SqliteDurableStore::checkFolder() {
+  std::error_code ec;
+  if (!fs::is_directory(dir_, ec)) {
+    setProblem(Trouble::kFolder, "the folder " + dir_.string() + " cannot be made");
+    return;
+  }
+  if (::access(dir_.c_str(), W_OK) != 0) {
+    setProblem(Trouble::kFolder, "the folder " + dir_.string() + " cannot be written");
+    return;
+  }
+  struct statvfs fsInfo {};
+  if (::statvfs(dir_.c_str(), &fsInfo) == 0 &&
+      static_cast<unsigned long long>(fsInfo.f_bavail) * fsInfo.f_frsize < kFreeBytesNeeded) {
+    setProblem(Trouble::kFolder, "the device holding " + dir_.string() + " is full");
+  }
+}
+
+void SqliteDurableStore::adopt(const StoreValues& fileValues) {
+  values_ = mergeValues(fileValues, values_, base_, written_, rules_);
+  base_ = fileValues;
+}
+
+void SqliteDurableStore::recover(const StoreValues& values) {
+  values_ = mergeValues(values, values_, base_, written_, rules_);
+  base_ = values;
+}
+
+Reading SqliteDurableStore::readFile(File& file, bool create) {
+  Keeping keeping(*this);
+  return readStore(file.path, vfsName_, create);
+}
+
+const Reading& SqliteDurableStore::judgeCopy(std::optional<Reading>& copy) {
+  if (copy) return *copy;
+  copy.emplace();
+  if (copy_.damagedInPlace) {
+    copy->health = Health::kDamaged;
+    return *copy;
+  }
+  for (int reading = 0; reading < 2; ++reading) {
+    const Entry entry = entryAt(copy_.path);
+    if (entry == Entry::kAbsent) {
+      *copy = Reading{};
+      copy->fresh = true;  // no copy: it holds nothing
+      copyValues_.clear();
+      return *copy;
+    }
+    *copy = readFile(copy_, /*create=*/false);
+    if (!copy->badCompanions.empty()) {
+      copy->health = Health::kUnavailable;  // written by its next flush, once they are set aside
+      return *copy;
+    }
+    if (copy->health != Health::kDamaged) break;
+  }
+  if (copy->health == Health::kGood && !copy->readOnly) {
+    copy_.names.dropKept();
+    copy_.conn = Connection(std::move(copy->db), copy_.path);
+    copyValues_ = copy->values;
+    copyFresh_ = copy->fresh;
+  } else if (copy->health == Health::kDamaged) {
+    // Its values go nowhere: the store file or the values trusted in it are kept instead.
+    copy_.damagedInPlace = !copy_.names.setAside();
+  }
+  copy->db.reset();
+  return *copy;
+}
+
+bool SqliteDurableStore::connect(bool create, int readings) {
+  main_.conn.reset();
+  readOnly_ = false;
+  failure_ = "the file or its folder cannot be read or made";
+  if (main_.damagedInPlace) {
+    if (!main_.names.setAside()) return false;
+    main_.damagedInPlace = false;
+  }
+  std::optional<Reading> copy;  // judged once, when needed
+  // One reading more: after a set-aside, the fresh file is made in the next.
+  for (int reading = 0; reading <= readings; ++reading) {
+    const Entry entry = entryAt(main_.path);
+    if (entry == Entry::kUnknown) return false;
+    if (entry == Entry::kAbsent) {
+      // Companions and kept names without their file belong to nothing now; keep them out of a
+      // fresh file's way (a kill between the renames of a set-aside leaves such).
+      const std::optional<bool> orphans = main_.names.anyCompanion();
+      if (!orphans) return false;
+      if (*orphans && !main_.names.setAside()) return false;
+      if (!base_) {
+        // No store file: it holds nothing, unless the copy holds what it held (it was set aside
+        // or lost since); then the copy's values are written to a fresh one at once.
+        const Reading& found = judgeCopy(copy);
+        if (found.health == Health::kGood && !found.values.empty()) {
+          recover(found.values);
+          repair_ = true;
+          create = true;
+        } else {
+          base_.emplace();
+        }
+      }
+      if (!create) return false;
+      std::error_code ec;
+      fs::create_directories(dir_, ec);
+    } else if (reading == readings) {
+      return false;
+    }
+    Reading found = readFile(main_, create && entry == Entry::kAbsent);
+    if (!found.badCompanions.empty()) {
+      // Something that is not a file under a journal's name: SQLite can neither use it nor
+      // write its own there. Seen twice, it is set aside alone; the file itself is intact.
+      if (main_.badCompanionsBefore) {
+        for (const char* companion : found.badCompanions) {
+          if (!main_.names.setAsideAlone(withSuffix(main_.path, companion), companion)) return false;
+        }
+      }
+      main_.badCompanionsBefore = !main_.badCompanionsBefore;
+      main_.damagedBefore = false;
+      continue;
+    }
+    main_.badCompanionsBefore = false;
+    if (found.health != Health::kGood) failure_ = found.error.empty() ? "the file is not a store" : found.error;
+    switch (found.health) {
+      case Health::kGood:
+        if (found.readOnly) {
+          // Its values count; nothing can be written until an opening for writing works.
+          main_.damagedBefore = false;
+          adopt(found.values);
+          readOnly_ = true;
+          failure_ = "the file can only be read";
+          return false;
+        }
+        return accept(std::move(found), copy);
+      case Health::kNewer:
+        if (found.oursButVersion) {
+          const Reading& other = judgeCopy(copy);
+          if (other.health == Health::kGood && !other.fresh && sameValues(other.values, found.values)) {
+            repair_ = repairVersion_ = true;
+            return accept(std::move(found), copy);
+          }
+        }
+        takeNewer(std::move(found));
+        return false;
+      case Health::kUnavailable:
+        main_.damagedBefore = false;
+        continue;
+      case Health::kDamaged:
+        break;
+    }
+    if (found.unsealed) {
+      // Rows that disagree with their seal, and the copy holds the very same: the seal is what
+      // changed. The rows are kept and sealed again.
+      const Reading& other = judgeCopy(copy);
+      if (other.health == Health::kGood && !other.fresh && sameValues(other.values, *found.unsealed)) {
+        found.values = std::move(*found.unsealed);
+        repair_ = true;
+        return accept(std::move(found), copy);
+      }
+    }
+    if (!main_.damagedBefore) {
+      main_.damagedBefore = true;  // a fault of the moment can look like damage: read again
+      copy.reset();
+      continue;
+    }
+    // Damaged by two readings: the copy's values, else those the file could still be trusted
+    // with; the damaged bytes go aside and what was recovered is written to a fresh file at once.
+    const Reading& other = judgeCopy(copy);
+    const StoreValues& recovered = other.health == Health::kGood ? other.values : found.values;
+    recover(recovered);
+    if (!main_.names.setAside()) {
+      main_.damagedInPlace = true;
+      return false;
+    }
+    main_.damagedBefore = false;
+    if (!recovered.empty()) repair_ = create = true;
+  }
+  return false;
+}
+
+bool SqliteDurableStore::accept(Reading found, std::optional<Reading>& copy) {
+  main_.damagedBefore = false;
+  main_.names.dropKept();
+  main_.conn = Connection(std::move(found.db), main_.path);
+  mainFresh_ = found.fresh;
+  adopt(found.values);
+  const Reading& other = judgeCopy(copy);
+  copyLeftAlone_ = other.health == Health::kNewer || copy_.damagedInPlace;
+  copyOwed_ = !copyLeftAlone_ && !(other.health == Health::kGood && sameValues(copyValues_, *base_));
+  if (other.health != Health::kGood) copyValues_.clear();
+  return true;
+}
+
+void SqliteDurableStore::takeNewer(Reading found) {
+  main_.damagedBefore = false;
+  // Kept, never written: its flushes (that version may be running beside this one) are noticed.
+  main_.conn = Connection(std::move(found.db), main_.path);
+  newer_ = true;
+  base_ = found.values;
+  values_ = mergeValues(found.values, values_, base_, written_, rules_);
+  setProblem(Trouble::kNewer, "the saved progress in " + main_.path.string() +
+                                  " was written by a newer version of the game: it is kept as it is, and "
+                                  "what is played here is not saved");
+}
+
+void SqliteDurableStore::writeOwed() {
+  if (!main_.conn || (!repair_ && !copyOwed_)) return;
+  if (transact(/*force=*/true) != Outcome::kDone) {
+    main_.conn.reset();
+    flushFailed_ = true;
+    setProblem(Trouble::kFlush, "saving to " + main_.path.string() + " failed: " + failure_);
+  }
+}
+
+SqliteDurableStore::Outcome SqliteDurableStore::transact(bool force) {
+  Connection& db = main_.conn;
+  Reading found;
+  {
+    Keeping keeping(*this);
+    if (!db.begin()) {
+      failure_ = sqlite3_errmsg(db.db());
+      return Outcome::kFailed;
+    }
+    const std::optional<long long> version = db.dataVersion();
+    if (!version || *version != db.notedDataVersion() || !base_) {
+      readContents(db.db(), main_.path, found);
+      if (found.health == Health::kGood) main_.names.dropKept();
+    } else {
+      // No other connection committed since this one last read or wrote: the file holds base_.
+      found.values = *base_;
+      found.fresh = mainFresh_;
+    }
+  }
+  if (found.health != Health::kGood || !db.reaches()) {
+    failure_ = found.health == Health::kUnavailable ? sqlite3_errmsg(db.db()) : "the file is damaged or was moved";
+    db.rollback();
+    // Damage, or the file moved while this waited for the lock: judge the file afresh.
+    return found.health == Health::kUnavailable ? Outcome::kFailed : Outcome::kAgain;
+  }
+  StoreValues merged = mergeValues(found.values, values_, base_, written_, rules_);
+  const bool rows = force || found.fresh || !sameValues(merged, found.values);
+  if (rows || repair_) {
+    if (!db.write(found.values, merged, found.fresh) || (repairVersion_ && !db.setOurVersion())) {
+      const int rc = sqlite3_extended_errcode(db.db());
+      failure_ = sqlite3_errmsg(db.db());
+      db.rollback();
+      return rc == SQLITE_READONLY_DBMOVED ? Outcome::kAgain : Outcome::kFailed;
+    }
+  }
+  const bool copyWanted = !copyLeftAlone_ && (rows || repair_ || copyOwed_ || !sameValues(copyValues_, merged));
+  // The copy is locked before the store file commits, so that two instances' copies are written
+  // in the order of their commits; it is written only after that commit.
+  const bool copyReady = copyWanted && prepareCopy(merged);
+  if (!db.commit()) {
+    failure_ = sqlite3_errmsg(db.db());
+    db.rollback();
+    if (copyReady) copy_.conn.rollback();
+    return Outcome::kFailed;
+  }
+  db.note();
+  mainFresh_ = false;
+  repair_ = repairVersion_ = false;
+  values_ = merged;
+  base_ = std::move(merged);
+  written_.clear();
+  if (copyReady && copy_.conn.commit()) {
+    copy_.conn.note();
+    copyValues_ = *base_;
+    copyFresh_ = false;
+    copyOwed_ = false;
+  } else if (copyWanted) {
+    if (copyReady) copy_.conn.rollback();
+    copy_.conn.reset();
+    copyOwed_ = true;  // the next flush writes it; the store file has every value meanwhile
+  }
+  return Outcome::kDone;
+}
+
+bool SqliteDurableStore::prepareCopy(const StoreValues& merged) {
+  Connection& db = copy_.conn;
+  if (!db || !db.reaches()) {
+    db.reset();
+    // Two readings at most: a copy found damaged is set aside and the next makes a fresh one.
+    for (int reading = 0; reading < 2 && !db; ++reading) {
+      if (copy_.damagedInPlace) {
+        if (!copy_.names.setAside()) return false;
+        copy_.damagedInPlace = false;
+      }
+      const Entry entry = entryAt(copy_.path);
+      if (entry == Entry::kUnknown) return false;
+      if (entry == Entry::kAbsent) {
+        const std::optional<bool> orphans = copy_.names.anyCompanion();
+        if (!orphans || (*orphans && !copy_.names.setAside())) return false;  // journals without their copy
+      }
+      Reading found = readFile(copy_, entry == Entry::kAbsent);
+      if (found.health == Health::kGood && !found.readOnly && found.badCompanions.empty()) {
+        copy_.names.dropKept();
+        db = Connection(std::move(found.db), copy_.path);
+        copyValues_ = std::move(found.values);
+        copyFresh_ = found.fresh;
+      } else if (found.health == Health::kNewer) {
+        copyLeftAlone_ = true;
+        return false;
+      } else if (found.health == Health::kDamaged && found.badCompanions.empty()) {
+        // The copy is only ever a second one: its bytes go aside, a fresh copy is made.
+        copy_.damagedInPlace = !copy_.names.setAside();
+      } else {
+        return false;
+      }
+    }
+    if (!db) return false;
+  }
+  {
+    Keeping keeping(*this);
+    if (!db.begin()) return false;
+    const std::optional<long long> version = db.dataVersion();
+    if (!version || *version != db.notedDataVersion()) {
+      // Another instance wrote the copy since: its rows as they are now.
+      Reading found;
+      readContents(db.db(), copy_.path, found);
+      if (found.health != Health::kGood) {
+        db.rollback();
+        db.reset();
+        return false;
+      }
+      copyValues_ = std::move(found.values);
+      copyFresh_ = found.fresh;
+    }
+  }
+  if (!db.write(copyValues_, merged, copyFresh_)) {
+    db.rollback();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pq

@@ -1,0 +1,106 @@
+#pragma once
+/// One store of SqliteStoreService: its whole contents in memory, kept in two SQLite files, the
+/// store file and a second copy of it ("<name>.sqlite.copy"), written after it at every flush in
+/// a transaction of its own. Used only by SqliteStore.cpp; SqliteStore.h says what it promises.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "store/KeepingVfs.h"
+#include "store/SqliteStoreAside.h"
+#include "store/SqliteStoreConnection.h"
+#include "store/SqliteStoreFile.h"
+#include "store/Store.h"
+#include "store/StoreMerge.h"
+
+namespace pq {
+
+class SqliteDurableStore final : public Store {
+ public:
+  /// A store kept in file (empty: in memory only), through vfs. Reads the file at once.
+  SqliteDurableStore(std::filesystem::path dir, std::filesystem::path file, KeepingVfs* vfs,
+                     std::string fallbackVfs, const StoreRules& rules);
+
+  std::optional<double> read(std::string_view key) const override;
+  void write(std::string_view key, double value) override;
+  bool flush() override;
+  std::map<std::string, double> contents() const override;
+  std::string savingProblem() const override { return problem_; }
+  bool savedByNewerVersion() const override { return newer_; }
+
+  /// An opening: brings in what another instance flushed since this one last read or wrote the
+  /// file, tries again a file that could not be read so far, and a flush that failed. Judges
+  /// nothing damaged by itself.
+  void refresh();
+  /// Tries again whatever did not reach the files: a flush that failed, a copy not yet written,
+  /// a file that could not be read; and looks at the folder again.
+  void retry();
+  /// The files may have been replaced by others under the same names: the next opening looks.
+  void lookAgain() { lookAgain_ = true; }
+
+ private:
+  enum class Outcome { kDone, kFailed, kAgain };
+  enum class Trouble { kNone, kUnread, kFolder, kFlush, kNewer };
+
+  /// One of the two files and what the store knows of it.
+  struct File {
+    explicit File(std::filesystem::path p) : path(p), names(std::move(p)) {}
+    std::filesystem::path path;
+    storefile::AsideNames names;
+    storefile::Connection conn;
+    bool damagedBefore = false;        // the last reading found damage
+    bool damagedInPlace = false;       // damaged, and could not be renamed: nothing is written to it
+    bool badCompanionsBefore = false;  // the last reading found a journal's name taken
+  };
+  class Keeping;
+
+  void setProblem(Trouble trouble, std::string problem);
+  void checkFolder();
+  /// Whether every key written since the last flush holds what the file already holds.
+  bool nothingToWrite() const;
+  void adopt(const StoreValues& fileValues);
+  /// Takes values of a copy or of a damaged file as what the store file holds from now on.
+  void recover(const StoreValues& values);
+
+  bool connect(bool create, int readings);
+  bool accept(storefile::Reading found, std::optional<storefile::Reading>& copy);
+  void takeNewer(storefile::Reading found);
+  /// Judges the copy (reading it at most twice), once per connect; a copy damaged by both
+  /// readings is set aside. The good reading's connection stays for writing the copy.
+  const storefile::Reading& judgeCopy(std::optional<storefile::Reading>& copy);
+  storefile::Reading readFile(File& file, bool create);
+
+  Outcome transact(bool force);
+  /// Locks the copy and writes merged into it, uncommitted; false when it cannot be written now.
+  bool prepareCopy(const StoreValues& merged);
+  /// Writes now what a connect found owed: a repaired file, a recovered one, a stale copy.
+  void writeOwed();
+
+  std::filesystem::path dir_;
+  File main_;
+  File copy_;
+  KeepingVfs* keeping_;
+  std::string vfsName_;
+  const StoreRules& rules_;
+  StoreValues values_;
+  /// The store file's contents when this store last read or wrote it; nothing while it never could.
+  std::optional<StoreValues> base_;
+  StoreKeySet written_;  // keys written since the last flush that reached the file
+  bool mainFresh_ = false;     // the store file has no schema yet
+  bool repair_ = false;        // the store file must be written even if no value changed
+  bool repairVersion_ = false;  // ... with our version number, over a flipped one
+  StoreValues copyValues_;     // what the copy holds, as far as this store knows
+  bool copyFresh_ = false;     // the copy has no schema yet
+  bool copyOwed_ = false;      // the copy does not hold the store file's contents
+  bool copyLeftAlone_ = false;  // a newer version's copy, or a damaged one that cannot be moved
+  bool newer_ = false;         // the store file is a newer version's: never written
+  bool readOnly_ = false;      // the device opened the store file for reading only
+  bool flushFailed_ = false;   // the last flush did not reach the file
+  bool lookAgain_ = false;
+  Trouble trouble_ = Trouble::kNone;
+  std::string problem_;  // savingProblem()
+  std::string failure_;  // why the last transaction failed, as SQLite says it
+};
+
+}  // namespace pq
