@@ -289,11 +289,9 @@ const Reading& SqliteDurableStore::judgeCopy(std::optional<Reading>& copy) {
     copy_.conn = Connection(std::move(copy->db), copy_.path);
     copyValues_ = copy->values;
     copyFresh_ = copy->fresh;
-  } else if (copy->health == Health::kDamaged) {
-    // Its values go nowhere: the store file or the values trusted in it are kept instead.
-    copy_.damagedInPlace = !copy_.names.setAside();
   }
-  copy->db.reset();
+  // A damaged copy stays until a fresh one is written (prepareCopy sets it aside then): its
+  // bytes are kept, its values go nowhere.
   return *copy;
 }
 
@@ -412,7 +410,16 @@ bool SqliteDurableStore::accept(Reading found, std::optional<Reading>& copy) {
   main_.conn = Connection(std::move(found.db), main_.path);
   mainFresh_ = found.fresh;
   adopt(found.values);
-  const Reading& other = judgeCopy(copy);
+  Reading& other = const_cast<Reading&>(judgeCopy(copy));
+  if (other.health == Health::kDamaged && other.unsealed && other.db && sameValues(*other.unsealed, *base_)) {
+    // Its rows are the store file's, its seal is what changed: it is sealed again, not set aside.
+    copy_.conn = Connection(std::move(other.db), copy_.path);
+    copyValues_ = *other.unsealed;
+    copyFresh_ = false;
+    copyOwed_ = true;
+    copyLeftAlone_ = false;
+    return true;
+  }
   copyLeftAlone_ = other.health == Health::kNewer || copy_.damagedInPlace;
   copyOwed_ = !copyLeftAlone_ && !(other.health == Health::kGood && sameValues(copyValues_, *base_));
   if (other.health != Health::kGood) copyValues_.clear();

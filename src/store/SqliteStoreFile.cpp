@@ -153,15 +153,29 @@ void readNewer(sqlite3* db, Reading& reading) {
 
 namespace {
 
+/// The file format's write and read versions in the header, read through the connection's file.
+std::optional<std::pair<int, int>> formatVersions(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods) {
+    return std::nullopt;
+  }
+  unsigned char bytes[2] = {};
+  if (file->pMethods->xRead(file, bytes, sizeof bytes, 18) != SQLITE_OK) return std::nullopt;
+  return std::make_pair(int{bytes[0]}, int{bytes[1]});
+}
+
 /// Judges db as a store of ours whose header holds appId and version.
 void readOurs(sqlite3* db, const fs::path& path, long long appId, long long version, Reading& reading) {
   int rc = SQLITE_OK;
   const bool ourId = appId == kApplicationId;
   {
+    // Parsing our own schema: a generic error here ("unsupported file format", from a flipped
+    // bit in the schema's format number) is what SQLite read in the file, and damage.
+    auto schemaHealth = [](int code) { return (code & 0xff) == SQLITE_ERROR ? Health::kDamaged : healthOf(code); };
     Stmt check = prepare(db, "PRAGMA quick_check", rc);
-    if (rc != SQLITE_OK) return fail(reading, healthOf(rc), db);
+    if (rc != SQLITE_OK) return fail(reading, schemaHealth(rc), db);
     rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) return fail(reading, healthOf(rc), db);
+    if (rc != SQLITE_ROW) return fail(reading, schemaHealth(rc), db);
     if (columnText(check.get(), 0) != "ok") return fail(reading, Health::kDamaged);
     rc = sqlite3_step(check.get());
     if (rc != SQLITE_DONE) return fail(reading, rc == SQLITE_ROW ? Health::kDamaged : healthOf(rc), db);
@@ -243,6 +257,15 @@ void readOurs(sqlite3* db, const fs::path& path, long long appId, long long vers
       auto rows = std::move(reading.values);
       fail(reading, Health::kDamaged);
       reading.unsealed = std::move(rows);
+      return;
+    }
+    // The file format's versions (bytes 18 and 19): 1, the rollback journal, as we write it. A
+    // larger one makes SQLite read the file but never write it, so that one flipped bit would
+    // stop all saving: the file is damaged, and its values, sealed, are all trusted.
+    const std::optional<std::pair<int, int>> format = formatVersions(db);
+    if (format && (format->first != 1 || format->second != 1)) {
+      if (format->first == 2 && format->second == 2) return readNewer(db, reading);  // WAL: never ours
+      reading.health = Health::kDamaged;
     }
   }
 }
@@ -327,7 +350,9 @@ Reading readStore(const fs::path& path, const std::string& vfs, bool create) {
   // read-write open fails): its values count, the connection cannot write, and each flush opens
   // the file again until one can.
   reading.readOnly = sqlite3_db_readonly(db.get(), "main") != 0;
-  if (reading.health != Health::kGood && reading.health != Health::kNewer) return reading;
+  // A file whose only fault is its seal may yet be taken, when the other copy holds its rows.
+  const bool usable = reading.health == Health::kGood || reading.unsealed;
+  if (!usable && reading.health != Health::kNewer) return reading;
   // A newer version's connection is kept for noticing that version's flushes; nothing of ours
   // (not even the journal mode) is ever set on it.
   if (reading.health == Health::kNewer || reading.readOnly) {
