@@ -189,18 +189,14 @@ void SqliteDurableStore::refresh() {
   readContents(main_.conn.db(), main_.path, reading);
   sqlite3_exec(main_.conn.db(), "COMMIT", nullptr, nullptr, nullptr);
   if (reading.health == Health::kNewer) {
-    takeNewer(std::move(reading));
+    main_.conn.note();
+    takeNewer(reading.values);
     return;
   }
-  if (reading.health != Health::kGood) return;
+  if (reading.health != Health::kGood || newer_) return;
   main_.names.dropKept();
   main_.conn.note();
   mainFresh_ = reading.fresh;
-  if (newer_) {
-    base_ = reading.values;  // the newer version's known keys, brought in under this one's writes
-    values_ = mergeValues(reading.values, values_, base_, written_, rules_);
-    return;
-  }
   adopt(reading.values);
   copyOwed_ = copyOwed_ || !sameValues(copyValues_, *base_);
 }
@@ -359,14 +355,11 @@ bool SqliteDurableStore::connect(bool create, int readings) {
         }
         return accept(std::move(found), copy);
       case Health::kNewer:
-        if (found.oursButVersion) {
-          const Reading& other = judgeCopy(copy);
-          if (other.health == Health::kGood && !other.fresh && sameValues(other.values, found.values)) {
-            repair_ = repairVersion_ = true;
-            return accept(std::move(found), copy);
-          }
-        }
-        takeNewer(std::move(found));
+        // Kept, never written: its flushes (that version may be running beside this one) are
+        // noticed at the openings.
+        main_.damagedBefore = false;
+        main_.conn = Connection(std::move(found.db), main_.path);
+        takeNewer(found.values);
         return false;
       case Health::kUnavailable:
         main_.damagedBefore = false;
@@ -426,13 +419,10 @@ bool SqliteDurableStore::accept(Reading found, std::optional<Reading>& copy) {
   return true;
 }
 
-void SqliteDurableStore::takeNewer(Reading found) {
-  main_.damagedBefore = false;
-  // Kept, never written: its flushes (that version may be running beside this one) are noticed.
-  main_.conn = Connection(std::move(found.db), main_.path);
+void SqliteDurableStore::takeNewer(const StoreValues& known) {
   newer_ = true;
-  base_ = found.values;
-  values_ = mergeValues(found.values, values_, base_, written_, rules_);
+  base_ = known;  // the newer version's known keys, brought in under what this one played
+  values_ = mergeValues(known, values_, base_, written_, rules_);
   setProblem(Trouble::kNewer, "the saved progress in " + main_.path.string() +
                                   " was written by a newer version of the game: it is kept as it is, and "
                                   "what is played here is not saved");
@@ -475,7 +465,7 @@ SqliteDurableStore::Outcome SqliteDurableStore::transact(bool force) {
   StoreValues merged = mergeValues(found.values, values_, base_, written_, rules_);
   const bool rows = force || found.fresh || !sameValues(merged, found.values);
   if (rows || repair_) {
-    if (!db.write(found.values, merged, found.fresh) || (repairVersion_ && !db.setOurVersion())) {
+    if (!db.write(found.values, merged, found.fresh)) {
       const int rc = sqlite3_extended_errcode(db.db());
       failure_ = sqlite3_errmsg(db.db());
       db.rollback();
@@ -494,7 +484,7 @@ SqliteDurableStore::Outcome SqliteDurableStore::transact(bool force) {
   }
   db.note();
   mainFresh_ = false;
-  repair_ = repairVersion_ = false;
+  repair_ = false;
   values_ = merged;
   base_ = std::move(merged);
   written_.clear();

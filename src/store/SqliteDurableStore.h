@@ -65,7 +65,7 @@ class SqliteDurableStore final : public Store {
 
   bool connect(bool create, int readings);
   bool accept(storefile::Reading found, std::optional<storefile::Reading>& copy);
-  void takeNewer(storefile::Reading found);
+  void takeNewer(const StoreValues& known);
   /// Judges the copy (reading it at most twice), once per connect; a copy damaged by both
   /// readings is set aside. The good reading's connection stays for writing the copy.
   const storefile::Reading& judgeCopy(std::optional<storefile::Reading>& copy);
@@ -89,7 +89,6 @@ class SqliteDurableStore final : public Store {
   StoreKeySet written_;  // keys written since the last flush that reached the file
   bool mainFresh_ = false;     // the store file has no schema yet
   bool repair_ = false;        // the store file must be written even if no value changed
-  bool repairVersion_ = false;  // ... with our version number, over a flipped one
   StoreValues copyValues_;     // what the copy holds, as far as this store knows
   bool copyFresh_ = false;     // the copy has no schema yet
   bool copyOwed_ = false;      // the copy does not hold the store file's contents

@@ -166,9 +166,4 @@ bool Connection::write(const StoreValues& from, const StoreValues& to, bool fres
   return rc == SQLITE_DONE;
 }
 
-bool Connection::setOurVersion() {
-  const std::string sql = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
-  return db_ && sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
 }  // namespace pq::storefile

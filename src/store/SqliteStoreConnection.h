@@ -61,8 +61,6 @@ class Connection {
   /// `from` (the rows the file holds; every key of a fresh file, after its schema), deletes the
   /// keys `to` does not hold, and seals `to`.
   bool write(const StoreValues& from, const StoreValues& to, bool fresh);
-  /// Inside the open transaction: the version number of ours, over one that a flipped bit changed.
-  bool setOurVersion();
 
  private:
   std::optional<std::uint32_t> changeCounter() const;

@@ -276,7 +276,6 @@ void readContents(sqlite3* db, const fs::path& path, Reading& reading) {
   reading.health = Health::kGood;
   reading.values.clear();
   reading.unsealed.reset();
-  reading.oursButVersion = false;
   reading.fresh = false;
   int rc = SQLITE_OK;
   // The header first, before the schema is parsed: a newer version's schema may use what this
@@ -287,17 +286,12 @@ void readContents(sqlite3* db, const fs::path& path, Reading& reading) {
   const auto version = pragmaInt(db, "PRAGMA user_version", rc);
   if (!version) return fail(reading, healthOf(rc), db);
   if (*appId != kApplicationId || *version <= kSchemaVersion) return readOurs(db, path, *appId, *version, reading);
-  // A newer version's file is never judged damaged: whatever it holds is that version's. Only
-  // when it is ours in everything but the version number (one flipped bit there) may the other
-  // copy, holding the same rows, say so.
+  // A newer version's file is never judged damaged: whatever it holds is that version's.
+  if (*version < kNoVersionFrom) return readNewer(db, reading);
+  // No version of this game will count that far: a flipped high bit of our number. Our tables
+  // and a seal that fits make the values trusted; the file is damaged.
   readOurs(db, path, *appId, kSchemaVersion, reading);
-  const bool ours = reading.health == Health::kGood && !reading.fresh;
-  auto values = std::move(reading.values);
-  readNewer(db, reading);
-  if (ours) {
-    reading.values = std::move(values);
-    reading.oursButVersion = true;
-  }
+  if (reading.health == Health::kGood && !reading.fresh) reading.health = Health::kDamaged;
 }
 
 

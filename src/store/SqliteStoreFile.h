@@ -47,6 +47,8 @@ inline constexpr std::string_view kUpsert =
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 inline constexpr long long kApplicationId = 0x5051'7331;  // "PQs1", marks the file as ours
 inline constexpr long long kSchemaVersion = 1;
+/// A version number from here on is no version of this game's but a flipped high bit of ours.
+inline constexpr long long kNoVersionFrom = 1024;
 inline constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
 inline constexpr int kBusyTimeoutMs = 2000;
 
@@ -81,9 +83,6 @@ struct Reading {
   /// Damaged only in that its seal disagrees with its rows, which are these: a flipped bit in the
   /// seal cannot be told from one in a row, but the other copy can tell.
   std::optional<std::map<std::string, double, std::less<>>> unsealed;
-  /// For kNewer: the file is ours in everything but its version number (our tables exactly, the
-  /// seal right): one flipped bit there, if the other copy holds the same rows.
-  bool oursButVersion = false;
   /// The device let the file be opened only for reading: its values count, it cannot be written.
   bool readOnly = false;
 };

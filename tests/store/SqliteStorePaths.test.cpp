@@ -138,6 +138,34 @@ TEST(SqliteStorePaths, WhatIsNotAFileAtTheStoresPathIsSetAsideNeverFollowed) {
   }
 }
 
+TEST(SqliteStorePaths, WhatIsNotAFileAtTheCopysPathIsSetAsideNeverFollowed) {
+  for (const auto& thing : notFiles()) {
+    SCOPED_TRACE(thing.what);
+    TempDir tmp;
+    TempDir elsewhere;
+    storeInto(tmp.path(), sample());
+    const fs::path copy = tmp.path() / "saveDava.sqlite.copy";
+    fs::remove(copy);
+    thing.make(copy, elsewhere.path());
+    const std::vector<std::string> outside = entries(elsewhere.path());
+    const fs::file_type type = fs::symlink_status(copy).type();
+    {
+      SqliteStoreService service(tmp.path());
+      Store& store = service.open(kName);
+      EXPECT_EQ(store.contents(), sample());
+      store.write("played", 1);
+      ASSERT_TRUE(store.flush());
+    }
+    EXPECT_EQ(entries(tmp.path()), test::storeFiles({"saveDava.sqlite.copy.damaged-1"}));
+    EXPECT_EQ(fs::symlink_status(tmp.path() / "saveDava.sqlite.copy.damaged-1").type(), type);
+    EXPECT_EQ(entries(elsewhere.path()), outside) << "nothing made beside a link's target";
+    fs::remove(tmp.path() / "saveDava.sqlite");
+    Contents expected = sample();
+    expected["played"] = 1;
+    EXPECT_EQ(durable(tmp.path()), expected) << "the fresh copy holds every value";
+  }
+}
+
 TEST(SqliteStorePaths, WhatIsNotAFileAtAJournalsPathIsSetAsideAloneAndTheStoreKeepsItsValues) {
   for (const auto& thing : notFiles()) {
     for (const char* companion : {"-journal", "-wal", "-shm"}) {
@@ -249,6 +277,34 @@ TEST(SqliteStorePaths, HotJournalConsumedWhileItsDamagedFileWasJudgedGoesWithThe
             (std::vector<std::string>{"saveDava.sqlite.damaged-1", "saveDava.sqlite.damaged-1-journal"}));
   EXPECT_TRUE(readBytes(tmp.path() / "saveDava.sqlite.damaged-1-journal") == journal)
       << "the journal must be kept as it was";
+}
+
+TEST(SqliteStorePaths, AHotJournalWhoseRollbackWouldGrowTheStoreIsSetAsideAndTheFileReadAsItIs) {
+  // Bytes 16-19 of a journal's header: the store's page count before the cut flush. A flipped
+  // bit there would have the rollback grow the file to gigabytes (sparse where it can be), or
+  // cut it short of its pages.
+  struct Flip {
+    std::size_t byte;
+    int bit;
+  };
+  for (const Flip flip : {Flip{16, 0}, Flip{17, 7}, Flip{18, 3}, Flip{19, 2}, Flip{19, 0}}) {
+    SCOPED_TRACE("journal byte " + std::to_string(flip.byte) + " bit " + std::to_string(flip.bit));
+    TempDir tmp;
+    leaveHotJournal(tmp.path());
+    const fs::path journalFile = tmp.path() / "saveDava.sqlite-journal";
+    std::string journal = readBytes(journalFile);
+    journal[flip.byte] = static_cast<char>(journal[flip.byte] ^ (1 << flip.bit));
+    writeBytes(journalFile, journal);
+    EXPECT_EQ(durable(tmp.path()), sample()) << "the copy's values, the cut flush's file being no store";
+    EXPECT_LE(fs::file_size(tmp.path() / "saveDava.sqlite"), std::uintmax_t{1} << 20);
+    bool kept = false;
+    for (const auto& name : entries(tmp.path())) {
+      if (name.find("damaged") != std::string::npos && name.find("journal") != std::string::npos) {
+        kept = kept || readBytes(tmp.path() / name) == journal;
+      }
+    }
+    EXPECT_TRUE(kept) << "the journal set aside as it was";
+  }
 }
 
 }  // namespace
