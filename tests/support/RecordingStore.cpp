@@ -23,6 +23,7 @@ class RecordingStore final : public Store {
   }
   std::map<std::string, double> contents() const override { return inner_.contents(); }
   std::string savingProblem() const override { return inner_.savingProblem(); }
+  bool savedByNewerVersion() const override { return inner_.savedByNewerVersion(); }
   ListenerList<>& savingChanged() override { return inner_.savingChanged(); }
 
  private:
@@ -34,6 +35,8 @@ class RecordingStore final : public Store {
 
 RecordingStoreService::RecordingStoreService(std::unique_ptr<StoreService> inner)
     : inner_(inner ? std::move(inner) : std::make_unique<MemoryStoreService>()) {}
+
+void RecordingStoreService::retry() { inner_->retry(); }
 
 Store& RecordingStoreService::open(const std::string& name) {
   // Every opening reaches the inner service: a store kept in a file reads afresh there.

@@ -108,6 +108,7 @@ def _table():
         add(king + ".hatGoal_mc", ["award"], "shape")
     add("award_mc.scrollThumb_mc", ["award"], "shape")
     add("award_mc.track", ["award"], "shape")
+    add("saveNoticeNewer_mc", ALL, "shape")
     return t
 
 
