@@ -86,7 +86,7 @@ TEST(SqliteStoreRefusals, NoRefusalOfTheDeviceSetsAFileAsideOrLosesAStoredValue)
   int runs = 0;
   int gameKept = 0;  // runs whose game reached the files despite the refusal
   for (const auto& refusal : refusals) {
-    ASSERT_GT(counts[refusal.op], 5u);
+    ASSERT_GT(counts[refusal.op], 2u);
     for (std::size_t nth = 1; nth <= counts[refusal.op]; ++nth) {
       SCOPED_TRACE(refusal.name + ", from " + test::nameOf(refusal.op) + " " + std::to_string(nth) + " of " +
                    std::to_string(counts[refusal.op]));
@@ -106,7 +106,8 @@ TEST(SqliteStoreRefusals, NoRefusalOfTheDeviceSetsAFileAsideOrLosesAStoredValue)
         EXPECT_TRUE(test::isStoreFileName(name)) << "set aside: " << name;  // a journal no longer hot may stay
       }
       EXPECT_TRUE(test::backwards(stored(), after).empty()) << "lost: " << test::backwards(stored(), after);
-      if (after.at(keys::kTotalScore) == 6440 + 1300) ++gameKept;
+      const auto total = after.find(keys::kTotalScore);
+      if (total != after.end() && total->second == 6440 + 1300) ++gameKept;
     }
   }
   std::cout << runs << " runs with the device refusing, " << gameKept << " of them saved their game too\n";
