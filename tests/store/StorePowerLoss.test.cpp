@@ -20,13 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
-#include "app/ScriptDriver.h"
-#include "platform/headless/HeadlessPlatform.h"
 #include "shell/StoreKeys.h"
 #include "store/SqliteStore.h"
 #include "support/CrashVfs.h"
 #include "support/StoreFiles.h"
+#include "support/StoreRuns.h"
 #include "support/TempDir.h"
 
 namespace pq {
@@ -34,72 +32,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using Contents = std::map<std::string, double>;
+using test::Flushes;
 
 long envNumber(const char* name, long fallback) {
   const char* text = std::getenv(name);
   return text && *text ? std::strtol(text, nullptr, 10) : fallback;
-}
-
-/// The values after every flush that was done, and whether one is under way.
-struct Flushes {
-  std::vector<Contents> done{Contents{}};  // the folder starts empty
-  bool underWay = false;
-};
-
-/// The game's stores, noting every flush.
-class NotingService final : public StoreService {
- public:
-  NotingService(std::unique_ptr<StoreService> inner, Flushes& flushes) : inner_(std::move(inner)), flushes_(flushes) {}
-  Store& open(const std::string& name) override {
-    Store& inner = inner_->open(name);
-    auto& slot = stores_[name];
-    if (!slot) slot = std::make_unique<Noting>(inner, flushes_);
-    return *slot;
-  }
-  void retry() override { inner_->retry(); }
-
- private:
-  class Noting final : public Store {
-   public:
-    Noting(Store& inner, Flushes& flushes) : inner_(inner), flushes_(flushes) {}
-    std::optional<double> read(std::string_view key) const override { return inner_.read(key); }
-    void write(std::string_view key, double value) override { inner_.write(key, value); }
-    bool flush() override {
-      flushes_.underWay = true;
-      const bool done = inner_.flush();
-      flushes_.underWay = false;
-      if (done && inner_.contents() != flushes_.done.back()) flushes_.done.push_back(inner_.contents());
-      return done;
-    }
-    std::map<std::string, double> contents() const override { return inner_.contents(); }
-    std::string savingProblem() const override { return inner_.savingProblem(); }
-    ListenerList<>& savingChanged() override { return inner_.savingChanged(); }
-
-   private:
-    Store& inner_;
-    Flushes& flushes_;
-  };
-  std::unique_ptr<StoreService> inner_;
-  Flushes& flushes_;
-  std::map<std::string, std::unique_ptr<Store>> stores_;
-};
-
-/// A first game with its tutorial, then games restarted from the end screen.
-std::vector<std::string> wholeGames(int games) {
-  std::vector<std::string> lines = {"wait 1000", "tap play_btn", "tap nextPG_btn", "wait 100",
-                                    "tap gameStep1_mc.OK_btn", "tap ans_btn", "wait 100", "tap next_btn"};
-  for (int g = 0; g < games; ++g) {
-    if (g > 0) lines.insert(lines.end(), {"tap restart_btn", "wait 900", "tap ans2_btn", "wait 100", "tap next_btn"});
-    for (int k = 2; k <= 10; ++k) {
-      lines.push_back("wait " + std::to_string(300 + 100 * ((g + k) % 7)));
-      lines.push_back(std::string("tap ans") + std::to_string(1 + (g * 3 + k) % 4) + "_btn");
-      if (k < 10) lines.insert(lines.end(), {"wait 100", "tap next_btn"});
-    }
-    lines.push_back("wait 2000");
-    lines.push_back("wait 400");  // the hat notice, when the game won a hat
-    lines.push_back("tap award_hat_notice_mc.award_notice_OK_btn");
-  }
-  return lines;
 }
 
 /// One image taken at a power cut, and which flushes it may hold.
@@ -142,23 +79,9 @@ TEST(StorePowerLoss, APowerCutAtAnyMomentOfWholeGamesLeavesOneFlushWhole) {
   // How many events one game makes, to play enough games for the cuts asked for.
   auto play = [](const fs::path& dir, test::CrashVfs& vfs, Flushes& flushes, int games,
                  const std::function<void()>& betweenLines) {
-    auto stores = std::make_unique<NotingService>(
-        std::make_unique<SqliteStoreService>(dir, vfs.name(), keys::storeRules()), flushes);
-    auto platform = std::make_unique<HeadlessPlatform>(PICQUIZ_DATA_DIR, std::move(stores));
-    GameOptions options;
-    options.seed = 5;
-    options.seeded = true;
-    options.arch = std::string("desktop");
-    std::string error;
-    auto game = Game::create(std::move(platform), options, &error);
-    ASSERT_TRUE(game) << error;
-    ScriptDriver driver(*game);
-    std::ostringstream out;
-    for (const auto& line : wholeGames(games)) {
-      std::string why;
-      driver.runLine(line, out, &why);  // a tap on a notice that did not come is no matter
-      betweenLines();
-    }
+    ASSERT_TRUE(test::playLines(
+        test::notingFlushes(std::make_unique<SqliteStoreService>(dir, vfs.name(), keys::storeRules()), flushes),
+        test::wholeGames(games), betweenLines));
   };
   // How many events the first game and each game after it make, to play enough for the cuts.
   auto eventsOf = [&](int games) {
