@@ -14,11 +14,15 @@ tests="${1:-build}/bin/picquiz_tests"
 [ -x "$tests" ] || { echo "store_reliability.sh: no $tests; build first" >&2; exit 2; }
 seed="${SEED:-20270102}"
 run() {
-  local filter="$1"
+  local filter="$1" out rc
   shift
   echo "== $filter ($*)"
-  env PICQUIZ_TEST=1 "$@" "$tests" --gtest_filter="$filter" --gtest_brief=1 | grep -v '^\[' || true
-  env PICQUIZ_TEST=1 "$@" "$tests" --gtest_filter="$filter" --gtest_brief=1 >/dev/null
+  set +e
+  out="$(env PICQUIZ_TEST=1 "$@" "$tests" --gtest_filter="$filter" --gtest_brief=1 2>&1)"
+  rc=$?
+  set -e
+  printf '%s\n' "$out" | grep -v '^\[' || true
+  return "$rc"
 }
 start=$(date +%s)
 run 'StorePowerLoss.*' PICQUIZ_POWER_CUTS="${POWER_CUTS:-10000}" PICQUIZ_POWER_SEED="$seed"
