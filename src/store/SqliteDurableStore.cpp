@@ -168,6 +168,12 @@ void SqliteDurableStore::refresh() {
     }
     return;
   }
+  // The handlers of one moment (a tap, a timer) open the store again and again; another
+  // instance's flush between two of them is no different from one just after them.
+  if (clock_ && !lookAgain_) {
+    if (lookedAt_ == clock_->now()) return;
+    lookedAt_ = clock_->now();
+  }
   if (!lookAgain_ && !main_.conn.changedSinceNote()) return;
   lookAgain_ = false;
   if (!main_.conn.reaches()) {
@@ -440,13 +446,14 @@ void SqliteDurableStore::writeOwed() {
 SqliteDurableStore::Outcome SqliteDurableStore::transact(bool force) {
   Connection& db = main_.conn;
   Reading found;
+  std::optional<long long> version;
   {
     Keeping keeping(*this);
     if (!db.begin()) {
       failure_ = sqlite3_errmsg(db.db());
       return Outcome::kFailed;
     }
-    const std::optional<long long> version = db.dataVersion();
+    version = db.dataVersion();
     if (!version || *version != db.notedDataVersion() || !base_) {
       readContents(db.db(), main_.path, found);
       if (found.health == Health::kGood) main_.names.dropKept();
@@ -482,14 +489,14 @@ SqliteDurableStore::Outcome SqliteDurableStore::transact(bool force) {
     if (copyReady) copy_.conn.rollback();
     return Outcome::kFailed;
   }
-  db.note();
+  db.noteCommitted(version.value_or(-1));
   mainFresh_ = false;
   repair_ = false;
   values_ = merged;
   base_ = std::move(merged);
   written_.clear();
   if (copyReady && copy_.conn.commit()) {
-    copy_.conn.note();
+    copy_.conn.noteCommitted(copyVersion_);
     copyValues_ = *base_;
     copyFresh_ = false;
     copyOwed_ = false;
@@ -539,6 +546,7 @@ bool SqliteDurableStore::prepareCopy(const StoreValues& merged) {
     Keeping keeping(*this);
     if (!db.begin()) return false;
     const std::optional<long long> version = db.dataVersion();
+    copyVersion_ = version.value_or(-1);
     if (!version || *version != db.notedDataVersion()) {
       // Another instance wrote the copy since: its rows as they are now.
       Reading found;

@@ -38,6 +38,8 @@ class SqliteDurableStore final : public Store {
   void retry();
   /// The files may have been replaced by others under the same names: the next opening looks.
   void lookAgain() { lookAgain_ = true; }
+  /// Openings at one moment of clock share one look at the file (nothing: each looks).
+  void lookOncePerMoment(const Clock* clock) { clock_ = clock; }
 
  private:
   enum class Outcome { kDone, kFailed, kAgain };
@@ -91,12 +93,15 @@ class SqliteDurableStore final : public Store {
   bool repair_ = false;        // the store file must be written even if no value changed
   StoreValues copyValues_;     // what the copy holds, as far as this store knows
   bool copyFresh_ = false;     // the copy has no schema yet
+  long long copyVersion_ = -1;  // the copy's data version in the transaction prepareCopy began
   bool copyOwed_ = false;      // the copy does not hold the store file's contents
   bool copyLeftAlone_ = false;  // a newer version's copy, or a damaged one that cannot be moved
   bool newer_ = false;         // the store file is a newer version's: never written
   bool readOnly_ = false;      // the device opened the store file for reading only
   bool flushFailed_ = false;   // the last flush did not reach the file
   bool lookAgain_ = false;
+  const Clock* clock_ = nullptr;
+  std::optional<std::int64_t> lookedAt_;  // the clock's moment of the last look at the file
   Trouble trouble_ = Trouble::kNone;
   std::string problem_;  // savingProblem()
   std::string failure_;  // why the last transaction failed, as SQLite says it

@@ -24,6 +24,11 @@ void SqliteStoreService::retry() {
   for (auto& [name, store] : stores_) store->retry();
 }
 
+void SqliteStoreService::lookOncePerMoment(const Clock* clock) {
+  clock_ = clock;
+  for (auto& [name, store] : stores_) store->lookOncePerMoment(clock);
+}
+
 void SqliteStoreService::lookAgain() {
   for (auto& [name, store] : stores_) store->lookAgain();
 }
@@ -44,6 +49,7 @@ Store& SqliteStoreService::open(const std::string& name) {
                ? std::make_unique<SqliteDurableStore>(dataDir_, pathOf(name), &keeping_, vfsName_, rules_)
                : std::make_unique<SqliteDurableStore>(std::filesystem::path(), std::filesystem::path(), nullptr,
                                                       std::string(), rules_);
+    slot->lookOncePerMoment(clock_);
   } else {
     slot->refresh();
   }

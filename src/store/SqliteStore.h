@@ -51,6 +51,7 @@ class SqliteStoreService final : public StoreService {
   Store& open(const std::string& name) override;
   /// Every store tries again what it could not save or read (SqliteStore.h's top says when).
   void retry() override;
+  void lookOncePerMoment(const Clock* clock) override;
   /// The files may have been replaced under their names by something else than another
   /// instance's flush (a browser tab's record brought in): each store's next opening reads its
   /// file afresh instead of trusting the quick check of its change counter.
@@ -67,6 +68,7 @@ class SqliteStoreService final : public StoreService {
   std::string vfsName_;
   StoreRules rules_;
   KeepingVfs keeping_;
+  const Clock* clock_ = nullptr;
   std::map<std::string, std::unique_ptr<SqliteDurableStore>> stores_;
 };
 

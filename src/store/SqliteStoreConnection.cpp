@@ -83,6 +83,11 @@ void Connection::note() {
   notedDataVersion_ = dataVersion().value_or(-1);
 }
 
+void Connection::noteCommitted(long long dataVersion) {
+  counter_ = changeCounter();
+  notedDataVersion_ = dataVersion;
+}
+
 sqlite3_stmt* Connection::statement(Stmt& slot, std::string_view sql) {
   if (!slot && db_) {
     int rc = SQLITE_OK;

@@ -46,8 +46,11 @@ class Connection {
   /// lock: one read, where asking SQLite takes and drops a lock with several calls. A read that
   /// fails says it may have.
   bool changedSinceNote() const;
-  /// Notes the file as it is now (after a reading or this connection's own commit).
+  /// Notes the file as it is now (after a reading).
   void note();
+  /// Notes the file after this connection's own commit, inside whose transaction the data version
+  /// was dataVersion: a connection's own commits leave its data version as it was.
+  void noteCommitted(long long dataVersion);
 
   /// SQLite's data version now: another connection's commit since the last one changes it.
   std::optional<long long> dataVersion();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Clock.h"
 #include "core/ListenerList.h"
 
 namespace pq {
@@ -52,6 +53,10 @@ class StoreService {
   /// background, and while it shows that progress cannot be saved); a service also does before
   /// it goes.
   virtual void retry() {}
+  /// The game's clock (nothing: none): openings of a store at one moment of it, the handlers of
+  /// one tap or one timer, may share one look at what another instance of the game saved. The
+  /// clock must outlive this call's effect; the platform detaches it before it goes.
+  virtual void lookOncePerMoment(const Clock* clock) { (void)clock; }
 };
 
 /// A store service that keeps everything in memory (tests, monkey runs).

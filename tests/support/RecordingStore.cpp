@@ -37,6 +37,7 @@ RecordingStoreService::RecordingStoreService(std::unique_ptr<StoreService> inner
     : inner_(inner ? std::move(inner) : std::make_unique<MemoryStoreService>()) {}
 
 void RecordingStoreService::retry() { inner_->retry(); }
+void RecordingStoreService::lookOncePerMoment(const Clock* clock) { inner_->lookOncePerMoment(clock); }
 
 Store& RecordingStoreService::open(const std::string& name) {
   // Every opening reaches the inner service: a store kept in a file reads afresh there.

@@ -16,6 +16,7 @@ class RecordingStoreService final : public StoreService {
   explicit RecordingStoreService(std::unique_ptr<StoreService> inner = nullptr);
   Store& open(const std::string& name) override;
   void retry() override;
+  void lookOncePerMoment(const Clock* clock) override;
   /// "write KEY=VALUE" and "flush" entries; values without a fraction are written as whole numbers.
   Recorder log;
 

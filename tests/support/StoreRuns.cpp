@@ -42,6 +42,7 @@ class NotingService final : public StoreService {
     return *slot;
   }
   void retry() override { inner_->retry(); }
+  void lookOncePerMoment(const Clock* clock) override { inner_->lookOncePerMoment(clock); }
 
  private:
   std::unique_ptr<StoreService> inner_;
