@@ -209,17 +209,14 @@ void SqliteDurableStore::refresh() {
 
 void SqliteDurableStore::retry() {
   if (main_.path.empty() || newer_) return;
+  if (trouble_ == Trouble::kFolder) {
+    const std::string problem = folderProblem();
+    setProblem(problem.empty() ? Trouble::kNone : Trouble::kFolder, problem);
+  }
   if (flushFailed_ || !written_.empty() || repair_ || copyOwed_) {
     flush();
-    return;
-  }
-  if (!main_.conn) {
+  } else if (!main_.conn) {
     refresh();
-    return;
-  }
-  if (trouble_ == Trouble::kFolder) {
-    setProblem(Trouble::kNone, {});
-    checkFolder();
   }
 }
 
@@ -233,20 +230,20 @@ void SqliteDurableStore::setProblem(Trouble trouble, std::string problem) {
 /// A folder that cannot be made or written, or a device about full, is known before any flush:
 /// the game can say so from its first screen.
 void SqliteDurableStore::checkFolder() {
+  const std::string problem = folderProblem();
+  if (!problem.empty()) setProblem(Trouble::kFolder, problem);
+}
+
+std::string SqliteDurableStore::folderProblem() const {
   std::error_code ec;
-  if (!fs::is_directory(dir_, ec)) {
-    setProblem(Trouble::kFolder, "the folder " + dir_.string() + " cannot be made");
-    return;
-  }
-  if (::access(dir_.c_str(), W_OK) != 0) {
-    setProblem(Trouble::kFolder, "the folder " + dir_.string() + " cannot be written");
-    return;
-  }
+  if (!fs::is_directory(dir_, ec)) return "the folder " + dir_.string() + " cannot be made";
+  if (::access(dir_.c_str(), W_OK) != 0) return "the folder " + dir_.string() + " cannot be written";
   struct statvfs fsInfo {};
   if (::statvfs(dir_.c_str(), &fsInfo) == 0 &&
       static_cast<unsigned long long>(fsInfo.f_bavail) * fsInfo.f_frsize < kFreeBytesNeeded) {
-    setProblem(Trouble::kFolder, "the device holding " + dir_.string() + " is full");
+    return "the device holding " + dir_.string() + " is full";
   }
+  return {};
 }
 
 void SqliteDurableStore::adopt(const StoreValues& fileValues) {

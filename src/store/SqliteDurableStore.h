@@ -59,6 +59,7 @@ class SqliteDurableStore final : public Store {
 
   void setProblem(Trouble trouble, std::string problem);
   void checkFolder();
+  std::string folderProblem() const;
   /// Whether every key written since the last flush holds what the file already holds.
   bool nothingToWrite() const;
   void adopt(const StoreValues& fileValues);

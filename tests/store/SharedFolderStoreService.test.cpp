@@ -198,6 +198,9 @@ TEST(SharedFolderStores, AFailedSaveIsWrittenByTheNextAndSaidMeanwhile) {
   EXPECT_FALSE(a.save(record, /*fail=*/true));
   EXPECT_FALSE(a.open().savingProblem().empty()) << "the failure is said";
   EXPECT_EQ(valuesOf(record), (Contents{{"readAloud", 1}}));
+  EXPECT_FALSE(a.waiting);
+  a.service->retry();
+  EXPECT_TRUE(a.waiting) << "a retry asks the page for the save that failed";
   ASSERT_TRUE(a.save(record)) << "the next save writes again, with no new flush";
   EXPECT_TRUE(a.open().savingProblem().empty());
   EXPECT_EQ(valuesOf(record), (Contents{{"chara04_clear", 1}, {"highscore", 1300}, {"highscoreCharactor", 4},

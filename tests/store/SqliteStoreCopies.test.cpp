@@ -174,6 +174,23 @@ TEST(SqliteStoreCopies, ACopyThatFallsBehindIsWrittenAgain) {
   EXPECT_EQ(opened(dir.path()), last());
 }
 
+TEST(SqliteStoreCopies, ACopyHoldingAKeyTheStoreFileDoesNotIsWrittenToHoldExactlyItsValues) {
+  const Files files = storedFiles(/*copyBehind=*/false);
+  TempDir dir;
+  writeBytes(dir.path() / kMain, files.main);
+  {
+    // A copy from elsewhere, with a key of its own.
+    TempDir other;
+    Contents more = last();
+    more["stale"] = 5;
+    flushInto(other.path(), more);
+    writeBytes(dir.path() / kCopy, readBytes(other.path() / kCopy));
+  }
+  EXPECT_EQ(opened(dir.path()), last());
+  fs::remove(dir.path() / kMain);
+  EXPECT_EQ(opened(dir.path()), last()) << "the copy holds the store file's values, no others";
+}
+
 TEST(SqliteStoreCopies, RandomFlipsCutsAndZeroedPagesOfOneFileKeepTheLastOrTheNextToLastValues) {
   const long cases = envNumber("PICQUIZ_FLIP_CASES", 200);
   const auto seed = static_cast<std::uint64_t>(envNumber("PICQUIZ_FLIP_SEED", 20270101));

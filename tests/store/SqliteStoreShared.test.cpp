@@ -145,5 +145,56 @@ TEST(SqliteStoreShared, FileSetAsideUnderAnInstanceComesBackFromTheCopyForTheOth
   EXPECT_EQ(entries(tmp.path()), test::storeFiles({"saveDava.sqlite.damaged-1"}));
 }
 
+TEST(SqliteStoreShared, AnOpeningBringsInWhatTheOtherFlushedSinceThisOneLastLooked) {
+  TempDir tmp;
+  Instance a(tmp.path());
+  enterCharactor(a.open());  // a holds the file open from here on
+  Instance b(tmp.path());
+  finishGame(b.open(), 1, 700);
+  EXPECT_EQ(a.open().read(keys::kTotalScore), 700) << "the change counter moved: a reads the file again";
+  EXPECT_EQ(a.open().read(keys::charaClear(1)), std::nullopt);
+  finishGame(b.open(), 1, 1300);
+  EXPECT_EQ(a.open().read(keys::charaClear(1)), 1);
+  finishGame(a.open(), 2, 100);
+  EXPECT_EQ(durable(tmp.path()).at(keys::kTotalScore), 2100);
+}
+
+TEST(SqliteStoreShared, OpeningsAtOneMomentOfTheGamesClockShareOneLook) {
+  TempDir tmp;
+  Clock clock;
+  Instance a(tmp.path());
+  a.service.lookOncePerMoment(&clock);
+  enterCharactor(a.open());
+  Instance b(tmp.path());
+  finishGame(b.open(), 1, 700);
+  EXPECT_EQ(a.open().read(keys::kTotalScore), 700) << "the first opening of a moment looks";
+  finishGame(b.open(), 1, 300);
+  EXPECT_EQ(a.open().read(keys::kTotalScore), 700) << "the same moment: no second look";
+  clock.advance(1);
+  EXPECT_EQ(a.open().read(keys::kTotalScore), 1000) << "the next moment looks again";
+  a.service.lookOncePerMoment(nullptr);
+  finishGame(b.open(), 1, 10);
+  EXPECT_EQ(a.open().read(keys::kTotalScore), 1010) << "without a clock every opening looks";
+}
+
+TEST(SqliteStoreShared, AFileDamagedUnderAnInstanceComesBackFromTheCopyAtItsNextFlush) {
+  TempDir tmp;
+  Instance a(tmp.path());
+  enterCharactor(a.open());
+  finishGame(a.open(), 2, 1500);
+  // Something else writes zeros over the store file's table of values while a runs, and its
+  // change counter moves.
+  const fs::path file = tmp.path() / "saveDava.sqlite";
+  std::string bytes = test::readBytes(file);
+  bytes[27] = static_cast<char>(bytes[27] + 1);
+  std::fill(bytes.begin() + 4096, bytes.begin() + 8192, '\0');
+  test::writeBytes(file, bytes);
+  finishGame(a.open(), 2, 300);
+  EXPECT_EQ(durable(tmp.path()), (Contents{{"chara02_clear", 1}, {"highscore", 1500}, {"highscoreCharactor", 2},
+                                           {"played", 1}, {"totalScore", 1800}}));
+  EXPECT_EQ(entries(tmp.path()), test::storeFiles({"saveDava.sqlite.damaged-1"}));
+  EXPECT_TRUE(test::readBytes(tmp.path() / "saveDava.sqlite.damaged-1") == bytes);
+}
+
 }  // namespace
 }  // namespace pq
