@@ -64,7 +64,7 @@ struct Files {
   std::string main, copy;
 };
 Files storedFiles(bool copyBehind) {
-  TempDir dir;
+  TempDir dir(TempDir::inMemory());
   flushInto(dir.path(), nextToLast());
   const std::string behind = readBytes(dir.path() / kCopy);
   flushInto(dir.path(), last());
@@ -126,7 +126,7 @@ TEST(SqliteStoreCopies, EveryFlippedBitOfEitherSealKeepsEveryValueAndSetsNothing
     const std::size_t at = sealOffset(good, probe.path() / which);
     for (std::size_t bit = 0; bit < 64; ++bit) {
       SCOPED_TRACE(std::string(which) + ", seal bit " + std::to_string(bit));
-      TempDir dir;
+      TempDir dir(TempDir::inMemory());
       std::string bytes = good;
       bytes[at + bit / 8] = static_cast<char>(bytes[at + bit / 8] ^ (1 << (bit % 8)));
       writeBytes(dir.path() / kMain, which == std::string(kMain) ? bytes : files.main);
@@ -143,7 +143,7 @@ TEST(SqliteStoreCopies, EveryFlippedBitOfEitherSealKeepsEveryValueAndSetsNothing
 
 TEST(SqliteStoreCopies, ADamagedFileComesBackFromItsCopyAndIsKeptAside) {
   const Files files = storedFiles(/*copyBehind=*/true);
-  TempDir dir;
+  TempDir dir(TempDir::inMemory());
   std::string bytes = files.main;
   bytes.resize(5000);  // cut inside its second page
   writeBytes(dir.path() / kMain, bytes);
@@ -156,7 +156,7 @@ TEST(SqliteStoreCopies, ADamagedFileComesBackFromItsCopyAndIsKeptAside) {
 
 TEST(SqliteStoreCopies, AStoreFileAloneIsGivenItsCopy) {
   const Files files = storedFiles(/*copyBehind=*/false);
-  TempDir dir;
+  TempDir dir(TempDir::inMemory());
   writeBytes(dir.path() / kMain, files.main);  // saved by a game from before the copy
   EXPECT_EQ(opened(dir.path()), last());
   EXPECT_EQ(entries(dir.path()), test::storeFiles());
@@ -166,7 +166,7 @@ TEST(SqliteStoreCopies, AStoreFileAloneIsGivenItsCopy) {
 
 TEST(SqliteStoreCopies, ACopyThatFallsBehindIsWrittenAgain) {
   const Files files = storedFiles(/*copyBehind=*/true);
-  TempDir dir;
+  TempDir dir(TempDir::inMemory());
   writeBytes(dir.path() / kMain, files.main);
   writeBytes(dir.path() / kCopy, files.copy);
   EXPECT_EQ(opened(dir.path()), last());
@@ -176,7 +176,7 @@ TEST(SqliteStoreCopies, ACopyThatFallsBehindIsWrittenAgain) {
 
 TEST(SqliteStoreCopies, ACopyHoldingAKeyTheStoreFileDoesNotIsWrittenToHoldExactlyItsValues) {
   const Files files = storedFiles(/*copyBehind=*/false);
-  TempDir dir;
+  TempDir dir(TempDir::inMemory());
   writeBytes(dir.path() / kMain, files.main);
   {
     // A copy from elsewhere, with a key of its own.
@@ -241,7 +241,7 @@ TEST(SqliteStoreCopies, RandomFlipsCutsAndZeroedPagesOfOneFileKeepTheLastOrTheNe
     ++kinds[kind];
     SCOPED_TRACE("case " + std::to_string(n) + ": " + kind + " (" + detail + ") of the " + (onMain ? "store file" : "copy") +
                  (n % 2 ? ", copy one flush behind" : ""));
-    TempDir dir;
+    TempDir dir(TempDir::inMemory());
     writeBytes(dir.path() / kMain, onMain ? bytes : files.main);
     writeBytes(dir.path() / kCopy, onMain ? files.copy : bytes);
     const std::string outcome = openAndCheck(dir.path(), onMain ? kMain : kCopy, bytes);

@@ -51,7 +51,7 @@ struct Outcome {
 };
 
 Outcome judge(const Cut& cut, const Flushes& flushes) {
-  test::TempDir dir;
+  test::TempDir dir(test::TempDir::inMemory());
   for (const auto& [name, bytes] : cut.files) test::writeBytes(dir.path() / name, bytes);
   Contents held;
   {
@@ -85,7 +85,7 @@ TEST(StorePowerLoss, APowerCutAtAnyMomentOfWholeGamesLeavesOneFlushWhole) {
   };
   // How many events the first game and each game after it make, to play enough for the cuts.
   auto eventsOf = [&](int games) {
-    test::TempDir dir;
+    test::TempDir dir(test::TempDir::inMemory());
     test::CrashVfs vfs;
     Flushes flushes;
     play(dir.path(), vfs, flushes, games, [] {});
@@ -100,7 +100,7 @@ TEST(StorePowerLoss, APowerCutAtAnyMomentOfWholeGamesLeavesOneFlushWhole) {
   const double chance = std::min(1.0, 1.15 * static_cast<double>(cuts) / (first + later * (games - 1)));
   std::bernoulli_distribution atThisEvent(chance);
 
-  test::TempDir dir;
+  test::TempDir dir(test::TempDir::inMemory());
   test::CrashVfs vfs;
   Flushes flushes;
   std::vector<Cut> waiting;
