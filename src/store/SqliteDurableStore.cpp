@@ -358,6 +358,16 @@ bool SqliteDurableStore::connect(bool create, int readings) {
         }
         return accept(std::move(found), copy);
       case Health::kNewer:
+        if (found.oneBitFromOurs) {
+          // The copy holds these very rows under our number: the version number is what a bit
+          // flip changed. Damaged, its values trusted.
+          const Reading& other = judgeCopy(copy);
+          if (other.health == Health::kGood && !other.fresh && sameValues(other.values, found.values)) {
+            found.health = Health::kDamaged;
+            found.db.reset();
+            break;
+          }
+        }
         // Kept, never written: its flushes (that version may be running beside this one) are
         // noticed at the openings.
         main_.damagedBefore = false;

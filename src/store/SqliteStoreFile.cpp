@@ -276,6 +276,7 @@ void readContents(sqlite3* db, const fs::path& path, Reading& reading) {
   reading.health = Health::kGood;
   reading.values.clear();
   reading.unsealed.reset();
+  reading.oneBitFromOurs = false;
   reading.fresh = false;
   int rc = SQLITE_OK;
   // The header first, before the schema is parsed: a newer version's schema may use what this
@@ -286,12 +287,25 @@ void readContents(sqlite3* db, const fs::path& path, Reading& reading) {
   const auto version = pragmaInt(db, "PRAGMA user_version", rc);
   if (!version) return fail(reading, healthOf(rc), db);
   if (*appId != kApplicationId || *version <= kSchemaVersion) return readOurs(db, path, *appId, *version, reading);
-  // A newer version's file is never judged damaged: whatever it holds is that version's.
-  if (*version < kNoVersionFrom) return readNewer(db, reading);
-  // No version of this game will count that far: a flipped high bit of our number. Our tables
-  // and a seal that fits make the values trusted; the file is damaged.
-  readOurs(db, path, *appId, kSchemaVersion, reading);
-  if (reading.health == Health::kGood && !reading.fresh) reading.health = Health::kDamaged;
+  if (*version >= kNoVersionFrom) {
+    // No version of this game will count that far: a flipped high bit of our number. Our tables
+    // and a seal that fits make the values trusted; the file is damaged.
+    readOurs(db, path, *appId, kSchemaVersion, reading);
+    if (reading.health == Health::kGood && !reading.fresh) reading.health = Health::kDamaged;
+    return;
+  }
+  // A newer version's file is never judged damaged: whatever it holds is that version's. Only a
+  // number one flipped bit away from ours, on a file ours in all else, may be the copy's to judge.
+  const long long bit = *version ^ kSchemaVersion;
+  if ((bit & (bit - 1)) == 0) {
+    readOurs(db, path, *appId, kSchemaVersion, reading);
+    if (reading.health == Health::kGood && !reading.fresh) {
+      reading.health = Health::kNewer;
+      reading.oneBitFromOurs = true;
+      return;
+    }
+  }
+  readNewer(db, reading);
 }
 
 

@@ -83,6 +83,9 @@ struct Reading {
   /// Damaged only in that its seal disagrees with its rows, which are these: a flipped bit in the
   /// seal cannot be told from one in a row, but the other copy can tell.
   std::optional<std::map<std::string, double, std::less<>>> unsealed;
+  /// For kNewer: ours in everything but a version number one bit away from ours (3, 5, 9 ...),
+  /// our tables exactly, the seal right. A flipped bit, when the other copy holds the same rows.
+  bool oneBitFromOurs = false;
   /// The device let the file be opened only for reading: its values count, it cannot be written.
   bool readOnly = false;
 };

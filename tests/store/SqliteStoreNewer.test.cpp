@@ -156,13 +156,27 @@ TEST(SqliteStoreNewer, AVersionNumberNoVersionReachesIsAFlippedBitOfOurs) {
   }
   EXPECT_EQ(entries(tmp.path()), test::storeFiles({"saveDava.sqlite.damaged-1"}));
   EXPECT_TRUE(readBytes(tmp.path() / "saveDava.sqlite.damaged-1") == bytes);
-  // A low bit, though, gives a number a newer version may well have: that file is left alone,
-  // whatever its copy says.
-  bytes = readBytes(file);
-  bytes[63] = static_cast<char>(bytes[63] ^ 0x04);  // 1 -> 5
-  test::writeBytes(file, bytes);
-  SqliteStoreService service(tmp.path(), {}, keys::storeRules());
-  EXPECT_TRUE(service.open(keys::kStoreName).savedByNewerVersion());
+  // A low bit gives a number a newer version may well have: with the copy holding the same rows
+  // under our number it is still a flipped bit; without the copy, or at 2 (two bits away), the
+  // file is a newer version's and left alone.
+  for (const int flipped : {5, 2}) {
+    for (const bool withCopy : {true, false}) {
+      SCOPED_TRACE("version " + std::to_string(flipped) + (withCopy ? ", the copy beside it" : ", no copy"));
+      TempDir dir;
+      storeInto(dir.path());
+      if (!withCopy) fs::remove(dir.path() / "saveDava.sqlite.copy");
+      const fs::path store = dir.path() / "saveDava.sqlite";
+      std::string changed = readBytes(store);
+      changed[63] = static_cast<char>(flipped);
+      test::writeBytes(store, changed);
+      SqliteStoreService service(dir.path(), {}, keys::storeRules());
+      Store& opened = service.open(keys::kStoreName);
+      EXPECT_EQ(opened.contents(), stored());
+      const bool flip = withCopy && flipped == 5;
+      EXPECT_EQ(opened.savedByNewerVersion(), !flip);
+      EXPECT_EQ(fs::exists(dir.path() / "saveDava.sqlite.damaged-1"), flip);
+    }
+  }
 }
 
 }  // namespace

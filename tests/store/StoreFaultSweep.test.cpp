@@ -117,7 +117,8 @@ TEST(StoreFaultSweep, AFailedOpenReadWriteOrSyncAtAnyCallOfThreeGamesResetsNothi
   }
   std::cout << runs << " runs of three games (";
   for (const auto& [op, count] : perOp) std::cout << count << " failing " << op << ", ";
-  std::cout << "every " << every << (every == 1 ? "st" : "th") << " call of " << calls[FileOp::kOpen] << " opens, "
+  std::cout << (every == 1 ? std::string("every call") : "every " + std::to_string(every) + "th call") << " of "
+            << calls[FileOp::kOpen] << " opens, "
             << calls[FileOp::kRead] << " reads, " << calls[FileOp::kWrite] << " writes, " << calls[FileOp::kSync]
             << " syncs): nothing reset, nothing set aside; " << wholeGames << " saved the three games too\n";
 }
