@@ -25,8 +25,10 @@ namespace fs = std::filesystem;
 // a writer and fewer syncs, do not matter for a dozen keys flushed a few times a game.
 // With synchronous=FULL the journal is synced before the database is touched and the database
 // before the journal is deleted, so a crash or power cut leaves the old or the new contents. (The
-// journal's deletion itself is not synced to the directory; after a power cut it may come back and
-// roll the last flush back to the one before. EXTRA would sync it too, at one more sync a flush.)
+// journal's deletion itself is not synced to the directory; after a power cut it could come back
+// and roll the flush back to the one before. EXTRA would sync it, at one more sync a flush; the
+// copy's journal, made in the same folder right after, syncs the folder anyway, and that deletion
+// with it.)
 inline constexpr const char* kPragmas = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;";
 
 // STRICT rejects non-numeric values at write time; WITHOUT ROWID keeps the key as the b-tree key.

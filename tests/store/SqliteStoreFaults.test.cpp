@@ -1,5 +1,6 @@
 // Fails each file operation of a flush in turn, once and from then on, as an I/O error, a full
-// disk and a short write, and checks what a power cut right then would leave on disk.
+// disk and a short write, or has another process take the files' lock there for 3 s, and checks
+// what a power cut right then would leave on disk.
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ Contents generation(int n) {
 
 /// What a clean service reads from a copy of dir: the contents a power cut now would leave.
 Contents durableCopy(const fs::path& dir) {
-  TempDir copy;
+  TempDir copy(TempDir::inMemory());
   test::copyFiles(dir, copy.path());
   SqliteStoreService service(copy.path());
   return service.open("saveDava").contents();
@@ -60,7 +61,7 @@ Store& prepare(SqliteStoreService& service, bool existing) {
 }
 
 TEST(SqliteStoreFaults, ReachesTheFileThroughTheVfsItIsGiven) {
-  TempDir tmp;
+  TempDir tmp(TempDir::inMemory());
   FaultyVfs vfs;
   SqliteStoreService service(tmp.path(), vfs.name());
   Store& store = prepare(service, /*existing=*/false);
@@ -77,7 +78,7 @@ TEST(SqliteStoreFaults, AnyFailedOperationOfAFlushLeavesOldOrNewContentsAndALate
     std::vector<FileOp> ops;
     std::size_t committed = 0;  // the operation after which the store file holds the flush
     {
-      TempDir tmp;
+      TempDir tmp(TempDir::inMemory());
       FaultyVfs vfs;
       SqliteStoreService service(tmp.path(), vfs.name());
       Store& store = prepare(service, existing);
@@ -96,7 +97,8 @@ TEST(SqliteStoreFaults, AnyFailedOperationOfAFlushLeavesOldOrNewContentsAndALate
 
     for (std::size_t nth = 1; nth <= ops.size() + 1; ++nth) {
       for (const bool persistent : {false, true}) {
-        for (const FaultKind kind : {FaultKind::kIoError, FaultKind::kDiskFull, FaultKind::kShortWrite}) {
+        for (const FaultKind kind :
+             {FaultKind::kIoError, FaultKind::kDiskFull, FaultKind::kShortWrite, FaultKind::kBusy}) {
           const bool isWrite = nth <= ops.size() && ops[nth - 1] == FileOp::kWrite;
           if (kind == FaultKind::kShortWrite && !isWrite) continue;
           SCOPED_TRACE(std::string(existing ? "later flush" : "first flush") + ", operation " +
@@ -104,7 +106,7 @@ TEST(SqliteStoreFaults, AnyFailedOperationOfAFlushLeavesOldOrNewContentsAndALate
                        (nth <= ops.size() ? test::nameOf(ops[nth - 1]) : "none") + "), " +
                        test::nameOf(kind) + (persistent ? ", persistent" : ", once"));
           ++combinations;
-          TempDir tmp;
+          TempDir tmp(TempDir::inMemory());
           FaultyVfs vfs;
           SqliteStoreService service(tmp.path(), vfs.name());
           Store& store = prepare(service, existing);
@@ -120,7 +122,7 @@ TEST(SqliteStoreFaults, AnyFailedOperationOfAFlushLeavesOldOrNewContentsAndALate
           // stays, or one while writing, fails the flush. One that begins after the store file
           // committed (on the second copy's commit) does not: the store file holds every value,
           // and the next flush writes the copy.
-          if (persistent && vfs.injected() > 0 && nth < committed) {
+          if (persistent && vfs.injected() > 0 && nth < committed && kind != FaultKind::kBusy) {
             EXPECT_FALSE(flushed) << "a lasting fault was missed";
           }
           EXPECT_EQ(store.contents(), after);

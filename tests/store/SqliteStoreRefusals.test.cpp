@@ -68,7 +68,7 @@ TEST(SqliteStoreRefusals, NoRefusalOfTheDeviceSetsAFileAsideOrLosesAStoredValue)
   // How many of each operation a run makes, to fail each of them in turn.
   std::map<FileOp, std::size_t> counts;
   {
-    TempDir tmp;
+    TempDir tmp(TempDir::inMemory());
     storeInto(tmp.path());
     FaultyVfs vfs;
     playARun(tmp.path(), vfs);
@@ -90,7 +90,7 @@ TEST(SqliteStoreRefusals, NoRefusalOfTheDeviceSetsAFileAsideOrLosesAStoredValue)
     for (std::size_t nth = 1; nth <= counts[refusal.op]; ++nth) {
       SCOPED_TRACE(refusal.name + ", from " + test::nameOf(refusal.op) + " " + std::to_string(nth) + " of " +
                    std::to_string(counts[refusal.op]));
-      TempDir tmp;
+      TempDir tmp(TempDir::inMemory());
       storeInto(tmp.path());
       FaultyVfs vfs;
       vfs.countOnly(refusal.op);
@@ -114,7 +114,7 @@ TEST(SqliteStoreRefusals, NoRefusalOfTheDeviceSetsAFileAsideOrLosesAStoredValue)
 }
 
 TEST(SqliteStoreRefusals, AFileOpenedForReadingOnlyIsReadAndSavedOnceTheDeviceLetsItBeWritten) {
-  TempDir tmp;
+  TempDir tmp(TempDir::inMemory());
   storeInto(tmp.path());
   FaultyVfs vfs;
   vfs.countOnly(FileOp::kOpen);
