@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Line and branch coverage of the store's code (src/store/*.cpp) by the tests that reach it,
+# Line and branch coverage of the store's code (src/store/, but for the in-memory store) by the tests that reach it,
 # measured with clang's source-based coverage (llvm-cov). Not part of ./test; the figures are in
 # docs/reliability.md.
 #
@@ -27,7 +27,9 @@ filter='Sqlite*:Store*:SharedFolder*:SavingRetry.*:SavingNotice.*:SavingProblems
 PICQUIZ_TEST=1 "$build/bin/picquiz_tests" --gtest_filter="$filter" --gtest_brief=1 >"$out/tests.log" 2>&1 ||
   { tail -20 "$out/tests.log"; echo "store_coverage.sh: a test failed" >&2; exit 1; }
 llvm-profdata merge -sparse -o "$out/store.profdata" "$out"/raw/*.profraw
-sources=(src/store/*.cpp)
+# The SQLite store and its merge rules, the shared folder of the browser's tabs and the VFS shim:
+# everything of src/store but MemoryStore.cpp, the tests' and the monkey's in-memory store.
+sources=(src/store/Sqlite*.cpp src/store/StoreMerge.cpp src/store/SharedFolderStoreService.cpp src/store/KeepingVfs.cpp)
 llvm-cov report "$build/bin/picquiz_tests" -object "$build/bin/picquiz" -instr-profile="$out/store.profdata" \
   -show-branch-summary "${sources[@]}" | tee "$out/store.txt"
 llvm-cov show "$build/bin/picquiz_tests" -object "$build/bin/picquiz" -instr-profile="$out/store.profdata" \

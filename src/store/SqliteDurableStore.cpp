@@ -22,48 +22,15 @@ constexpr int kReadingsAtStart = 3;
 constexpr int kReadingsAtFlush = 2;
 constexpr int kReadingsAtOpening = 1;
 
-bool sameNumber(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
-
-bool sameValues(const StoreValues& a, const StoreValues& b) {
-  if (a.size() != b.size()) return false;
-  for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
-    if (i->first != j->first || !sameNumber(i->second, j->second)) return false;
-  }
-  return true;
-}
-
-fs::path copyPathOf(const fs::path& file) { return file.empty() ? file : withSuffix(file, ".copy"); }
-
 }  // namespace
-
-/// While alive, a journal SQLite deletes for one of the store's files keeps a second name.
-class SqliteDurableStore::Keeping {
- public:
-  explicit Keeping(SqliteDurableStore& store) : vfs_(store.keeping_) {
-    if (vfs_) {
-      vfs_->beforeDelete = [&store](const char* path) {
-        store.main_.names.keep(path);
-        store.copy_.names.keep(path);
-      };
-    }
-  }
-  ~Keeping() {
-    if (vfs_) vfs_->beforeDelete = nullptr;
-  }
-  Keeping(const Keeping&) = delete;
-  Keeping& operator=(const Keeping&) = delete;
-
- private:
-  KeepingVfs* vfs_;
-};
 
 SqliteDurableStore::SqliteDurableStore(fs::path dir, fs::path file, KeepingVfs* vfs, std::string fallbackVfs,
                                        const StoreRules& rules)
     : dir_(std::move(dir)),
       main_(file),
-      copy_(copyPathOf(file)),
       keeping_(vfs),
       vfsName_(vfs && vfs->ok() ? vfs->name() : std::move(fallbackVfs)),
+      copy_(file, vfs, vfsName_, main_.names),
       rules_(rules) {
   if (main_.path.empty()) return;
   if (connect(/*create=*/false, kReadingsAtStart)) {
@@ -118,7 +85,7 @@ bool SqliteDurableStore::flush() {
   // The game flushes after every write, most often a value the file holds already ("played" at
   // every right answer): while no other instance wrote the file, such a flush has nothing to
   // bring to it, and touching the disk would only cost syncs.
-  if (main_.conn && !repair_ && !copyOwed_ && nothingToWrite() && !main_.conn.changedSinceNote()) {
+  if (main_.conn && !repair_ && !copy_.owed() && nothingToWrite() && !main_.conn.changedSinceNote()) {
     written_.clear();
     flushFailed_ = false;
     return true;
@@ -179,11 +146,11 @@ void SqliteDurableStore::refresh() {
   if (!main_.conn.reaches()) {
     // Set aside or replaced under this instance: the file at the name now is read afresh.
     main_.conn.reset();
-    copy_.conn.reset();
+    copy_.forget();
     if (connect(/*create=*/false, kReadingsAtOpening)) writeOwed();
     return;
   }
-  Keeping keeping(*this);
+  KeptWhileJudged kept(keeping_, main_.names, copy_.names());
   const std::optional<long long> version = main_.conn.dataVersion();
   if (!version) return;
   if (*version == main_.conn.notedDataVersion()) {
@@ -204,7 +171,7 @@ void SqliteDurableStore::refresh() {
   main_.conn.note();
   mainFresh_ = reading.fresh;
   adopt(reading.values);
-  copyOwed_ = copyOwed_ || !sameValues(copyValues_, *base_);
+  copy_.storeFileIs(*base_);
 }
 
 void SqliteDurableStore::retry() {
@@ -213,7 +180,7 @@ void SqliteDurableStore::retry() {
     const std::string problem = folderProblem();
     setProblem(problem.empty() ? Trouble::kNone : Trouble::kFolder, problem);
   }
-  if (flushFailed_ || !written_.empty() || repair_ || copyOwed_) {
+  if (flushFailed_ || !written_.empty() || repair_ || copy_.owed()) {
     flush();
   } else if (!main_.conn) {
     refresh();
@@ -256,42 +223,9 @@ void SqliteDurableStore::recover(const StoreValues& values) {
   base_ = values;
 }
 
-Reading SqliteDurableStore::readFile(File& file, bool create) {
-  Keeping keeping(*this);
-  return readStore(file.path, vfsName_, create);
-}
-
-const Reading& SqliteDurableStore::judgeCopy(std::optional<Reading>& copy) {
-  if (copy) return *copy;
-  copy.emplace();
-  if (copy_.damagedInPlace) {
-    copy->health = Health::kDamaged;
-    return *copy;
-  }
-  for (int reading = 0; reading < 2; ++reading) {
-    const Entry entry = entryAt(copy_.path);
-    if (entry == Entry::kAbsent) {
-      *copy = Reading{};
-      copy->fresh = true;  // no copy: it holds nothing
-      copyValues_.clear();
-      return *copy;
-    }
-    *copy = readFile(copy_, /*create=*/false);
-    if (!copy->badCompanions.empty()) {
-      copy->health = Health::kUnavailable;  // written by its next flush, once they are set aside
-      return *copy;
-    }
-    if (copy->health != Health::kDamaged) break;
-  }
-  if (copy->health == Health::kGood && !copy->readOnly) {
-    copy_.names.dropKept();
-    copy_.conn = Connection(std::move(copy->db), copy_.path);
-    copyValues_ = copy->values;
-    copyFresh_ = copy->fresh;
-  }
-  // A damaged copy stays until a fresh one is written (prepareCopy sets it aside then): its
-  // bytes are kept, its values go nowhere.
-  return *copy;
+Reading SqliteDurableStore::readMain(bool create) {
+  KeptWhileJudged kept(keeping_, main_.names, copy_.names());
+  return readStore(main_.path, vfsName_, create);
 }
 
 bool SqliteDurableStore::connect(bool create, int readings) {
@@ -316,7 +250,7 @@ bool SqliteDurableStore::connect(bool create, int readings) {
       if (!base_) {
         // No store file: it holds nothing, unless the copy holds what it held (it was set aside
         // or lost since); then the copy's values are written to a fresh one at once.
-        const Reading& found = judgeCopy(copy);
+        const Reading& found = copy_.judge(copy);
         if (found.health == Health::kGood && !found.values.empty()) {
           recover(found.values);
           repair_ = true;
@@ -331,7 +265,7 @@ bool SqliteDurableStore::connect(bool create, int readings) {
     } else if (reading == readings) {
       return false;
     }
-    Reading found = readFile(main_, create && entry == Entry::kAbsent);
+    Reading found = readMain(create && entry == Entry::kAbsent);
     if (!found.badCompanions.empty()) {
       // Something that is not a file under a journal's name: SQLite can neither use it nor
       // write its own there. Seen twice, it is set aside alone; the file itself is intact.
@@ -361,7 +295,7 @@ bool SqliteDurableStore::connect(bool create, int readings) {
         if (found.oneBitFromOurs) {
           // The copy holds these very rows under our number: the version number is what a bit
           // flip changed. Damaged, its values trusted.
-          const Reading& other = judgeCopy(copy);
+          const Reading& other = copy_.judge(copy);
           if (other.health == Health::kGood && !other.fresh && sameValues(other.values, found.values)) {
             found.health = Health::kDamaged;
             found.db.reset();
@@ -383,7 +317,7 @@ bool SqliteDurableStore::connect(bool create, int readings) {
     if (found.unsealed) {
       // Rows that disagree with their seal, and the copy holds the very same: the seal is what
       // changed. The rows are kept and sealed again.
-      const Reading& other = judgeCopy(copy);
+      const Reading& other = copy_.judge(copy);
       if (other.health == Health::kGood && !other.fresh && sameValues(other.values, *found.unsealed)) {
         found.values = std::move(*found.unsealed);
         repair_ = true;
@@ -397,7 +331,7 @@ bool SqliteDurableStore::connect(bool create, int readings) {
     }
     // Damaged by two readings: the copy's values, else those the file could still be trusted
     // with; the damaged bytes go aside and what was recovered is written to a fresh file at once.
-    const Reading& other = judgeCopy(copy);
+    const Reading& other = copy_.judge(copy);
     const StoreValues& recovered = other.health == Health::kGood ? other.values : found.values;
     recover(recovered);
     if (!main_.names.setAside()) {
@@ -416,19 +350,7 @@ bool SqliteDurableStore::accept(Reading found, std::optional<Reading>& copy) {
   main_.conn = Connection(std::move(found.db), main_.path);
   mainFresh_ = found.fresh;
   adopt(found.values);
-  Reading& other = const_cast<Reading&>(judgeCopy(copy));
-  if (other.health == Health::kDamaged && other.unsealed && other.db && sameValues(*other.unsealed, *base_)) {
-    // Its rows are the store file's, its seal is what changed: it is sealed again, not set aside.
-    copy_.conn = Connection(std::move(other.db), copy_.path);
-    copyValues_ = *other.unsealed;
-    copyFresh_ = false;
-    copyOwed_ = true;
-    copyLeftAlone_ = false;
-    return true;
-  }
-  copyLeftAlone_ = other.health == Health::kNewer || copy_.damagedInPlace;
-  copyOwed_ = !copyLeftAlone_ && !(other.health == Health::kGood && sameValues(copyValues_, *base_));
-  if (other.health != Health::kGood) copyValues_.clear();
+  copy_.settle(copy, *base_);
   return true;
 }
 
@@ -442,7 +364,7 @@ void SqliteDurableStore::takeNewer(const StoreValues& known) {
 }
 
 void SqliteDurableStore::writeOwed() {
-  if (!main_.conn || (!repair_ && !copyOwed_)) return;
+  if (!main_.conn || (!repair_ && !copy_.owed())) return;
   if (transact(/*force=*/true) != Outcome::kDone) {
     main_.conn.reset();
     flushFailed_ = true;
@@ -455,7 +377,7 @@ SqliteDurableStore::Outcome SqliteDurableStore::transact(bool force) {
   Reading found;
   std::optional<long long> version;
   {
-    Keeping keeping(*this);
+    KeptWhileJudged kept(keeping_, main_.names, copy_.names());
     if (!db.begin()) {
       failure_ = sqlite3_errmsg(db.db());
       return Outcome::kFailed;
@@ -486,14 +408,14 @@ SqliteDurableStore::Outcome SqliteDurableStore::transact(bool force) {
       return rc == SQLITE_READONLY_DBMOVED ? Outcome::kAgain : Outcome::kFailed;
     }
   }
-  const bool copyWanted = !copyLeftAlone_ && (rows || repair_ || copyOwed_ || !sameValues(copyValues_, merged));
+  const bool copyWanted = !copy_.leftAlone() && (rows || repair_ || copy_.owed() || !copy_.holds(merged));
   // The copy is locked before the store file commits, so that two instances' copies are written
   // in the order of their commits; it is written only after that commit.
-  const bool copyReady = copyWanted && prepareCopy(merged);
+  const bool copyReady = copyWanted && copy_.prepare(merged);
   if (!db.commit()) {
     failure_ = sqlite3_errmsg(db.db());
     db.rollback();
-    if (copyReady) copy_.conn.rollback();
+    if (copyReady) copy_.abandon();
     return Outcome::kFailed;
   }
   db.noteCommitted(version.value_or(-1));
@@ -502,76 +424,8 @@ SqliteDurableStore::Outcome SqliteDurableStore::transact(bool force) {
   values_ = merged;
   base_ = std::move(merged);
   written_.clear();
-  if (copyReady && copy_.conn.commit()) {
-    copy_.conn.noteCommitted(copyVersion_);
-    copyValues_ = *base_;
-    copyFresh_ = false;
-    copyOwed_ = false;
-  } else if (copyWanted) {
-    if (copyReady) copy_.conn.rollback();
-    copy_.conn.reset();
-    copyOwed_ = true;  // the next flush writes it; the store file has every value meanwhile
-  }
+  if (copyWanted) copy_.commit(copyReady, *base_);
   return Outcome::kDone;
-}
-
-bool SqliteDurableStore::prepareCopy(const StoreValues& merged) {
-  Connection& db = copy_.conn;
-  if (!db || !db.reaches()) {
-    db.reset();
-    // Two readings at most: a copy found damaged is set aside and the next makes a fresh one.
-    for (int reading = 0; reading < 2 && !db; ++reading) {
-      if (copy_.damagedInPlace) {
-        if (!copy_.names.setAside()) return false;
-        copy_.damagedInPlace = false;
-      }
-      const Entry entry = entryAt(copy_.path);
-      if (entry == Entry::kUnknown) return false;
-      if (entry == Entry::kAbsent) {
-        const std::optional<bool> orphans = copy_.names.anyCompanion();
-        if (!orphans || (*orphans && !copy_.names.setAside())) return false;  // journals without their copy
-      }
-      Reading found = readFile(copy_, entry == Entry::kAbsent);
-      if (found.health == Health::kGood && !found.readOnly && found.badCompanions.empty()) {
-        copy_.names.dropKept();
-        db = Connection(std::move(found.db), copy_.path);
-        copyValues_ = std::move(found.values);
-        copyFresh_ = found.fresh;
-      } else if (found.health == Health::kNewer) {
-        copyLeftAlone_ = true;
-        return false;
-      } else if (found.health == Health::kDamaged && found.badCompanions.empty()) {
-        // The copy is only ever a second one: its bytes go aside, a fresh copy is made.
-        copy_.damagedInPlace = !copy_.names.setAside();
-      } else {
-        return false;
-      }
-    }
-    if (!db) return false;
-  }
-  {
-    Keeping keeping(*this);
-    if (!db.begin()) return false;
-    const std::optional<long long> version = db.dataVersion();
-    copyVersion_ = version.value_or(-1);
-    if (!version || *version != db.notedDataVersion()) {
-      // Another instance wrote the copy since: its rows as they are now.
-      Reading found;
-      readContents(db.db(), copy_.path, found);
-      if (found.health != Health::kGood) {
-        db.rollback();
-        db.reset();
-        return false;
-      }
-      copyValues_ = std::move(found.values);
-      copyFresh_ = found.fresh;
-    }
-  }
-  if (!db.write(copyValues_, merged, copyFresh_)) {
-    db.rollback();
-    return false;
-  }
-  return true;
 }
 
 }  // namespace pq

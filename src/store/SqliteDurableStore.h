@@ -10,6 +10,7 @@
 #include "store/KeepingVfs.h"
 #include "store/SqliteStoreAside.h"
 #include "store/SqliteStoreConnection.h"
+#include "store/SqliteStoreCopy.h"
 #include "store/SqliteStoreFile.h"
 #include "store/Store.h"
 #include "store/StoreMerge.h"
@@ -45,7 +46,7 @@ class SqliteDurableStore final : public Store {
   enum class Outcome { kDone, kFailed, kAgain };
   enum class Trouble { kNone, kUnread, kFolder, kFlush, kNewer };
 
-  /// One of the two files and what the store knows of it.
+  /// The store file and what the store knows of it.
   struct File {
     explicit File(std::filesystem::path p) : path(p), names(std::move(p)) {}
     std::filesystem::path path;
@@ -55,7 +56,6 @@ class SqliteDurableStore final : public Store {
     bool damagedInPlace = false;       // damaged, and could not be renamed: nothing is written to it
     bool badCompanionsBefore = false;  // the last reading found a journal's name taken
   };
-  class Keeping;
 
   void setProblem(Trouble trouble, std::string problem);
   void checkFolder();
@@ -69,22 +69,17 @@ class SqliteDurableStore final : public Store {
   bool connect(bool create, int readings);
   bool accept(storefile::Reading found, std::optional<storefile::Reading>& copy);
   void takeNewer(const StoreValues& known);
-  /// Judges the copy (reading it at most twice), once per connect; a copy damaged by both
-  /// readings is set aside. The good reading's connection stays for writing the copy.
-  const storefile::Reading& judgeCopy(std::optional<storefile::Reading>& copy);
-  storefile::Reading readFile(File& file, bool create);
+  storefile::Reading readMain(bool create);
 
   Outcome transact(bool force);
-  /// Locks the copy and writes merged into it, uncommitted; false when it cannot be written now.
-  bool prepareCopy(const StoreValues& merged);
   /// Writes now what a connect found owed: a repaired file, a recovered one, a stale copy.
   void writeOwed();
 
   std::filesystem::path dir_;
   File main_;
-  File copy_;
   KeepingVfs* keeping_;
   std::string vfsName_;
+  storefile::StoreCopy copy_;
   const StoreRules& rules_;
   StoreValues values_;
   /// The store file's contents when this store last read or wrote it; nothing while it never could.
@@ -92,11 +87,6 @@ class SqliteDurableStore final : public Store {
   StoreKeySet written_;  // keys written since the last flush that reached the file
   bool mainFresh_ = false;     // the store file has no schema yet
   bool repair_ = false;        // the store file must be written even if no value changed
-  StoreValues copyValues_;     // what the copy holds, as far as this store knows
-  bool copyFresh_ = false;     // the copy has no schema yet
-  long long copyVersion_ = -1;  // the copy's data version in the transaction prepareCopy began
-  bool copyOwed_ = false;      // the copy does not hold the store file's contents
-  bool copyLeftAlone_ = false;  // a newer version's copy, or a damaged one that cannot be moved
   bool newer_ = false;         // the store file is a newer version's: never written
   bool readOnly_ = false;      // the device opened the store file for reading only
   bool flushFailed_ = false;   // the last flush did not reach the file

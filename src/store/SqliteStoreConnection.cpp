@@ -12,8 +12,6 @@ namespace {
 // Where SQLite's header keeps the file change counter, raised by every commit.
 constexpr int kChangeCounterOffset = 24;
 
-bool sameNumber(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
-
 }  // namespace
 
 std::optional<FileId> fileIdOf(const fs::path& path) {

@@ -14,6 +14,16 @@
 
 namespace pq::storefile {
 
+bool sameNumber(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+
+bool sameValues(const std::map<std::string, double, std::less<>>& a, const std::map<std::string, double, std::less<>>& b) {
+  if (a.size() != b.size()) return false;
+  for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+    if (i->first != j->first || !sameNumber(i->second, j->second)) return false;
+  }
+  return true;
+}
+
 /// FNV-1a over every key and value; a value counts as SQLite reads it back (NaN and zero have
 /// one form each).
 std::int64_t digestOf(const std::map<std::string, double, std::less<>>& values) {

@@ -96,6 +96,10 @@ struct Reading {
 enum class Entry { kAbsent, kRegularFile, kOther, kUnknown };
 Entry entryAt(const fs::path& path);
 
+/// Whether two numbers are the same value (NaN is one value).
+bool sameNumber(double a, double b);
+/// Whether two sets of values are the same, key for key.
+bool sameValues(const std::map<std::string, double, std::less<>>& a, const std::map<std::string, double, std::less<>>& b);
 /// FNV-1a over every key and value; a value counts as SQLite reads it back.
 std::int64_t digestOf(const std::map<std::string, double, std::less<>>& values);
 /// Whether an SQLite result says the file itself is bad rather than the moment or the device: only
