@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/ScriptDriver.h"
+#include "engine/StageView.h"
 #include "platform/sdl/ArtDiskCache.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/sdl/Heap.h"
@@ -42,7 +43,7 @@ struct SdlLibraries {
 class Window {
  public:
   Window(Game& game, SdlPlatform& platform, bool phone, int wantW, int wantH)
-      : game_(game), platform_(platform), input_(game.stage(), platform, phone) {
+      : game_(game), platform_(platform), input_(game.stage(), platform, phone), view_(game.stage()) {
     const Layout& layout = game.stage().layout();
     SDL_Rect usable{0, 0, 0, 0};
     SDL_GetDisplayUsableBounds(0, &usable);
@@ -62,7 +63,7 @@ class Window {
     SDL_GetRendererInfo(renderer_, &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     bars_ = parseColor(layout.background);
-    drawer_ = std::make_unique<SdlRenderer>(renderer_, platform_, fonts_, &artCache_);
+    drawer_ = std::make_unique<SdlRenderer>(renderer_, platform_.drawContext(), fonts_, &artCache_);
     start_ = SDL_GetTicks64();
   }
   ~Window() {
@@ -81,10 +82,23 @@ class Window {
   bool locate(const std::string& path, double* x, double* y) const {
     ElementPtr e = game_.stage().find(path);
     if (!e || !e->onDisplay()) return false;
-    Viewport vp = viewport();
+    const StageView& view = arranged();
     double points = pointScale();
-    *x = vp.toPixelX(e->stageX() + e->width / 2) / points;
-    *y = vp.toPixelY(e->stageY() + e->height / 2) / points;
+    ViewPoint at = view.centreOnScreen(*e);
+    *x = at.x / points;
+    *y = at.y / points;
+    return true;
+  }
+  /// An element's box as drawn, in window points; false when it is not on the display.
+  bool bounds(const std::string& path, double* x, double* y, double* w, double* h) const {
+    ElementPtr e = game_.stage().find(path);
+    if (!e || !e->onDisplay()) return false;
+    const double points = pointScale();
+    ScreenRect r = arranged().transformOf(*e).map(DesignBox{e->stageX(), e->stageY(), e->width, e->height});
+    *x = r.x / points;
+    *y = r.y / points;
+    *w = r.w / points;
+    *h = r.h / points;
     return true;
   }
   bool finished() const { return input_.quitRequested() || platform_.exited(); }
@@ -92,14 +106,12 @@ class Window {
 
   /// One turn of the loop: events, then time (timers and frames), then the picture.
   void turn() {
-    Viewport vp = viewport();
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-      input_.handle(ev, vp, pointScale());
-      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) vp = viewport();
-    }
+    // Each event is read with the screen and size it happened on: a press may change the screen,
+    // a window event its size.
+    while (SDL_PollEvent(&ev)) input_.handle(ev, arranged(), pointScale());
     platform_.clock().advanceTo(gameTime());
-    drawer_->draw(game_.stage(), viewport(), bars_);
+    drawer_->draw(game_.stage(), arranged(), bars_);
     SDL_RenderPresent(renderer_);
   }
 
@@ -151,9 +163,11 @@ class Window {
   /// Draws the current frame and saves the window's pixels as a PNG.
   bool screenshot(const std::string& file) {
     platform_.clock().advanceTo(gameTime());
-    Viewport vp = viewport();
-    drawer_->drawSettled(game_.stage(), vp, bars_);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, vp.outputW, vp.outputH, 32, SDL_PIXELFORMAT_ARGB8888);
+    const StageView& view = arranged();
+    drawer_->drawSettled(game_.stage(), view, bars_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
               IMG_SavePNG(s, file.c_str()) == 0;
@@ -171,11 +185,12 @@ class Window {
     if (!wait_) return platform_.clock().now();
     return std::min(wait_->gameEnd, wait_->gameStart + (elapsed() - wait_->realStart));
   }
-  Viewport viewport() const {
+  /// The stage as the window shows it now: its screen, arranged for the window's size in points.
+  const StageView& arranged() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const Layout& l = game_.stage().layout();
-    return Viewport::fit(w, h, l.width, l.height);
+    SDL_GetWindowSize(window_, &w, &h);
+    view_.update(w, h, pointScale());
+    return view_;
   }
   double pointScale() const {
     int ow = 0, oh = 0, ww = 0, wh = 0;
@@ -189,6 +204,7 @@ class Window {
   FontChain fonts_;
   ArtDiskCache artCache_{defaultCacheFolder().empty() ? std::string() : defaultCacheFolder() + "/art"};
   SdlInput input_;
+  mutable StageView view_;  ///< arranged again when the screen or the window's size changes
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> drawer_;
@@ -211,6 +227,40 @@ void addAudioState(const SdlPlatform& platform, nlohmann::json& state) {
                     {"prompts", p.prompts}, {"lastPrompt", p.lastPromptText}};
 }
 
+struct WindowGame::Parts {
+  SdlLibraries sdl;
+  std::unique_ptr<Game> game;
+  SdlPlatform* platform = nullptr;  ///< the game's
+  std::unique_ptr<Window> window;
+};
+
+std::unique_ptr<WindowGame::Parts> WindowGame::start(std::unique_ptr<SdlPlatform> owned, const GameOptions& options,
+                                                     bool phone, std::string* error) {
+  // Without its fonts every answer would be blank: stop before any window opens, as for a
+  // missing art file.
+  if (const std::string missing = FontChain::missingFonts(); !missing.empty()) {
+    *error = "missing font " + missing;
+    return nullptr;
+  }
+  auto parts = std::make_unique<Parts>();
+  if (!parts->sdl.ok) {
+    *error = std::string("cannot start SDL: ") + SDL_GetError();
+    return nullptr;
+  }
+  parts->platform = owned.get();
+  parts->game = Game::create(std::move(owned), options, error);
+  if (!parts->game) return nullptr;
+  parts->game->reportSavingTo(std::cerr);
+  parts->platform->setSounds(parts->game->stage().layout().sounds);
+  parts->platform->openAudio();
+  parts->window = std::make_unique<Window>(*parts->game, *parts->platform, phone, options.windowW, options.windowH);
+  if (!parts->window->ok()) {
+    *error = std::string("cannot open the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  return parts;
+}
+
 int runWindow(const GameOptions& options, const std::string& script, bool phone) {
   std::ifstream scriptFile;
   if (!script.empty() && script != "-") {
@@ -220,39 +270,20 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
       return 1;
     }
   }
-  // Without its fonts every answer would be blank: stop before any window opens, as for a
-  // missing art file.
-  if (const std::string missing = FontChain::missingFonts(); !missing.empty()) {
-    std::cerr << "picquiz: missing font " << missing << "\n";
-    return 1;
-  }
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // When the window falls back to the software renderer, SDL would keep its pixels in a hidden
   // OpenGL texture: a slower first frame and present, and the GL driver's memory, for nothing.
   // The accelerated renderers never use that framebuffer, so the hint is safe for them too.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SdlLibraries sdl;
-  if (!sdl.ok) {
-    std::cerr << "picquiz: cannot start SDL: " << SDL_GetError() << "\n";
-    return 1;
-  }
-  auto owned = std::make_unique<SdlPlatform>(options.dataRoot, deviceStores(options.dataDir),
-                                             30);
-  SdlPlatform& platform = *owned;
   std::string error;
-  auto game = Game::create(std::move(owned), options, &error);
-  if (!game) {
+  auto parts = WindowGame::start(std::make_unique<SdlPlatform>(options.dataRoot, deviceStores(options.dataDir), 30),
+                                 options, phone, &error);
+  if (!parts) {
     std::cerr << "picquiz: " << error << "\n";
     return 1;
   }
-  game->reportSavingTo(std::cerr);
-  platform.setSounds(game->stage().layout().sounds);
-  platform.openAudio();
-  Window window(*game, platform, phone, options.windowW, options.windowH);
-  if (!window.ok()) {
-    std::cerr << "picquiz: cannot open the window: " << SDL_GetError() << "\n";
-    return 1;
-  }
+  Window& window = *parts->window;
+  SdlPlatform& platform = *parts->platform;
   window.launch();
   // Start-up timing: leave once the first frame is presented.
   if (const char* once = std::getenv("PICQUIZ_EXIT_AFTER_FIRST_FRAME"); once && *once) {
@@ -261,7 +292,7 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
   }
   int status = 0;
   if (!script.empty()) {
-    ScriptDriver driver(*game);
+    ScriptDriver driver(*parts->game);
     window.followScript();
     driver.wait = [&window](long long ms) { window.runFor(ms); };
     driver.screenshot = [&window](const std::string& file) { return window.screenshot(file); };
@@ -274,38 +305,14 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
   return status;
 }
 
-struct WindowGame::Parts {
-  SdlLibraries sdl;
-  std::unique_ptr<Game> game;
-  std::unique_ptr<Window> window;
-};
-
 WindowGame::WindowGame(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
 WindowGame::~WindowGame() = default;
 
-std::unique_ptr<WindowGame> WindowGame::open(std::unique_ptr<SdlPlatform> owned, const GameOptions& options,
+std::unique_ptr<WindowGame> WindowGame::open(std::unique_ptr<SdlPlatform> platform, const GameOptions& options,
                                              bool active, std::string* error) {
-  if (const std::string missing = FontChain::missingFonts(); !missing.empty()) {
-    *error = "missing font " + missing;
-    return nullptr;
-  }
-  auto parts = std::make_unique<Parts>();
-  if (!parts->sdl.ok) {
-    *error = std::string("cannot start SDL: ") + SDL_GetError();
-    return nullptr;
-  }
-  SdlPlatform& platform = *owned;
-  parts->game = Game::create(std::move(owned), options, error);
-  if (!parts->game) return nullptr;
-  parts->game->reportSavingTo(std::cerr);
-  platform.setSounds(parts->game->stage().layout().sounds);
-  platform.openAudio();
-  parts->window = std::make_unique<Window>(*parts->game, platform, false, options.windowW, options.windowH);
-  if (!parts->window->ok()) {
-    *error = std::string("cannot open the window: ") + SDL_GetError();
-    return nullptr;
-  }
+  auto parts = start(std::move(platform), options, false, error);
+  if (!parts) return nullptr;
   if (active) parts->window->launch();
   return std::unique_ptr<WindowGame>(new WindowGame(std::move(parts)));
 }
@@ -314,6 +321,9 @@ void WindowGame::turn() { parts_->window->turn(); }
 bool WindowGame::finished() const { return parts_->window->finished(); }
 void WindowGame::setActive(bool active) { parts_->window->setActive(active); }
 bool WindowGame::locate(const std::string& path, double* x, double* y) const { return parts_->window->locate(path, x, y); }
+bool WindowGame::bounds(const std::string& path, double* x, double* y, double* w, double* h) const {
+  return parts_->window->bounds(path, x, y, w, h);
+}
 Game& WindowGame::game() { return *parts_->game; }
 
 }  // namespace pq

@@ -36,10 +36,18 @@ class WindowGame {
   /// The centre of an element on the display (a dotted path), in window points; false when it is
   /// not on the display.
   bool locate(const std::string& path, double* x, double* y) const;
+  /// The box an element of the display is drawn in, in window points; false when it is not on it.
+  bool bounds(const std::string& path, double* x, double* y, double* w, double* h) const;
   Game& game();
 
  private:
   struct Parts;
+  friend int runWindow(const GameOptions& options, const std::string& script, bool phone);
+  /// The window's start-up, the same for every host: fonts checked, SDL started, the game built
+  /// on platform, its sounds handed to the mixer and the audio opened, the window opened (not yet
+  /// in the foreground); null, with the reason in *error, when one of them fails.
+  static std::unique_ptr<Parts> start(std::unique_ptr<SdlPlatform> platform, const GameOptions& options, bool phone,
+                                      std::string* error);
   explicit WindowGame(std::unique_ptr<Parts> parts);
   std::unique_ptr<Parts> parts_;
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Clock.h"
+#include "engine/Figure.h"
 #include "engine/LayoutCache.h"
 #include "engine/Stage.h"
 #include "support/TempDir.h"
@@ -72,6 +73,15 @@ TEST(LayoutParse, RefusesFieldsOfTheWrongTypeOrRangeWithAMessage) {
       {"motion amount 1e300", figure(R"("motion":{"kind":"bob","amount":1e300})")},
       {"motion phase below 0", figure(R"("motion":{"kind":"bob","phase":-1})")},
       {"bleed a number", figure(R"("bleed":1)")},
+      // Bands and overlays: a band must lie in the design, after the one before it, and say where
+      // it goes; an overlay's board needs a size.
+      {"arrangement a list", R"({"arrangement":[],"elements":[]})"},
+      {"band past the design's bottom", R"({"arrangement":{"s":[{"name":"a","y":400,"h":100}]},"elements":[]})"},
+      {"band of no height", R"({"arrangement":{"s":[{"name":"a","y":0,"h":0}]},"elements":[]})"},
+      {"bands overlapping", R"({"arrangement":{"s":[{"name":"a","y":0,"h":200},{"name":"b","y":100,"h":50}]},"elements":[]})"},
+      {"band going sideways", R"({"arrangement":{"s":[{"name":"a","y":0,"h":100,"tall":"left"}]},"elements":[]})"},
+      {"overlay without a size", figure(R"("overlay":{"x":0,"y":0})")},
+      {"overlay a number", figure(R"("overlay":1)")},
   };
   for (const auto& c : cases) {
     auto why = refusal(c.text);
@@ -106,6 +116,22 @@ TEST(LayoutParse, ReadsAMotionAndScenery) {
   auto e = Layout::create(s);
   EXPECT_TRUE(e->bleed);
   EXPECT_EQ(e->motion.kind, MotionKind::Cheer);
+}
+
+// A keyframe's art holds until the next keyframe, and the last one to the figure's last step.
+TEST(LayoutParse, KeyframedArtHoldsUntilTheNextKeyAndTheLastToTheEnd) {
+  std::string error;
+  auto layout = Layout::parse(figure(R"("steps":5,"labels":{"end":5},"stepArt":{"1":"a.svg","3":"b.svg"})"), &error);
+  ASSERT_TRUE(layout) << error;
+  auto e = Layout::create(layout->elements[0]);
+  auto& f = static_cast<Figure&>(*e);
+  const char* expected[] = {"a.svg", "a.svg", "b.svg", "b.svg", "b.svg"};
+  for (int step = 1; step <= 5; ++step) {
+    f.gotoAndStop(step);
+    EXPECT_EQ(f.pose().art, expected[step - 1]) << "step " << step;
+  }
+  f.gotoAndStop("end");
+  EXPECT_EQ(f.pose().art, "b.svg");
 }
 
 // Games made with one cache share the parse of an unchanged file; a file written again, even to the same size, is read

@@ -1,5 +1,8 @@
 #include "support/FaultyVfs.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <utility>
 
 namespace pq::test {
@@ -270,6 +273,7 @@ const char* nameOf(FaultKind kind) {
     case FaultKind::kBusy: return "locked by another process";
     case FaultKind::kRefused: return "open refused by the device";
     case FaultKind::kReadOnly: return "opened for reading only";
+    case FaultKind::kKill: return "killed";
   }
   return "?";
 }
@@ -331,6 +335,7 @@ bool FaultyVfs::shouldFail(FileOp op, const char* file) {
     ++injected_;
     hitFiles_.push_back(file ? file : "");
   }
+  if (fail && kind_ == FaultKind::kKill) ::kill(::getpid(), SIGKILL);
   if (fail && kind_ == FaultKind::kBusy) {
     lockedUntilMicros_ = nowMicros_ + busyMs * 1000;
     return false;

@@ -31,6 +31,8 @@ enum class FaultKind {
                 // other operation fails as kIoError
   kReadOnly,    // an open that asks to write gets the file for reading only, as SQLite's own
                 // fallback does when the read-write open fails; other operations pass
+  kKill,        // the process dies by SIGKILL before the operation runs: a crash at that very
+                // point, as files stand after the operations before it
 };
 
 const char* nameOf(FaultKind kind);
