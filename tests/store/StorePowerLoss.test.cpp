@@ -1,11 +1,12 @@
 // Power cuts, not kills: whole games are played on the real store through a VFS that keeps what a
 // power cut would leave on the disk (support/CrashVfs.h): writes not yet synced lost, kept or torn,
-// the folder's latest changes half made. At chosen moments the test takes such an image, and a new
+// the folder's latest changes half made. Before every event of the run (a write, a sync, a
+// truncation, a delete, a file made), game after game, the test takes such an image, and a new
 // launch on it must find exactly the values of one flush: the last that was done, the one under
 // way, or (when the last one's journal delete had not reached the disk yet) the one before it.
 // Never a mix, never older, nothing set aside.
-// PICQUIZ_POWER_CUTS sets the number of moments (300 in every run, a few seconds; 10,000 in the
-// longer run), PICQUIZ_POWER_SEED the seed.
+// PICQUIZ_POWER_CUTS sets the number of cuts (300 in every run, under a second; 10,000 in the
+// longer run), PICQUIZ_POWER_SEED the seed of what each cut keeps.
 
 #include <gtest/gtest.h>
 
@@ -78,27 +79,13 @@ TEST(StorePowerLoss, APowerCutAtAnyMomentOfWholeGamesLeavesOneFlushWhole) {
 
   // How many events one game makes, to play enough games for the cuts asked for.
   auto play = [](const fs::path& dir, test::CrashVfs& vfs, Flushes& flushes, int games,
-                 const std::function<void()>& betweenLines) {
+                 const std::function<bool()>& betweenLines) {
     ASSERT_TRUE(test::playLines(
         test::notingFlushes(std::make_unique<SqliteStoreService>(dir, vfs.name(), keys::storeRules()), flushes),
         test::wholeGames(games), betweenLines));
   };
-  // How many events the first game and each game after it make, to play enough for the cuts.
-  auto eventsOf = [&](int games) {
-    test::TempDir dir(test::TempDir::inMemory());
-    test::CrashVfs vfs;
-    Flushes flushes;
-    play(dir.path(), vfs, flushes, games, [] {});
-    EXPECT_GT(flushes.done.size(), static_cast<std::size_t>(games)) << "the games flushed too little";
-    return static_cast<double>(vfs.events());
-  };
-  const double first = eventsOf(1);
-  const double later = eventsOf(2) - first;
-  ASSERT_GT(later, 10.0);
-  const int games = 1 + std::max(1, static_cast<int>((1.3 * static_cast<double>(cuts) - first) / later) + 1);
-  // Each event a moment with this chance, until the cuts asked for are taken.
-  const double chance = std::min(1.0, 1.15 * static_cast<double>(cuts) / (first + later * (games - 1)));
-  std::bernoulli_distribution atThisEvent(chance);
+  // A cut at every event of the run, game after game, until as many as asked for are taken.
+  const int games = static_cast<int>(cuts / 10 + 3);
 
   test::TempDir dir(test::TempDir::inMemory());
   test::CrashVfs vfs;
@@ -108,7 +95,7 @@ TEST(StorePowerLoss, APowerCutAtAnyMomentOfWholeGamesLeavesOneFlushWhole) {
   long judged = 0;
   long taken = 0;
   vfs.beforeEvent = [&](std::size_t) {
-    if (taken >= cuts || !atThisEvent(rng)) return;
+    if (taken >= cuts) return;
     ++taken;
     waiting.push_back({vfs.crashImage(rng), flushes.done.size() - 1, flushes.underWay});
   };
@@ -125,9 +112,10 @@ TEST(StorePowerLoss, APowerCutAtAnyMomentOfWholeGamesLeavesOneFlushWhole) {
   };
   play(dir.path(), vfs, flushes, games, [&] {
     if (!testing::Test::HasFatalFailure()) judgeWaiting();
+    return taken < cuts && !testing::Test::HasFatalFailure();
   });
   judgeWaiting();
-  std::cout << judged << " power cuts over " << games << " games (" << vfs.events() << " events, "
+  std::cout << judged << " power cuts, one at every event of whole games (" << vfs.events() << " events, "
             << flushes.done.size() - 1 << " flushes that changed the files), seed " << seed << ": ";
   for (const auto& [what, count] : outcomes) std::cout << count << " " << what << "; ";
   std::cout << "\n";

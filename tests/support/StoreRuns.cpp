@@ -74,7 +74,7 @@ std::unique_ptr<StoreService> notingFlushes(std::unique_ptr<StoreService> inner,
 }
 
 bool playLines(std::unique_ptr<StoreService> stores, const std::vector<std::string>& lines,
-               const std::function<void()>& betweenLines) {
+               const std::function<bool()>& betweenLines) {
   auto platform = std::make_unique<HeadlessPlatform>(PICQUIZ_DATA_DIR, std::move(stores));
   GameOptions options;
   options.seed = 5;
@@ -88,7 +88,7 @@ bool playLines(std::unique_ptr<StoreService> stores, const std::vector<std::stri
   for (const auto& line : lines) {
     std::string why;
     driver.runLine(line, out, &why);  // a tap on a notice that did not come is no matter
-    if (betweenLines) betweenLines();
+    if (betweenLines && !betweenLines()) break;
   }
   return true;
 }

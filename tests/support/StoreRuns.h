@@ -29,8 +29,9 @@ std::vector<std::string> wholeGames(int games);
 std::unique_ptr<StoreService> notingFlushes(std::unique_ptr<StoreService> inner, Flushes& flushes);
 
 /// Plays the script on a new game over stores (a game's life, from launch to exit), calling
-/// betweenLines after each line. False when the game could not be made.
+/// betweenLines after each line: the game exits when it returns false. False when the game could
+/// not be made.
 bool playLines(std::unique_ptr<StoreService> stores, const std::vector<std::string>& lines,
-               const std::function<void()>& betweenLines = {});
+               const std::function<bool()>& betweenLines = {});
 
 }  // namespace pq::test
