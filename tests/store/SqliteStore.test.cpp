@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/StoreFiles.h"
+#include "support/StoreSetup.h"
 #include "support/TempDir.h"
 
 namespace pq {
@@ -201,16 +202,7 @@ TEST(SqliteStore, UnknownVfsLeavesTheFileAloneAndFlushFails) {
 // --- Damaged files -----------------------------------------------------------------------------
 
 /// Makes a database at path with the given SQL, for files that are sound SQLite but not our store.
-void makeDatabase(const fs::path& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-  const std::string message = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << message;
-}
+void makeDatabase(const fs::path& path, const std::string& sql) { test::runSql(path, sql); }
 
 std::string garbage(std::size_t size, unsigned seed) {
   std::mt19937 rng(seed);

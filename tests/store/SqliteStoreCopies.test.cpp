@@ -18,6 +18,7 @@
 #include "shell/StoreKeys.h"
 #include "store/SqliteStore.h"
 #include "support/StoreFiles.h"
+#include "support/StoreSetup.h"
 #include "support/TempDir.h"
 
 namespace pq {
@@ -51,12 +52,7 @@ Contents last() {
   return c;
 }
 
-void flushInto(const fs::path& dir, const Contents& contents) {
-  SqliteStoreService service(dir, {}, keys::storeRules());
-  Store& store = service.open(keys::kStoreName);
-  for (const auto& [key, value] : contents) store.write(key, value);
-  ASSERT_TRUE(store.flush());
-}
+using test::flushInto;
 
 /// The bytes of both files after the two flushes. With copyBehind, the copy holds the flush
 /// before the last: a process stopped between the store file's commit and the copy's.
@@ -71,10 +67,7 @@ Files storedFiles(bool copyBehind) {
   return {readBytes(dir.path() / kMain), copyBehind ? behind : readBytes(dir.path() / kCopy)};
 }
 
-Contents opened(const fs::path& dir) {
-  SqliteStoreService service(dir, {}, keys::storeRules());
-  return service.open(keys::kStoreName).contents();
-}
+Contents opened(const fs::path& dir) { return test::launchedOn(dir); }
 
 /// Where the seal's digest lies in a store file's bytes (an 8-byte big-endian integer).
 std::size_t sealOffset(const std::string& bytes, const fs::path& file) {

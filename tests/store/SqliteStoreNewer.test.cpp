@@ -3,7 +3,6 @@
 // says so, and never sets the file aside or writes over it (nor over a newer copy).
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <map>
@@ -14,6 +13,7 @@
 #include "store/SqliteStore.h"
 #include "support/StoreFiles.h"
 #include "support/StoreHistory.h"
+#include "support/StoreSetup.h"
 #include "support/TempDir.h"
 
 namespace pq {
@@ -26,29 +26,10 @@ using test::TempDir;
 
 using Contents = std::map<std::string, double>;
 
-void exec(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-  const std::string message = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << message;
-}
+const Contents& stored() { return test::someProgress(); }
 
-const Contents& stored() {
-  static const Contents contents = {{keys::kPlayed, 1}, {keys::kTotalScore, 6440}, {keys::kHighscore, 2300},
-                                    {keys::kHighscoreCharactor, 2}, {keys::charaClear(2), 1}};
-  return contents;
-}
-
-void storeInto(const fs::path& dir) {
-  SqliteStoreService service(dir, {}, keys::storeRules());
-  Store& store = service.open(keys::kStoreName);
-  for (const auto& [key, value] : stored()) store.write(key, value);
-  ASSERT_TRUE(store.flush());
-}
+void storeInto(const fs::path& dir) { test::flushInto(dir, stored()); }
+void exec(const fs::path& file, const std::string& sql) { test::runSql(file, sql); }
 
 struct NewerCase {
   std::string name;

@@ -13,6 +13,7 @@
 
 #include "store/SqliteStore.h"
 #include "support/StoreFiles.h"
+#include "support/StoreSetup.h"
 #include "support/TempDir.h"
 
 namespace pq {
@@ -44,16 +45,7 @@ Contents durable(const fs::path& dir) {
   return service.open(kName).contents();
 }
 
-void exec(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-  const std::string message = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << message;
-}
+void exec(const fs::path& file, const std::string& sql) { test::runSql(file, sql); }
 
 long long count(const fs::path& file, const std::string& sql) {
   sqlite3* db = nullptr;

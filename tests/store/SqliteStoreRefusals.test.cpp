@@ -14,6 +14,7 @@
 #include "support/FaultyVfs.h"
 #include "support/StoreFiles.h"
 #include "support/StoreHistory.h"
+#include "support/StoreSetup.h"
 #include "support/TempDir.h"
 
 namespace pq {
@@ -27,18 +28,8 @@ using test::TempDir;
 
 using Contents = std::map<std::string, double>;
 
-const Contents& stored() {
-  static const Contents contents = {{keys::kPlayed, 1}, {keys::kTotalScore, 6440}, {keys::kHighscore, 2300},
-                                    {keys::kHighscoreCharactor, 2}, {keys::charaClear(2), 1}};
-  return contents;
-}
-
-void storeInto(const fs::path& dir) {
-  SqliteStoreService service(dir, {}, keys::storeRules());
-  Store& store = service.open(keys::kStoreName);
-  for (const auto& [key, value] : stored()) store.write(key, value);
-  ASSERT_TRUE(store.flush());
-}
+const Contents& stored() { return test::someProgress(); }
+void storeInto(const fs::path& dir) { test::flushInto(dir, stored()); }
 
 /// A run of the game on dir through vfs: start, the charactor screen, one whole game.
 void playARun(const fs::path& dir, FaultyVfs& vfs) {
@@ -52,10 +43,7 @@ void playARun(const fs::path& dir, FaultyVfs& vfs) {
 }
 
 /// What a launch on a well device finds.
-Contents afterwards(const fs::path& dir) {
-  SqliteStoreService service(dir, {}, keys::storeRules());
-  return service.open(keys::kStoreName).contents();
-}
+Contents afterwards(const fs::path& dir) { return test::launchedOn(dir); }
 
 struct Refusal {
   std::string name;

@@ -19,6 +19,7 @@
 #include "support/StoreFiles.h"
 #include "support/StoreHistory.h"
 #include "support/StoreRuns.h"
+#include "support/StoreSetup.h"
 #include "support/TempDir.h"
 
 namespace pq {
@@ -37,28 +38,13 @@ long envNumber(const char* name, long fallback) {
   return text && *text ? std::strtol(text, nullptr, 10) : fallback;
 }
 
-const Contents& before() {
-  static const Contents contents = {{keys::kPlayed, 1}, {keys::kTotalScore, 6440}, {keys::kHighscore, 1900},
-                                    {keys::kHighscoreCharactor, 2}, {keys::charaClear(2), 1}};
-  return contents;
-}
-
-void storeBefore(const fs::path& dir) {
-  SqliteStoreService service(dir, {}, keys::storeRules());
-  Store& store = service.open(keys::kStoreName);
-  for (const auto& [key, value] : before()) store.write(key, value);
-  ASSERT_TRUE(store.flush());
-}
+const Contents& before() { return test::someProgress(); }
+void storeBefore(const fs::path& dir) { test::flushInto(dir, before()); }
 
 /// Three games on dir through vfs, from launch to exit.
 void threeGames(const fs::path& dir, FaultyVfs& vfs) {
   ASSERT_TRUE(test::playLines(std::make_unique<SqliteStoreService>(dir, vfs.name(), keys::storeRules()),
                               test::wholeGames(3)));
-}
-
-Contents launchedOn(const fs::path& dir) {
-  SqliteStoreService service(dir, {}, keys::storeRules());
-  return service.open(keys::kStoreName).contents();
 }
 
 struct Mode {
@@ -79,7 +65,7 @@ TEST(StoreFaultSweep, AFailedOpenReadWriteOrSyncAtAnyCallOfThreeGamesResetsNothi
     vfs.clearTrace();
     threeGames(dir.path(), vfs);
     for (const FileOp op : vfs.trace()) ++calls[op];
-    clean = launchedOn(dir.path());
+    clean = test::launchedOn(dir.path());
   }
   ASSERT_GT(clean.at(keys::kTotalScore), before().at(keys::kTotalScore)) << "the games scored nothing";
   const Mode modes[] = {{"once", false, 1}, {"from then on", true, 1}, {"five in a row", false, 5}};
@@ -103,7 +89,7 @@ TEST(StoreFaultSweep, AFailedOpenReadWriteOrSyncAtAnyCallOfThreeGamesResetsNothi
           vfs.arm(nth, kind, mode.persistent);
         }
         threeGames(dir.path(), vfs);
-        const Contents after = launchedOn(dir.path());
+        const Contents after = test::launchedOn(dir.path());
         ++runs;
         ++perOp[test::nameOf(op)];
         for (const auto& name : test::entries(dir.path())) {

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <utility>
 
+#include "support/PassThroughVfs.h"
+
 namespace pq::test {
 namespace {
 
@@ -117,29 +119,6 @@ int vfsDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
 int vfsAccess(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
   return ownerOf(vfs).real()->xAccess(ownerOf(vfs).real(), name, flags, result);
 }
-int vfsFullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {
-  return ownerOf(vfs).real()->xFullPathname(ownerOf(vfs).real(), name, size, out);
-}
-void* vfsDlOpen(sqlite3_vfs* vfs, const char* name) { return ownerOf(vfs).real()->xDlOpen(ownerOf(vfs).real(), name); }
-void vfsDlError(sqlite3_vfs* vfs, int size, char* message) {
-  ownerOf(vfs).real()->xDlError(ownerOf(vfs).real(), size, message);
-}
-void (*vfsDlSym(sqlite3_vfs* vfs, void* handle, const char* symbol))(void) {
-  return ownerOf(vfs).real()->xDlSym(ownerOf(vfs).real(), handle, symbol);
-}
-void vfsDlClose(sqlite3_vfs* vfs, void* handle) { ownerOf(vfs).real()->xDlClose(ownerOf(vfs).real(), handle); }
-int vfsRandomness(sqlite3_vfs* vfs, int size, char* out) {
-  return ownerOf(vfs).real()->xRandomness(ownerOf(vfs).real(), size, out);
-}
-int vfsSleep(sqlite3_vfs* vfs, int microseconds) { return ownerOf(vfs).real()->xSleep(ownerOf(vfs).real(), microseconds); }
-int vfsCurrentTime(sqlite3_vfs* vfs, double* now) { return ownerOf(vfs).real()->xCurrentTime(ownerOf(vfs).real(), now); }
-int vfsGetLastError(sqlite3_vfs* vfs, int size, char* out) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  return real->xGetLastError ? real->xGetLastError(real, size, out) : 0;
-}
-int vfsCurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* now) {
-  return ownerOf(vfs).real()->xCurrentTimeInt64(ownerOf(vfs).real(), now);
-}
 
 std::string fileBytes(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -149,24 +128,10 @@ std::string fileBytes(const char* path) {
 }  // namespace
 
 CrashVfs::CrashVfs(std::string name) : name_(std::move(name)), real_(sqlite3_vfs_find(nullptr)) {
-  vfs_.iVersion = 2;
-  vfs_.szOsFile = static_cast<int>(sizeof(CrashFile)) + real_->szOsFile;
-  vfs_.mxPathname = real_->mxPathname;
-  vfs_.zName = name_.c_str();
-  vfs_.pAppData = this;
+  PassThrough<CrashVfs>::fill(vfs_, real_, static_cast<int>(sizeof(CrashFile)), name_.c_str(), this);
   vfs_.xOpen = vfsOpen;
   vfs_.xDelete = vfsDelete;
   vfs_.xAccess = vfsAccess;
-  vfs_.xFullPathname = vfsFullPathname;
-  vfs_.xDlOpen = vfsDlOpen;
-  vfs_.xDlError = vfsDlError;
-  vfs_.xDlSym = vfsDlSym;
-  vfs_.xDlClose = vfsDlClose;
-  vfs_.xRandomness = vfsRandomness;
-  vfs_.xSleep = vfsSleep;
-  vfs_.xCurrentTime = vfsCurrentTime;
-  vfs_.xGetLastError = vfsGetLastError;
-  vfs_.xCurrentTimeInt64 = vfsCurrentTimeInt64;
   sqlite3_vfs_register(&vfs_, /*makeDflt=*/0);
 }
 

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "support/PassThroughVfs.h"
+
 namespace pq::test {
 namespace {
 
@@ -198,54 +200,9 @@ int vfsAccess(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
   return owner.real()->xAccess(owner.real(), name, flags, result);
 }
 
-int vfsFullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  return real->xFullPathname(real, name, size, out);
-}
-
-void* vfsDlOpen(sqlite3_vfs* vfs, const char* name) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  return real->xDlOpen(real, name);
-}
-
-void vfsDlError(sqlite3_vfs* vfs, int size, char* message) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  real->xDlError(real, size, message);
-}
-
-void (*vfsDlSym(sqlite3_vfs* vfs, void* handle, const char* symbol))(void) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  return real->xDlSym(real, handle, symbol);
-}
-
-void vfsDlClose(sqlite3_vfs* vfs, void* handle) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  real->xDlClose(real, handle);
-}
-
-int vfsRandomness(sqlite3_vfs* vfs, int size, char* out) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  return real->xRandomness(real, size, out);
-}
-
 int vfsSleep(sqlite3_vfs* vfs, int microseconds) {
   ownerOf(vfs).sleepMicros(microseconds);
   return microseconds;
-}
-
-int vfsCurrentTime(sqlite3_vfs* vfs, double* now) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  return real->xCurrentTime(real, now);
-}
-
-int vfsGetLastError(sqlite3_vfs* vfs, int size, char* out) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  return real->xGetLastError ? real->xGetLastError(real, size, out) : 0;
-}
-
-int vfsCurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* now) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  return real->xCurrentTimeInt64(real, now);
 }
 
 }  // namespace
@@ -279,24 +236,11 @@ const char* nameOf(FaultKind kind) {
 }
 
 FaultyVfs::FaultyVfs(std::string name) : name_(std::move(name)), real_(sqlite3_vfs_find(nullptr)) {
-  vfs_.iVersion = 2;
-  vfs_.szOsFile = static_cast<int>(sizeof(FaultyFile)) + real_->szOsFile;
-  vfs_.mxPathname = real_->mxPathname;
-  vfs_.zName = name_.c_str();
-  vfs_.pAppData = this;
+  PassThrough<FaultyVfs>::fill(vfs_, real_, static_cast<int>(sizeof(FaultyFile)), name_.c_str(), this);
   vfs_.xOpen = vfsOpen;
   vfs_.xDelete = vfsDelete;
   vfs_.xAccess = vfsAccess;
-  vfs_.xFullPathname = vfsFullPathname;
-  vfs_.xDlOpen = vfsDlOpen;
-  vfs_.xDlError = vfsDlError;
-  vfs_.xDlSym = vfsDlSym;
-  vfs_.xDlClose = vfsDlClose;
-  vfs_.xRandomness = vfsRandomness;
-  vfs_.xSleep = vfsSleep;
-  vfs_.xCurrentTime = vfsCurrentTime;
-  vfs_.xGetLastError = vfsGetLastError;
-  vfs_.xCurrentTimeInt64 = vfsCurrentTimeInt64;
+  vfs_.xSleep = vfsSleep;  // virtual time: a wait for a lock sleeps not at all
   sqlite3_vfs_register(&vfs_, /*makeDflt=*/0);
 }
 

@@ -6,29 +6,23 @@
 #include "app/Game.h"
 #include "app/ScriptDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/ForwardingStore.h"
 
 namespace pq::test {
 namespace {
 
-class NotingStore final : public Store {
+class NotingStore final : public ForwardingStore {
  public:
-  NotingStore(Store& inner, Flushes& flushes) : inner_(inner), flushes_(flushes) {}
-  std::optional<double> read(std::string_view key) const override { return inner_.read(key); }
-  void write(std::string_view key, double value) override { inner_.write(key, value); }
+  NotingStore(Store& inner, Flushes& flushes) : ForwardingStore(inner), flushes_(flushes) {}
   bool flush() override {
     flushes_.underWay = true;
-    const bool done = inner_.flush();
+    const bool done = ForwardingStore::flush();
     flushes_.underWay = false;
-    if (done && inner_.contents() != flushes_.done.back()) flushes_.done.push_back(inner_.contents());
+    if (done && contents() != flushes_.done.back()) flushes_.done.push_back(contents());
     return done;
   }
-  std::map<std::string, double> contents() const override { return inner_.contents(); }
-  std::string savingProblem() const override { return inner_.savingProblem(); }
-  bool savedByNewerVersion() const override { return inner_.savedByNewerVersion(); }
-  ListenerList<>& savingChanged() override { return inner_.savingChanged(); }
 
  private:
-  Store& inner_;
   Flushes& flushes_;
 };
 
