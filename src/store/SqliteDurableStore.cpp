@@ -151,24 +151,27 @@ void SqliteDurableStore::refresh() {
     return;
   }
   KeptWhileJudged kept(keeping_, main_.names, copy_.names());
+  // One read transaction: the data version and the counter noted are those of what was read.
+  if (sqlite3_exec(main_.conn.db(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return;
   const std::optional<long long> version = main_.conn.dataVersion();
+  const std::optional<std::uint32_t> counter = main_.conn.changeCounter();
+  Reading reading;
+  const bool changed = version && *version != main_.conn.notedDataVersion();
+  if (changed) readContents(main_.conn.db(), main_.path, reading);
+  sqlite3_exec(main_.conn.db(), "COMMIT", nullptr, nullptr, nullptr);
   if (!version) return;
-  if (*version == main_.conn.notedDataVersion()) {
-    main_.conn.note();
+  if (!changed) {
+    main_.conn.noteRead(*version, counter);
     return;
   }
-  if (sqlite3_exec(main_.conn.db(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return;
-  Reading reading;
-  readContents(main_.conn.db(), main_.path, reading);
-  sqlite3_exec(main_.conn.db(), "COMMIT", nullptr, nullptr, nullptr);
   if (reading.health == Health::kNewer) {
-    main_.conn.note();
+    main_.conn.noteRead(*version, counter);
     takeNewer(reading.values);
     return;
   }
   if (reading.health != Health::kGood || newer_) return;
   main_.names.dropKept();
-  main_.conn.note();
+  main_.conn.noteRead(*version, counter);
   mainFresh_ = reading.fresh;
   adopt(reading.values);
   copy_.storeFileIs(*base_);
@@ -305,7 +308,7 @@ bool SqliteDurableStore::connect(bool create, int readings) {
         // Kept, never written: its flushes (that version may be running beside this one) are
         // noticed at the openings.
         main_.damagedBefore = false;
-        main_.conn = Connection(std::move(found.db), main_.path);
+        main_.conn = Connection(found, main_.path);
         takeNewer(found.values);
         return false;
       case Health::kUnavailable:
@@ -347,7 +350,7 @@ bool SqliteDurableStore::connect(bool create, int readings) {
 bool SqliteDurableStore::accept(Reading found, std::optional<Reading>& copy) {
   main_.damagedBefore = false;
   main_.names.dropKept();
-  main_.conn = Connection(std::move(found.db), main_.path);
+  main_.conn = Connection(found, main_.path);
   mainFresh_ = found.fresh;
   adopt(found.values);
   copy_.settle(copy, *base_);

@@ -9,9 +9,6 @@
 namespace pq::storefile {
 namespace {
 
-// Where SQLite's header keeps the file change counter, raised by every commit.
-constexpr int kChangeCounterOffset = 24;
-
 }  // namespace
 
 std::optional<FileId> fileIdOf(const fs::path& path) {
@@ -20,11 +17,10 @@ std::optional<FileId> fileIdOf(const fs::path& path) {
   return FileId{st.st_dev, st.st_ino};
 }
 
-Connection::Connection(Db db, fs::path path) : db_(std::move(db)), path_(std::move(path)) {
+Connection::Connection(Reading& reading, fs::path path) : db_(std::move(reading.db)), path_(std::move(path)) {
   if (!db_) return;
-  sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file_);
   id_ = fileIdOf(path_);
-  note();
+  noteRead(reading.dataVersion, reading.changeCounter);
 }
 
 Connection& Connection::operator=(Connection&& other) noexcept {
@@ -41,7 +37,6 @@ Connection& Connection::operator=(Connection&& other) noexcept {
   db_ = std::move(other.db_);
   path_ = std::move(other.path_);
   id_ = other.id_;
-  file_ = std::exchange(other.file_, nullptr);
   counter_ = other.counter_;
   notedDataVersion_ = other.notedDataVersion_;
   return *this;
@@ -54,7 +49,6 @@ void Connection::reset() {
     stmt->reset();
   }
   db_.reset();
-  file_ = nullptr;
   id_.reset();
   counter_.reset();
   notedDataVersion_ = -1;
@@ -62,23 +56,15 @@ void Connection::reset() {
 
 bool Connection::reaches() const { return db_ && id_ && fileIdOf(path_) == id_; }
 
-std::optional<std::uint32_t> Connection::changeCounter() const {
-  if (!file_ || !file_->pMethods) return std::nullopt;
-  unsigned char bytes[4] = {};
-  if (file_->pMethods->xRead(file_, bytes, sizeof bytes, kChangeCounterOffset) != SQLITE_OK) return std::nullopt;
-  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
-         std::uint32_t{bytes[3]};
-}
-
 bool Connection::changedSinceNote() const {
   if (!counter_) return true;
   const std::optional<std::uint32_t> now = changeCounter();
   return !now || *now != *counter_;
 }
 
-void Connection::note() {
-  counter_ = changeCounter();
-  notedDataVersion_ = dataVersion().value_or(-1);
+void Connection::noteRead(long long dataVersion, std::optional<std::uint32_t> changeCounter) {
+  counter_ = changeCounter;
+  notedDataVersion_ = dataVersion;
 }
 
 void Connection::noteCommitted(long long dataVersion) {

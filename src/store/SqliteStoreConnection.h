@@ -28,8 +28,8 @@ std::optional<FileId> fileIdOf(const fs::path& path);
 class Connection {
  public:
   Connection() = default;
-  /// Takes the connection of a reading on path, noting the file as it is now.
-  Connection(Db db, fs::path path);
+  /// Takes the connection of a reading on path, noting the file as the reading found it.
+  Connection(Reading& reading, fs::path path);
   Connection(Connection&&) noexcept = default;
   Connection& operator=(Connection&&) noexcept;
   ~Connection();
@@ -41,21 +41,24 @@ class Connection {
   /// Whether the path still names the file this connection reaches (another instance may have
   /// set it aside, or a fresh one taken its name): one lstat.
   bool reaches() const;
-  /// Whether another connection may have committed to the file since note(): its change counter
-  /// (which every commit raises) is read through this connection's own file handle, without a
-  /// lock: one read, where asking SQLite takes and drops a lock with several calls. A read that
-  /// fails says it may have.
+  /// Whether another connection may have committed to the file since the file was noted: its
+  /// change counter (which every commit raises) is read through this connection's own file
+  /// handle, without a lock: one read, where asking SQLite takes and drops a lock with several
+  /// calls. A read that fails says it may have.
   bool changedSinceNote() const;
-  /// Notes the file as it is now (after a reading).
-  void note();
+  /// Notes the file as a read transaction on this connection found it: the data version and the
+  /// change counter read inside it, with the values the store took.
+  void noteRead(long long dataVersion, std::optional<std::uint32_t> changeCounter);
   /// Notes the file after this connection's own commit, inside whose transaction the data version
   /// was dataVersion: a connection's own commits leave its data version as it was.
   void noteCommitted(long long dataVersion);
 
   /// SQLite's data version now: another connection's commit since the last one changes it.
   std::optional<long long> dataVersion();
-  /// The data version at note().
+  /// The data version noted last.
   long long notedDataVersion() const { return notedDataVersion_; }
+  /// The change counter now (nothing when it cannot be read).
+  std::optional<std::uint32_t> changeCounter() const { return db_ ? changeCounterOf(db_.get()) : std::nullopt; }
 
   bool begin();  // BEGIN IMMEDIATE
   bool commit();
@@ -66,14 +69,12 @@ class Connection {
   bool write(const StoreValues& from, const StoreValues& to, bool fresh);
 
  private:
-  std::optional<std::uint32_t> changeCounter() const;
   sqlite3_stmt* statement(Stmt& slot, std::string_view sql);
   bool run(Stmt& slot, std::string_view sql);
 
   Db db_;  // first: the statements below are finalized before it closes
   fs::path path_;
   std::optional<FileId> id_;
-  sqlite3_file* file_ = nullptr;
   std::optional<std::uint32_t> counter_;
   long long notedDataVersion_ = -1;
   Stmt begin_, commit_, rollback_, dataVersion_, upsert_, remove_, clearSeal_, setSeal_;

@@ -42,7 +42,7 @@ const Reading& StoreCopy::judge(std::optional<Reading>& judged) {
   }
   if (judged->health == Health::kGood && !judged->readOnly) {
     names_.dropKept();
-    conn_ = Connection(std::move(judged->db), path_);
+    conn_ = Connection(*judged, path_);
     values_ = judged->values;
     fresh_ = judged->fresh;
   }
@@ -54,7 +54,7 @@ void StoreCopy::settle(std::optional<Reading>& judged, const StoreValues& storeV
   Reading& copy = *judged;
   if (copy.health == Health::kDamaged && copy.unsealed && copy.db && sameValues(*copy.unsealed, storeValues)) {
     // Its rows are the store file's, its seal is what changed: it is sealed again, not set aside.
-    conn_ = Connection(std::move(copy.db), path_);
+    conn_ = Connection(copy, path_);
     values_ = *copy.unsealed;
     fresh_ = false;
     owed_ = true;
@@ -85,7 +85,7 @@ bool StoreCopy::prepare(const StoreValues& merged) {
       Reading found = read(entry == Entry::kAbsent);
       if (found.health == Health::kGood && !found.readOnly && found.badCompanions.empty()) {
         names_.dropKept();
-        conn_ = Connection(std::move(found.db), path_);
+        conn_ = Connection(found, path_);
         values_ = std::move(found.values);
         fresh_ = found.fresh;
       } else if (found.health == Health::kNewer) {

@@ -62,6 +62,17 @@ Health healthOf(int rc) {
   }
 }
 
+namespace {
+bool headerBytes(sqlite3* db, unsigned char* bytes, int count, int offset);
+}  // namespace
+
+std::optional<std::uint32_t> changeCounterOf(sqlite3* db) {
+  unsigned char bytes[4] = {};
+  if (!headerBytes(db, bytes, sizeof bytes, 24)) return std::nullopt;
+  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
+         std::uint32_t{bytes[3]};
+}
+
 Stmt prepare(sqlite3* db, std::string_view sql, int& rc) {
   sqlite3_stmt* raw = nullptr;
   rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
@@ -163,14 +174,19 @@ void readNewer(sqlite3* db, Reading& reading) {
 
 namespace {
 
-/// The file format's write and read versions in the header, read through the connection's file.
-std::optional<std::pair<int, int>> formatVersions(sqlite3* db) {
+/// Header bytes of db's file, read through its own file handle; false when they cannot be.
+bool headerBytes(sqlite3* db, unsigned char* bytes, int count, int offset) {
   sqlite3_file* file = nullptr;
   if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods) {
-    return std::nullopt;
+    return false;
   }
+  return file->pMethods->xRead(file, bytes, count, offset) == SQLITE_OK;
+}
+
+/// The file format's write and read versions in the header.
+std::optional<std::pair<int, int>> formatVersions(sqlite3* db) {
   unsigned char bytes[2] = {};
-  if (file->pMethods->xRead(file, bytes, sizeof bytes, 18) != SQLITE_OK) return std::nullopt;
+  if (!headerBytes(db, bytes, sizeof bytes, 18)) return std::nullopt;
   return std::make_pair(int{bytes[0]}, int{bytes[1]});
 }
 
@@ -358,6 +374,9 @@ Reading readStore(const fs::path& path, const std::string& vfs, bool create) {
   if (rc != SQLITE_OK) return failed(healthOf(rc), db.get());
   Reading reading;
   readContents(db.get(), path, reading);
+  // Noted in the same transaction as the values: see Reading::dataVersion.
+  reading.dataVersion = pragmaInt(db.get(), "PRAGMA data_version", rc).value_or(-1);
+  reading.changeCounter = changeCounterOf(db.get());
   rc = sqlite3_exec(db.get(), "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);

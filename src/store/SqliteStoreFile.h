@@ -90,6 +90,11 @@ struct Reading {
   bool oneBitFromOurs = false;
   /// The device let the file be opened only for reading: its values count, it cannot be written.
   bool readOnly = false;
+  /// SQLite's data version and the file's change counter, read in the same read transaction as
+  /// the values: what the connection notes, so that a commit of another instance just after the
+  /// reading is never taken for one this reading has seen.
+  long long dataVersion = -1;
+  std::optional<std::uint32_t> changeCounter;
 };
 
 /// What is at a path, without following a symbolic link.
@@ -106,6 +111,9 @@ std::int64_t digestOf(const std::map<std::string, double, std::less<>>& values);
 /// content SQLite read and found wrong is damage.
 Health healthOf(int rc);
 Stmt prepare(sqlite3* db, std::string_view sql, int& rc);
+/// The file's change counter (header bytes 24-27, raised by every commit), read through db's own
+/// file handle without taking a lock; nothing when it cannot be read.
+std::optional<std::uint32_t> changeCounterOf(sqlite3* db);
 /// The single integer a pragma such as page_count answers, or nothing (rc says why).
 std::optional<long long> pragmaInt(sqlite3* db, std::string_view sql, int& rc);
 std::string columnText(sqlite3_stmt* stmt, int column);

@@ -10,7 +10,9 @@
 
 #include "shell/StoreKeys.h"
 #include "store/SqliteStore.h"
+#include "support/FaultyVfs.h"
 #include "support/StoreFiles.h"
+#include "support/StoreSetup.h"
 #include "support/StoreHistory.h"
 #include "support/TempDir.h"
 
@@ -194,6 +196,37 @@ TEST(SqliteStoreShared, AFileDamagedUnderAnInstanceComesBackFromTheCopyAtItsNext
                                            {"played", 1}, {"totalScore", 1800}}));
   EXPECT_EQ(entries(tmp.path()), test::storeFiles({"saveDava.sqlite.damaged-1"}));
   EXPECT_TRUE(test::readBytes(tmp.path() / "saveDava.sqlite.damaged-1") == bytes);
+}
+
+TEST(SqliteStoreShared, AFlushOfTheOtherRightAfterAReadingIsNeverTakenForOneItSaw) {
+  // The other instance commits in the very moment this one's reading ends, before it notes what
+  // it read: what it notes must be the reading's, so that its next flush reads the file again
+  // rather than writing its rows over a file it has not seen (which would leave a seal that fits
+  // nothing, and the file damaged).
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "the reading at the start" : "the reading of an opening");
+    TempDir tmp;
+    test::flushInto(tmp.path(), {{keys::kTotalScore, 1000}, {keys::kPlayed, 1}});
+    test::FaultyVfs vfs;
+    vfs.afterUnlockOf = "saveDava.sqlite";
+    auto otherFlushes = [&tmp] {
+      Instance other(tmp.path());
+      finishGame(other.open(), 1, 500);
+    };
+    SqliteStoreService a(tmp.path(), vfs.name(), keys::storeRules());
+    if (atStart) vfs.afterUnlock = otherFlushes;
+    Store& sa = a.open(keys::kStoreName);
+    if (!atStart) {
+      Instance b(tmp.path());
+      finishGame(b.open(), 2, 100);  // moves the change counter: a's opening reads
+      vfs.afterUnlock = otherFlushes;
+      a.open(keys::kStoreName);
+    }
+    ASSERT_FALSE(vfs.afterUnlock) << "the other's flush did not run";
+    finishGame(sa, 3, 2500);
+    EXPECT_EQ(entries(tmp.path()), test::storeFiles()) << "nothing damaged";
+    EXPECT_EQ(durable(tmp.path()).at(keys::kTotalScore), atStart ? 4000 : 4100);
+  }
 }
 
 }  // namespace

@@ -97,7 +97,9 @@ int fileLock(sqlite3_file* file, int level) {
 
 int fileUnlock(sqlite3_file* file, int level) {
   sqlite3_file* real = realOf(file);
-  return real->pMethods->xUnlock(real, level);
+  const int rc = real->pMethods->xUnlock(real, level);
+  if (level == SQLITE_LOCK_NONE) faulty(file).owner->unlocked(faulty(file).name);
+  return rc;
 }
 
 int fileCheckReservedLock(sqlite3_file* file, int* result) {
@@ -265,6 +267,17 @@ void FaultyVfs::armBurst(std::size_t nth, std::size_t count, FaultKind kind) {
 void FaultyVfs::disarm() {
   armed_ = false;
   lockedUntilMicros_ = 0;
+}
+
+void FaultyVfs::unlocked(const char* file) {
+  if (!afterUnlock || !file) return;
+  const std::string name(file);
+  if (name.size() < afterUnlockOf.size() || name.compare(name.size() - afterUnlockOf.size(), afterUnlockOf.size(), afterUnlockOf) != 0) {
+    return;
+  }
+  auto then = std::move(afterUnlock);
+  afterUnlock = nullptr;
+  then();
 }
 
 bool FaultyVfs::shouldFail(FileOp op, const char* file) {

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,8 +78,14 @@ class FaultyVfs {
   /// The files the injected faults hit since the last arm().
   const std::vector<std::string>& hitFiles() const { return hitFiles_; }
 
+  /// Run once, the next time a file whose name ends with afterUnlockOf gives up its last lock (a
+  /// read or write transaction just ended): another instance's step at that very moment.
+  std::function<void()> afterUnlock;
+  std::string afterUnlockOf;
+
   /// Called by the VFS glue for each counted operation: records it and says whether it fails now.
   bool shouldFail(FileOp op, const char* file);
+  void unlocked(const char* file);
   FaultKind kind() const { return kind_; }
   sqlite3_vfs* real() const { return real_; }
 
