@@ -52,6 +52,8 @@ class SavingRetry : public GameFixture {
     if (total && *total == 0) return std::nullopt;
     return total;
   }
+  // The game goes first: its store tries once more as it goes, through the VFS.
+  void TearDown() override { game.reset(); }
   TempDir dir;
   FaultyVfs vfs;
   int score = 0;
