@@ -28,9 +28,10 @@ class SavingRetry : public GameFixture {
     storeVfs = vfs.name();
     launchToStart();
     beginGame(3);
+    // Four right answers: some score, no hat (whose notice would write and flush on its own).
     for (int q = 1; q <= 10; ++q) {
       wait(500);
-      answer(true);
+      answer(q <= 4);
       if (q < 10) {
         wait(100);
         tap("next_btn");
@@ -42,6 +43,7 @@ class SavingRetry : public GameFixture {
     vfs.disarm();
     score = tc().score;
     ASSERT_GT(score, 0);
+    ASSERT_LT(score, 1200);
     ASSERT_TRUE(shown(names::saveNotice_mc)) << "the end screen's flushes failed";
     ASSERT_FALSE(savedTotal()) << "nothing of the game's end may have reached the file yet";
   }
