@@ -130,6 +130,38 @@ async function fourG() {
   await page.context.close();
 }
 
+/// The throttle's own effect on a fixed piece of work: a loop calibrated to take workMs at full
+/// speed, then timed `times` times (a frame's turn apart) under the 4x throttle. The emulation
+/// suspends the page's thread in 200 us slices from a thread of its own; on a busy machine that
+/// thread is late to resume it, and the work takes more than 4x. Its p99 is the frames' floor.
+async function throttledWork(page, workMs = 2, times = 300) {
+  const loops = await page.evaluate((ms) => {
+    const spin = (n) => { let x = 0; for (let i = 0; i < n; i++) x = (x * 1103515245 + 12345) % 2147483648; return x; };
+    let n = 1000;
+    for (;;) {
+      const t = performance.now();
+      spin(n);
+      const took = performance.now() - t;
+      if (took > 20) return Math.round(n * ms / took);
+      n *= 2;
+    }
+  }, workMs);
+  await page.cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  const took = await page.evaluate(async (n, k) => {
+    const spin = (m) => { let x = 0; for (let i = 0; i < m; i++) x = (x * 1103515245 + 12345) % 2147483648; return x; };
+    const out = [];
+    for (let j = 0; j < k; j++) {
+      await new Promise((r) => setTimeout(r, 16));
+      const t = performance.now();
+      spin(n);
+      out.push(performance.now() - t);
+    }
+    return out;
+  }, loops, times);
+  await page.cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  return stats(took);
+}
+
 async function cpu4x() {
   const page = await firstVisit(null);
   await open(page, url());
@@ -140,6 +172,7 @@ async function cpu4x() {
     window.picquizTouches = [];
     addEventListener('touchend', (e) => window.picquizTouches.push(e.timeStamp), { capture: true });
   });
+  const floorBefore = await throttledWork(page);
   await page.cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   const frames = new Map();
   const keepFrames = async () => {
@@ -157,14 +190,19 @@ async function cpu4x() {
   await playListening(page, { waitMs: 3000 });
   await keepFrames();
   await page.cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  const floorAfter = await throttledWork(page);
   const own = stats([...frames].filter(([at]) => at >= from).map(([, spent]) => spent));
   // Each answer's tap to the frame that shows its result.
   const log = (await media(page)).filter((e) => e.what === 'screen' && (e.name === 'success' || e.name === 'failure'));
   const touches = await page.evaluate(() => window.picquizTouches);
   const taps = stats(log.map((e) => e.at - Math.max(...touches.filter((t) => t < e.at))));
-  row(`CPU 4x, own update+draw p50 (${own.n} frames, two games)`, 'ms', own.p50, 'report', null);
-  row('CPU 4x, own update+draw p99', 'ms', own.p99, `<= ${FRAME_MS.toFixed(1)} ms`, own.p99 <= FRAME_MS);
-  row('CPU 4x, own update+draw max', 'ms', own.max, '<= 50 ms', own.max <= 50);
+  // The floor: 2 ms of full-speed work under the same throttle, before and after the games (the
+  // worse of the two); an ideal 4x would make it 8 ms every time.
+  const floor = [floorBefore, floorAfter].reduce((a, b) => (b.p99 > a.p99 ? b : a));
+  row(`CPU 4x, own update+draw p50 (${own.n} frames, two games; floor: 2 ms of work throttled, p50)`, 'ms', own.p50, 'report', null,
+      { floor: floor.p50 });
+  row('CPU 4x, own update+draw p99 (floor: p99)', 'ms', own.p99, `<= ${FRAME_MS.toFixed(1)} ms`, own.p99 <= FRAME_MS, { floor: floor.p99 });
+  row('CPU 4x, own update+draw max (floor: max)', 'ms', own.max, '<= 50 ms', own.max <= 50, { floor: floor.max });
   row(`CPU 4x, an answer's tap to its result, p50 (max; ${taps.n} answers)`, 'ms', taps.p50, 'max <= 100 ms', taps.max <= 100,
       { min: taps.min, max: taps.max });
   await page.context.close();
