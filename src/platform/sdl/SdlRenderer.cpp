@@ -298,11 +298,10 @@ void SdlRenderer::drawAll(Stage& stage, const StageView& view, SDL_Color bars) {
       sceneryWithin_.reset();
       drawElement(*c, 0, 0, 1, pq::pixelRect(v, 0, 0, designW, designH), {&v, -1});
     } else if (c->bleed && !c->isContainer()) {
-      // A screen's scenery: once in each band, each filling its own part of the window.
-      for (std::size_t i = 0; i < bandViews_.size(); ++i) {
-        sceneryWithin_ = bandSlots_[i];
-        drawElement(*c, 0, 0, 1, bandSlots_[i], {&bandViews_[i], int(i)});
-      }
+      // A screen's scenery: one picture behind the whole window, however its bands are placed.
+      Viewport v = Viewport::of(arrangement.scenery(), outW, outH, designW, designH);
+      sceneryWithin_ = SDL_Rect{0, 0, outW, outH};
+      drawElement(*c, 0, 0, 1, sceneryWithin_, {&v, -1});
     } else {
       drawElement(*c, 0, 0, 1, std::nullopt, {});
     }
