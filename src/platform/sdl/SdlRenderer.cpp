@@ -163,6 +163,18 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
     vp_ = bandViews_[std::size_t(band)];
     if (band != at.band) clip = bandSlots_[std::size_t(band)];
   }
+  if (!at.fixed && e.spec() && e.spec()->pointer) {
+    // A pointer at something drawn elsewhere than above it turns toward it from beside it.
+    if (auto t = view_->pointerTurn(e)) {
+      vp_ = bandViews_[t->band];
+      if (int(t->band) != band) clip = bandSlots_[t->band];
+      if (empty(clip)) return;
+      applyClip(clip);
+      SDL_Rect box = pixelRect(t->tailX - e.width / 2, t->tailY - e.height, e.width, e.height);
+      drawArt(e.art(), box.w, box.h, box, alpha * e.alpha, Turn{t->degrees, {box.w / 2, box.h}, true});
+      return;
+    }
+  }
   ox += e.x;
   oy += e.y;
   alpha *= e.alpha;
