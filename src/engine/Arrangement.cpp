@@ -203,7 +203,7 @@ Arrangement Arrangement::arrange(const Layout& layout, const std::string& screen
   if (listed != layout.bands.end() && !listed->second.empty()) {
     for (const auto& b : listed->second) a.bands_.push_back(PlacedBand{b, {}, {}, {}, 0});
   } else {
-    a.bands_.push_back(PlacedBand{Band{"whole", 0, double(layout.height), false, false}, {}, {}, {}, 0});
+    a.bands_.push_back(PlacedBand{Band{"whole", 0, double(layout.height), false, false, false}, {}, {}, {}, 0});
   }
   // Each band's smallest control, from the layout: a control belongs to the band that holds the
   // centre of its box.
@@ -237,16 +237,6 @@ Arrangement Arrangement::arrange(const Layout& layout, const std::string& screen
     }
   }
   a.kind_ = plan.kind;
-  // The scenery is one picture behind the whole window, drawn as the band it belongs with draws it:
-  // the left column's (the picture with the game's top bar, the friend on its hill) or the top
-  // bands' (which keep the design's rows); the other bands lie on it where they are placed.
-  for (std::size_t i = 0; i < a.bands_.size(); ++i) {
-    const Band& b = a.bands_[i].band;
-    if (plan.kind == Kind::Columns ? !b.right : plan.kind == Kind::Tall ? !b.thumb : true) {
-      a.sceneryBand_ = i;
-      break;
-    }
-  }
   for (std::size_t i = 0; i < a.bands_.size(); ++i) {
     PlacedBand& b = a.bands_[i];
     double s = plan.scale[i] * k;
@@ -275,7 +265,39 @@ Arrangement Arrangement::arrange(const Layout& layout, const std::string& screen
     }
     b.slot = ScreenRect{x0, first ? 0 : top, x1 - x0, next - (first ? 0 : top)};
   }
+  a.placeScenery();
   return a;
+}
+
+void Arrangement::placeScenery() {
+  // One picture behind the whole window, drawn as the band it belongs with draws it: the left
+  // column's (the picture with the game's top bar, the friend on its hill) or the top bands'
+  // (which keep the design's rows); the other bands lie on it where they are placed.
+  const PlacedBand* with = &bands_.front();
+  for (const PlacedBand& b : bands_)
+    if (kind_ == Kind::Columns ? !b.band.right : kind_ == Kind::Tall ? !b.band.thumb : true) {
+      with = &b;
+      break;
+    }
+  const ScreenRect window{0, 0, width_, height_};
+  scenery_ = {SceneryPiece{with->transform, window}};
+  if (kind_ != Kind::Tall) return;
+  // Thumb bands with a scenery of their own: each on its own rows, the gap above them on what the
+  // scenery has below the design, the rest as above.
+  double gapTop = 0, thumbTop = height_;
+  bool own = false;
+  for (const PlacedBand& b : bands_) {
+    if (!b.band.thumb) gapTop = std::max(gapTop, b.drawn.y + b.drawn.h);
+    else thumbTop = std::min(thumbTop, b.drawn.y);
+    own = own || b.band.ownScenery;
+  }
+  if (!own || thumbTop <= gapTop) return;
+  gapTop = std::round(gapTop);
+  scenery_.front().within.h = gapTop;
+  const double s = with->transform.scale;
+  scenery_.push_back({ViewTransform{s, with->transform.offsetX, gapTop - designH_ * s}, {0, gapTop, width_, thumbTop - gapTop}});
+  for (const PlacedBand& b : bands_)
+    if (b.band.thumb) scenery_.push_back({b.transform, {0, b.drawn.y, width_, b.slot.y + b.slot.h - b.drawn.y}});
 }
 
 std::size_t Arrangement::bandIndexAt(double designY) const {
@@ -317,11 +339,6 @@ ViewTransform Arrangement::overlay(const ElementSpec& spec) const {
   // Centred in the window, in whole pixels.
   double ox = std::round((w / 2 - (box.x + box.w / 2) * s) * k), oy = std::round((h / 2 - (box.y + box.h / 2) * s) * k);
   return ViewTransform{s * k, ox, oy};
-}
-
-ViewTransform Arrangement::scenery() const {
-  if (bands_.empty() || width_ <= 0 || height_ <= 0) return {};
-  return bands_[sceneryBand_].transform;
 }
 
 ViewTransform Arrangement::whole() const {

@@ -47,6 +47,12 @@ struct PlacedBand {
   double smallestControl = 0;
 };
 
+/// A part of the window and how the screen's scenery is drawn in it.
+struct SceneryPiece {
+  ViewTransform transform;
+  ScreenRect within;  ///< window pixels
+};
+
 class Arrangement {
  public:
   enum class Kind {
@@ -83,10 +89,12 @@ class Arrangement {
   /// How an overlay is drawn: its board fitted to the window, centred, no larger than the screen's
   /// smallest band (a finger wide whatever that is); at the design's own place in show-all.
   ViewTransform overlay(const ElementSpec& spec) const;
-  /// How the screen's scenery is drawn: once, as one picture reaching every edge of the window,
-  /// with the transform of the band it belongs with (the left column's on a wide window, the top
-  /// bands' on a tall one), so that no band's edge cuts it.
-  ViewTransform scenery() const;
+  /// How the screen's scenery is drawn: one picture reaching every edge of the window, with the
+  /// transform of the band it belongs with (the left column's on a wide window, the top bands' on
+  /// a tall one), so that no band's edge cuts it. On a tall window a thumb band with a scenery of
+  /// its own lies on its own rows of it, and the gap above on the scenery below the design: one
+  /// piece each, after the first. Empty for an empty window.
+  const std::vector<SceneryPiece>& scenery() const { return scenery_; }
   /// The whole design scaled to fit the window, aligned to the top: where an overlay's dimming is
   /// drawn, its canvas then reaching every edge of the window.
   ViewTransform whole() const;
@@ -97,11 +105,13 @@ class Arrangement {
   double coverage() const;
 
  private:
+  void placeScenery();
+
   Kind kind_ = Kind::ShowAll;
   std::vector<PlacedBand> bands_;
   double width_ = 0, height_ = 0;  ///< pixels
   double pixelsPerPoint_ = 1;
-  std::size_t sceneryBand_ = 0;  ///< the band whose transform the scenery is drawn with
+  std::vector<SceneryPiece> scenery_;
   int designW_ = 320, designH_ = 480;
 };
 

@@ -44,6 +44,10 @@ struct Band {
   double y = 0, h = 0;  ///< the design rows it holds
   bool thumb = false;   ///< on a tall window it sits at the bottom, under the thumb
   bool right = false;   ///< on a wide window it goes in the right-hand column
+  /// A thumb band on a scenery that is plain where the design's other rows meet it: on a tall
+  /// window it lies on its own rows of the scenery, and the space between it and the bands above
+  /// shows what the scenery has below the design (not more of those bands' rows).
+  bool ownScenery = false;
 };
 
 struct ElementSpec {

@@ -232,17 +232,20 @@ bool readBands(const json& a, Layout& layout, std::string* error) {
     std::vector<Band> bands;
     for (const auto& b : list) {
       Band band;
-      std::string tall = "top", wide = "left";
+      std::string tall = "top", wide = "left", scenery = "shared";
       if (!b.is_object() || !get(b, "name", band.name) || !get(b, "y", band.y) || !get(b, "h", band.h) ||
-          !get(b, "tall", tall) || !get(b, "wide", wide))
+          !get(b, "tall", tall) || !get(b, "wide", wide) || !get(b, "scenery", scenery))
         return fail(error, "a band of '" + screen + "' has a field of the wrong type");
       if (band.h <= 0 || band.y < 0 || band.y + band.h > layout.height ||
           (!bands.empty() && band.y < bands.back().y + bands.back().h))
         return fail(error, "band '" + band.name + "' of '" + screen + "' lies outside the design or over the one before");
       if ((tall != "top" && tall != "bottom") || (wide != "left" && wide != "right"))
         return fail(error, "band '" + band.name + "' of '" + screen + "': tall is top or bottom, wide left or right");
+      if ((scenery != "shared" && scenery != "own") || (scenery == "own" && tall != "bottom"))
+        return fail(error, "band '" + band.name + "' of '" + screen + "': only a bottom band has a scenery of its own");
       band.thumb = tall == "bottom";
       band.right = wide == "right";
+      band.ownScenery = scenery == "own";
       bands.push_back(std::move(band));
     }
     layout.bands[screen] = std::move(bands);

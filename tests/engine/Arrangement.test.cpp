@@ -222,7 +222,7 @@ TEST(Arrangement, ATallWindowKeepsTheTopBandsOnTheDesignsRowsAndTheSceneryWithTh
     const PlacedBand& card = named(a, "card");
     const PlacedBand& buttons = named(a, "buttons");
     const PlacedBand& friendBand = named(a, "friend");
-    EXPECT_TRUE(sameTransform(a.scenery(), card.transform)) << w << "x" << h;
+    EXPECT_TRUE(sameTransform(a.scenery().front().transform, card.transform)) << w << "x" << h;
     // Bands begin on whole pixels: within half a pixel.
     EXPECT_NEAR(card.transform.toDesignY(friendBand.drawn.y), friendRow, 0.5 / card.transform.scale) << w << "x" << h;
     EXPECT_NEAR(buttons.drawn.y + buttons.drawn.h, h, 0.5) << "the buttons at the bottom edge";
@@ -239,7 +239,7 @@ TEST(Arrangement, AWideWindowPutsThumbBandsAtTheirColumnsBottomAndTheSceneryWith
       for (const auto& b : a.bands()) {
         std::string where = std::string(screen) + " " + std::to_string(w) + "x" + std::to_string(h) + " " + b.band.name;
         if (!b.band.right) {
-          EXPECT_TRUE(sameTransform(a.scenery(), b.transform)) << where;
+          EXPECT_TRUE(sameTransform(a.scenery().front().transform, b.transform)) << where;
         }
         if (b.band.thumb) {
           EXPECT_NEAR(b.drawn.y + b.drawn.h, h, 0.5) << where << ": down to the bottom edge";
@@ -252,6 +252,40 @@ TEST(Arrangement, AWideWindowPutsThumbBandsAtTheirColumnsBottomAndTheSceneryWith
       }
     }
   }
+}
+
+TEST(Arrangement, AThumbBandWithASceneryOfItsOwnLiesOnItsOwnRowsOnATallWindow) {
+  std::string error;
+  auto parsed = Layout::parse(R"({"screens":["s"],
+    "arrangement":{"s":[{"name":"picture","y":0,"h":266},
+                        {"name":"answers","y":266,"h":214,"tall":"bottom","wide":"right","scenery":"own"}]},
+    "elements":[]})",
+                              &error);
+  ASSERT_TRUE(parsed) << error;
+  const Layout& l = *parsed;
+  Arrangement tall = Arrangement::arrange(l, "s", 412, 915);
+  const PlacedBand& picture = named(tall, "picture");
+  const PlacedBand& answers = named(tall, "answers");
+  const auto& pieces = tall.scenery();
+  ASSERT_EQ(pieces.size(), 3u);
+  // The picture's rows, then the gap on the rows below the design, then the answers' own rows.
+  EXPECT_TRUE(sameTransform(pieces[0].transform, picture.transform));
+  EXPECT_NEAR(pieces[0].within.y + pieces[0].within.h, picture.drawn.y + picture.drawn.h, 0.5);
+  EXPECT_DOUBLE_EQ(pieces[1].within.y, pieces[0].within.y + pieces[0].within.h);
+  EXPECT_DOUBLE_EQ(pieces[1].transform.toDesignY(pieces[1].within.y), 480) << "the gap begins below the design";
+  EXPECT_DOUBLE_EQ(pieces[1].within.y + pieces[1].within.h, answers.drawn.y);
+  EXPECT_TRUE(sameTransform(pieces[2].transform, answers.transform));
+  EXPECT_DOUBLE_EQ(pieces[2].within.y + pieces[2].within.h, 915);
+  for (const auto& p : pieces) EXPECT_DOUBLE_EQ(p.within.w, 412);
+  // Elsewhere the scenery is the one picture, whole.
+  for (auto [w, h] : {std::pair{320, 480}, std::pair{915, 412}}) {
+    const Arrangement a = Arrangement::arrange(l, "s", w, h);
+    const auto& one = a.scenery();
+    ASSERT_EQ(one.size(), 1u) << w << "x" << h;
+    EXPECT_DOUBLE_EQ(one[0].within.w * one[0].within.h, double(w) * h) << w << "x" << h;
+  }
+  EXPECT_TRUE(Arrangement::arrange(l, "s", 0, 0).scenery().empty());
+  EXPECT_EQ(Arrangement::arrange(twoBands(), "s", 412, 915).scenery().size(), 1u) << "shared unless it says so";
 }
 
 }  // namespace

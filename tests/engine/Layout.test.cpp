@@ -80,6 +80,8 @@ TEST(LayoutParse, RefusesFieldsOfTheWrongTypeOrRangeWithAMessage) {
       {"band of no height", R"({"arrangement":{"s":[{"name":"a","y":0,"h":0}]},"elements":[]})"},
       {"bands overlapping", R"({"arrangement":{"s":[{"name":"a","y":0,"h":200},{"name":"b","y":100,"h":50}]},"elements":[]})"},
       {"band going sideways", R"({"arrangement":{"s":[{"name":"a","y":0,"h":100,"tall":"left"}]},"elements":[]})"},
+      {"band of a scenery of no kind", R"({"arrangement":{"s":[{"name":"a","y":0,"h":100,"tall":"bottom","scenery":"mine"}]},"elements":[]})"},
+      {"top band of its own scenery", R"({"arrangement":{"s":[{"name":"a","y":0,"h":100,"scenery":"own"}]},"elements":[]})"},
       {"overlay without a size", figure(R"("overlay":{"x":0,"y":0})")},
       {"overlay a number", figure(R"("overlay":1)")},
       // Pointers: what they point at needs a size, and a turned one a place for its tail.

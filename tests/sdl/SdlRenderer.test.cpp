@@ -380,9 +380,10 @@ TEST(SdlRendererArranged, BandsLandWhereArrangedAndADimmingCoversTheWindow) {
 }
 
 // The scenery is one picture behind the whole window, whatever the bands' places: every pixel of
-// it shows the scenery's point that the arrangement's scenery transform gives, on both sides of
-// the columns' split and across the gap above a tall window's thumb band, where each band drawing
-// its own rows would show other rows.
+// it shows the scenery's point that the arrangement's scenery gives there, on both sides of the
+// columns' split and across the gap above a tall window's thumb band, where each band drawing its
+// own rows would show other rows. A thumb band with a scenery of its own lies on its own rows on a
+// tall window, the gap above it on the rows below the design.
 TEST(SdlRendererArranged, TheSceneryIsOnePictureAcrossColumnsAndGaps) {
   namespace fs = std::filesystem;
   test::TempDir dir;
@@ -393,44 +394,51 @@ TEST(SdlRendererArranged, TheSceneryIsOnePictureAcrossColumnsAndGaps) {
   std::ofstream(dir.path() / "assets" / "art" / "scene.svg")
       << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1280" height="1440" viewBox="-480 0 1280 1440">)"
       << R"(<rect x="-480" width="1280" height="1440" fill="#0000ff"/>)" << stripes << "</svg>";
-  std::string error;
-  auto layout = Layout::parse(R"({"design": {"width": 320, "height": 480}, "background": "#000000", "screens": ["s"],
-    "arrangement": {"s": [{"name": "top", "y": 0, "h": 266}, {"name": "low", "y": 266, "h": 214, "tall": "bottom", "wide": "right"}]},
-    "elements": [{"name": "scene", "screens": ["s"], "w": 320, "h": 480, "art": "art/scene.svg", "bleed": true}]})",
-                              &error);
-  ASSERT_TRUE(layout) << error;
   SdlPlatform platform(dir.path().string(), std::make_unique<MemoryStoreService>());
-  Stage stage(std::move(*layout), platform.clock());
-  stage.enterScreen("s");
   FontChain fonts;
-  for (auto [w, h] : {std::pair{1280, 720}, std::pair{915, 412}, std::pair{360, 800}}) {
-    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> window(
-        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(window.get());
-    {
-      SdlRenderer drawer(renderer, platform.drawContext(), fonts);
-      drawer.draw(stage, viewOf(stage, w, h), SDL_Color{0, 0, 0, 255});
-      SDL_RenderPresent(renderer);
-    }
-    SDL_DestroyRenderer(renderer);
-    Arrangement a = Arrangement::arrange(stage.layout(), "s", w, h);
-    const ViewTransform scenery = a.scenery();
-    const PlacedBand& low = a.bandAt(300);
-    ASSERT_FALSE(low.transform.scale == scenery.scale && low.transform.offsetY == scenery.offsetY)
-        << "the low band is placed off the scenery's rows, so its own rows would differ";
-    int probes = 0;
-    for (int py = 1; py < h; py += 7)
-      for (int px : {3, int(low.drawn.x) - 3, int(low.drawn.x) + 3, w / 2, w - 3}) {
-        double row = scenery.toDesignY(py + 0.5);
-        double inStripe = std::fmod(row, 40);
-        if (inStripe < 1.5 || inStripe > 38.5) continue;  // too near a stripe's edge to tell
-        Uint32 want = int(row / 40) % 2 == 0 ? 0xff0000u : 0x0000ffu;
-        Uint32 got = static_cast<const Uint32*>(window->pixels)[py * window->pitch / 4 + px] & 0xFFFFFF;
-        EXPECT_EQ(got, want) << "pixel " << px << "," << py << ", scenery row " << row;
-        ++probes;
+  for (const char* low : {R"("tall": "bottom", "wide": "right")", R"("tall": "bottom", "wide": "right", "scenery": "own")"}) {
+    SCOPED_TRACE(low);
+    std::string error;
+    auto layout = Layout::parse(std::string(R"({"design": {"width": 320, "height": 480}, "background": "#000000", "screens": ["s"],
+      "arrangement": {"s": [{"name": "top", "y": 0, "h": 266}, {"name": "low", "y": 266, "h": 214, )") + low + R"(}]},
+      "elements": [{"name": "scene", "screens": ["s"], "w": 320, "h": 480, "art": "art/scene.svg", "bleed": true}]})",
+                                &error);
+    ASSERT_TRUE(layout) << error;
+    Stage stage(std::move(*layout), platform.clock());
+    stage.enterScreen("s");
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{915, 412}, std::pair{360, 800}}) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+      std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> window(
+          SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(window.get());
+      {
+        SdlRenderer drawer(renderer, platform.drawContext(), fonts);
+        drawer.draw(stage, viewOf(stage, w, h), SDL_Color{0, 0, 0, 255});
+        SDL_RenderPresent(renderer);
       }
-    EXPECT_GT(probes, 100);
+      SDL_DestroyRenderer(renderer);
+      Arrangement a = Arrangement::arrange(stage.layout(), "s", w, h);
+      const ViewTransform scenery = a.scenery().front().transform;
+      const PlacedBand& lowBand = a.bandAt(300);
+      ASSERT_FALSE(lowBand.transform.scale == scenery.scale && lowBand.transform.offsetY == scenery.offsetY)
+          << "the low band is placed off the scenery's rows, so its own rows would differ";
+      int probes = 0;
+      for (int py = 1; py < h; py += 7)
+        for (int px : {3, std::max(0, int(lowBand.drawn.x) - 3), int(lowBand.drawn.x) + 3, w / 2, w - 3}) {
+          const SceneryPiece* piece = nullptr;
+          for (const SceneryPiece& p : a.scenery())
+            if (p.within.contains(px, py)) piece = &p;
+          ASSERT_NE(piece, nullptr) << "pixel " << px << "," << py << " lies in no piece";
+          double row = piece->transform.toDesignY(py + 0.5);
+          double inStripe = std::fmod(row, 40);
+          if (inStripe < 1.5 || inStripe > 38.5) continue;  // too near a stripe's edge to tell
+          Uint32 want = int(row / 40) % 2 == 0 ? 0xff0000u : 0x0000ffu;
+          Uint32 got = static_cast<const Uint32*>(window->pixels)[py * window->pitch / 4 + px] & 0xFFFFFF;
+          EXPECT_EQ(got, want) << "pixel " << px << "," << py << ", scenery row " << row;
+          ++probes;
+        }
+      EXPECT_GT(probes, 100);
+    }
   }
 }
 

@@ -20,21 +20,37 @@ def clock_badge(cx, cy):
             f'<circle cx="{cx}" cy="{cy}" r="11.5" fill="#ffffff"/>')
 
 
+def shapes_pattern(top):
+    """The options' four shapes, faint, in rows across the warm paper from row top down: below the
+    design, what a tall phone shows between the picture and the options (which lie on their own
+    rows of the paper there)."""
+    x0, _, w, h = CANVAS
+    out = ""
+    for row, y in enumerate(range(top, h, 52)):
+        for col, x in enumerate(range(x0 + 14 + (row % 2) * 26, x0 + w, 52)):
+            k = (row + col) % 4
+            turn = ((row * 7 + col * 11) % 5 - 2) * 9
+            out += (f'<g transform="rotate({turn} {x} {y})" opacity="0.18">' +
+                    option_shape(SHAPES[k], x, y, 9, OPTION_FILLS[k], OPTION_EDGES[k]) + '</g>')
+    return out
+
+
 def top_bar():
     pill = lambda x, w: rounded(w, 26, "#ffffff", INK, 13, 2, x=x, y=3)
     x0, _, w, h = CANVAS
     # Each band runs on past the design to the window's edges: the bar, the picture's band, the
-    # options' warm paper, which goes on down on tall screens.
-    body = (f'<rect x="{x0}" width="{w}" height="{h}" fill="#fdf1d8"/>'
+    # options' warm paper, which goes on down on tall screens. The paper is one colour, so that a
+    # tall phone can show the options on their own rows of it and the space above them on the
+    # shapes below the design without a seam.
+    body = (f'<rect x="{x0}" width="{w}" height="{h}" fill="{C["paper"]}"/>'
             f'<rect x="{x0}" width="{w}" height="33" fill="url(#bar)"/>'
             f'<rect x="{x0}" y="32" width="{w}" height="2" fill="{INK}" opacity="0.25"/>'
-            f'<rect x="{x0}" y="34" width="{w}" height="232" fill="{C["pictureBand"]}"/>'
-            f'<rect x="{x0}" y="266" width="{w}" height="214" fill="url(#low)"/>' +
-            pill(4, 60) + pill(68, 76) + pill(148, 76) + clock_badge(250, 17))
+            f'<rect x="{x0}" y="34" width="{w}" height="232" fill="{C["pictureBand"]}"/>' +
+            shapes_pattern(480 + 30) + pill(4, 60) + pill(68, 76) + pill(148, 76) + clock_badge(250, 17))
     grad = lambda gid, top, bottom, y1, y2: (f'<linearGradient id="{gid}" x1="0" y1="{y1}" x2="0" y2="{y2}" '
                                              f'gradientUnits="userSpaceOnUse"><stop offset="0" stop-color="{top}"/>'
                                              f'<stop offset="1" stop-color="{bottom}"/></linearGradient>')
-    defs = grad("bar", C["sky"], C["skyDeep"], 0, 33) + grad("low", C["paper"], "#fdf1d8", 266, 480)
+    defs = grad("bar", C["sky"], C["skyDeep"], 0, 33)
     return svg("bg_game.svg", 320, 480, body, defs, canvas=CANVAS)
 
 

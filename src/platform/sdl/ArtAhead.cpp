@@ -129,8 +129,16 @@ void ArtAhead::listArt(const std::string& art, double x, double y, double w, dou
     SDL_Point offset{0, 0};
     const Arrangement& a = *at.arrangement;
     const int outW = int(std::lround(a.width())), outH = int(std::lround(a.height()));
-    Viewport v = Viewport::of(at.fixed ? a.whole() : a.scenery(), outW, outH, designW_, designH_);
-    if (auto job = art_.sceneryJob(art, rx, ry, v, SDL_Rect{0, 0, outW, outH}, &offset)) listJob(*job, bytes);
+    if (at.fixed) {
+      Viewport whole = Viewport::of(a.whole(), outW, outH, designW_, designH_);
+      if (auto job = art_.sceneryJob(art, rx, ry, whole, SDL_Rect{0, 0, outW, outH}, &offset)) listJob(*job, bytes);
+      return;
+    }
+    for (std::size_t i = 0; i < a.scenery().size(); ++i) {
+      const SceneryPiece& piece = a.scenery()[i];
+      Viewport v = Viewport::of(piece.transform, outW, outH, designW_, designH_);
+      if (auto job = art_.sceneryJob(art, rx, ry, v, pixelRect(piece.within), &offset, int(i))) listJob(*job, bytes);
+    }
     return;
   }
   SDL_Rect box = pixelRect(at.viewport(), x, y, w, h);

@@ -111,7 +111,7 @@ void SdlRenderer::drawScenery(const Element& e, const std::string& art, double o
   double rx = e.stageX(), ry = e.stageY();
   SDL_Point offset{0, 0};
   const SDL_Rect window{0, 0, vp_.outputW, vp_.outputH};
-  std::optional<ArtJob> job = art_.sceneryJob(art, rx, ry, vp_, within ? *within : window, &offset);
+  std::optional<ArtJob> job = art_.sceneryJob(art, rx, ry, vp_, within ? *within : window, &offset, sceneryPiece_);
   if (!job) return;
   applyClip(within);  // scenery reaches past the design area: to the window's edges, or its band's
   int x = int(std::lround(vp_.toPixelX(rx))) + offset.x + int(std::lround((ox - rx) * vp_.scale));
@@ -311,9 +311,14 @@ void SdlRenderer::drawAll(Stage& stage, const StageView& view, SDL_Color bars) {
       drawElement(*c, 0, 0, 1, pq::pixelRect(v, 0, 0, designW, designH), {&v, -1});
     } else if (c->bleed && !c->isContainer()) {
       // A screen's scenery: one picture behind the whole window, however its bands are placed.
-      Viewport v = Viewport::of(arrangement.scenery(), outW, outH, designW, designH);
-      sceneryWithin_ = SDL_Rect{0, 0, outW, outH};
-      drawElement(*c, 0, 0, 1, sceneryWithin_, {&v, -1});
+      for (std::size_t i = 0; i < arrangement.scenery().size(); ++i) {
+        const SceneryPiece& piece = arrangement.scenery()[i];
+        Viewport v = Viewport::of(piece.transform, outW, outH, designW, designH);
+        sceneryWithin_ = pq::pixelRect(piece.within);
+        sceneryPiece_ = int(i);
+        drawElement(*c, 0, 0, 1, sceneryWithin_, {&v, -1});
+      }
+      sceneryPiece_ = 0;
     } else {
       drawElement(*c, 0, 0, 1, std::nullopt, {});
     }

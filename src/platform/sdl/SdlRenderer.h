@@ -103,6 +103,7 @@ class SdlRenderer {
   std::vector<Viewport> bandViews_;     ///< this frame's bands' transforms
   std::vector<SDL_Rect> bandSlots_;     ///< each band's own part of the window
   Clip sceneryWithin_;                  ///< where the scenery being drawn may reach; none: the window
+  int sceneryPiece_ = 0;                ///< which piece of the screen's scenery is being drawn
   Viewport whole_;                      ///< the whole design fitted: an overlay's dimming is drawn with it
   const Stage* stage_ = nullptr;        ///< the stage being drawn
   const StageView* view_ = nullptr;     ///< how it is arranged
