@@ -58,9 +58,7 @@ class Window {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return;
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    findRefreshRate();
     bars_ = parseColor(layout.background);
     drawer_ = std::make_unique<SdlRenderer>(renderer_, platform_.drawContext(), fonts_, &artCache_);
     start_ = SDL_GetTicks64();
@@ -90,22 +88,43 @@ class Window {
   bool finished() const { return input_.quitRequested() || platform_.exited(); }
   void launch() { input_.setActive(true); }
 
-  /// One turn of the loop: events, then time (timers and frames), then the picture.
+  /// One turn of the loop: events, then time (timers and frames), then the picture where it
+  /// changed: a still screen is painted and presented once.
   void turn() {
     Viewport vp = viewport();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       input_.handle(ev, vp, pointScale());
-      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) vp = viewport();
+      if (ev.type == SDL_WINDOWEVENT) {
+        // Shown again, uncovered, resized, moved to another screen: the window's pixels must be
+        // drawn anew, and the screen's refresh rate may be another.
+        redraw_ = true;
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) vp = viewport();
+        if (ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) findRefreshRate();
+      } else if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) {
+        redraw_ = true;
+      }
     }
     platform_.clock().advanceTo(gameTime());
-    drawer_->draw(game_.stage(), viewport(), bars_);
-    SDL_RenderPresent(renderer_);
+    if (redraw_) drawer_->repaintAll();
+    redraw_ = false;
+    presented_ = drawer_->draw(game_.stage(), viewport(), bars_);
+    if (presented_) SDL_RenderPresent(renderer_);
   }
 
-  /// Waits between turns: the software renderer does not wait for the display.
+  /// Waits until the next turn is due: turns come at the screen's refresh rate, so the window
+  /// presents no more often than the screen shows (SDL's software renderer says it waits for the
+  /// screen but does not). After a turn that drew nothing, the wait ends early for an event.
   void pace() {
-    if (!vsync_) SDL_Delay(10);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 period = SDL_GetPerformanceFrequency() / Uint64(refreshRate_);
+    if (firstTurn_ == 0) firstTurn_ = now;
+    // The first refresh after now on the grid the turns began on; a turn that took longer than a
+    // refresh lets the missed ones go.
+    const Uint64 next = firstTurn_ + ((now - firstTurn_) / period + 1) * period;
+    const Uint32 ms = Uint32((next - now) * 1000 / SDL_GetPerformanceFrequency()) + 1;
+    if (presented_) SDL_Delay(ms);
+    else SDL_WaitEventTimeout(nullptr, int(ms));
   }
 
   /// Runs the loop for ms of real time, or until the player leaves.
@@ -141,6 +160,7 @@ class Window {
     std::int64_t until = elapsed() + 1000;
     while (!finished() && elapsed() < until) {
       turn();
+      pace();
       int ww = 0, wh = 0;
       SDL_GetWindowSize(window_, &ww, &wh);
       if (ww == w && wh == h) return true;
@@ -163,6 +183,13 @@ class Window {
   }
 
  private:
+  void findRefreshRate() {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    refreshRate_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : 60;
+  }
   std::int64_t elapsed() const { return std::int64_t(SDL_GetTicks64() - start_); }
   /// Where the game's clock may run to now: the wall clock's time, or under a script, the wait's
   /// progress in real time up to its end (and no further between waits).
@@ -193,7 +220,10 @@ class Window {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> drawer_;
   SDL_Color bars_{0, 0, 0, 255};
-  bool vsync_ = false;
+  int refreshRate_ = 60;           ///< the screen's refreshes a second (60 when it does not say)
+  Uint64 firstTurn_ = 0;           ///< performance counter at the first paced turn
+  bool presented_ = false;         ///< the last turn drew and presented a frame
+  bool redraw_ = false;            ///< the window's pixels need painting whatever changed
   Uint64 start_ = 0;
   /// A script's wait in progress: when it began in real and in game time, and the game time it ends at.
   struct Wait {

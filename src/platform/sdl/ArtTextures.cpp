@@ -79,6 +79,7 @@ Texture* ArtTextures::drawing(const ArtKey& key, const std::function<ArtJob()>& 
     if (const ArtKey* last = cache_.art().latest(key.family()))
       if (Texture* old = cache_.art().find(*last, frame); old && old->texture) {
         preparer_.request(job(), true);
+        cache_.noteStandIn();
         SDL_SetTextureScaleMode(old->texture, standInScale(old->w, old->h, w, h));
         return old;
       }

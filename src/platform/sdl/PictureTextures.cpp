@@ -35,6 +35,7 @@ const Texture& PictureTextures::of(Element& e, const std::string& source) {
     p.texture.texture = pictureTexture(maker_.renderer(), *loaded, spare_.texture);
     spare_ = Texture{};
     if (p.texture.texture) {
+      p.texture.id = maker_.newId();
       p.texture.w = loaded->w;
       p.texture.h = loaded->h;
       Uint32 format = 0;

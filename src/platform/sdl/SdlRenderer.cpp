@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/Clock.h"
 #include "engine/Bitmap.h"
@@ -71,15 +73,24 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, DrawContext context, FontChain&
       art_(cache_, context_, fonts, disk),
       texts_(cache_, fonts),
       pictures_(cache_.maker(), context_),
-      ahead_(art_, cache_, pictures_) {}
+      ahead_(art_, cache_, pictures_) {
+  // SDL's software renderer draws into the window's own pixels, which stay as they were until
+  // drawn over: a frame need only paint what changed. Other renderers' pixels are undefined after
+  // a present, so a frame that changed is painted whole.
+  SDL_RendererInfo info{};
+  keepsPixels_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                 std::string(info.name) == "software";
+}
 
 SDL_Rect SdlRenderer::pixelRect(double x, double y, double w, double h) const { return pq::pixelRect(vp_, x, y, w, h); }
 
-void SdlRenderer::applyClip(const Clip& clip) {
-  if (clip && currentClip_ && SDL_RectEquals(&*clip, &*currentClip_)) return;
-  if (!clip && !currentClip_) return;
-  currentClip_ = clip;
-  SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
+void SdlRenderer::fill(const SDL_Rect& r, SDL_Color colour) {
+  DrawOp op;
+  op.dst = r;
+  op.clip = currentClip_;
+  op.colour = colour;
+  op.blend = colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  frame_.add(op);
 }
 
 void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn) {
@@ -88,19 +99,22 @@ void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alph
   if (t.plain && turn.angle == 0) {
     // A fill: no pixels to read, and blending a colour costs the software renderer less than
     // stretching one pixel over the box.
-    const Uint8 fill = Uint8((int(t.colour.a) * a + 127) / 255);
-    SDL_SetRenderDrawBlendMode(renderer_, fill == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, t.colour.r, t.colour.g, t.colour.b, fill);
-    SDL_RenderFillRect(renderer_, &dst);
+    fill(dst, SDL_Color{t.colour.r, t.colour.g, t.colour.b, Uint8((int(t.colour.a) * a + 127) / 255)});
     return;
   }
+  DrawOp op;
+  op.texture = t.texture;
+  op.textureId = t.id;
+  op.dst = dst;
+  op.clip = currentClip_;
   // Blending is most of a software frame's cost; opaque art at full alpha does not need it.
-  SDL_SetTextureBlendMode(t.texture, t.opaque && a == 255 && turn.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureAlphaMod(t.texture, a);
-  if (turn.angle != 0)
-    SDL_RenderCopyEx(renderer_, t.texture, nullptr, &dst, turn.angle, &turn.pivot, SDL_FLIP_NONE);
-  else
-    SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
+  op.blend = t.opaque && a == 255 && turn.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  op.alpha = a;
+  SDL_GetTextureScaleMode(t.texture, &op.scale);
+  op.angle = turn.angle;
+  op.pivot = turn.pivot;
+  op.whole = turn.angle != 0 || dst.w != t.w || dst.h != t.h;
+  frame_.add(op);
 }
 
 void SdlRenderer::drawScenery(const Element& e, const std::string& art, double ox, double oy, double alpha) {
@@ -221,7 +235,7 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
   for (const auto& c : static_cast<Container&>(e).children()) drawElement(*c, ox, oy, alpha, clip);
 }
 
-void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars) {
+bool SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars) {
   const Uint64 start = SDL_GetPerformanceCounter();
   stage_ = &stage;
   vp_ = viewport;
@@ -240,27 +254,32 @@ void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars
   art_.uploadFinished(resized ? 0 : kUploadMs);
   ahead_.plan(stage, vp_);
   ahead_.topUp();
+  frame_.clear();
   currentClip_.reset();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
-  SDL_RenderClear(renderer_);
+  fill(SDL_Rect{0, 0, vp_.outputW, vp_.outputH}, SDL_Color{bars.r, bars.g, bars.b, 255});
   // Everything is clipped to the design area but the scenery, which fills the window past it.
   Clip area = pixelRect(0, 0, vp_.designW, vp_.designH);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
-  SDL_RenderFillRect(renderer_, &*area);
+  fill(*area, SDL_Color{255, 255, 255, 255});
   for (const auto& c : stage.root().children()) drawElement(*c, 0, 0, 1, area);
-  applyClip(std::nullopt);
+  // The window's pixels: all of them anew, or where the frame differs from the last one.
+  const bool all = paintAll_ || resized || settled_ || !keepsPixels_;
+  std::vector<SDL_Rect> changed = frame_.changedSince(lastFrame_, vp_.outputW, vp_.outputH);
+  if (all && !changed.empty()) changed = {SDL_Rect{0, 0, vp_.outputW, vp_.outputH}};
+  if (paintAll_ || settled_) changed = {SDL_Rect{0, 0, vp_.outputW, vp_.outputH}};
+  frame_.paint(renderer_, changed);
+  std::swap(frame_, lastFrame_);
+  paintAll_ = false;
   // Pictures go with their element; texts soon after they stop being drawn; then the budget.
   pictures_.dropGone();
   cache_.evict(art_.waiting());
   // Without a worker thread, the drawings ahead are made in what is left of a short frame.
   art_.pump(8 - msSince(start));
+  return !changed.empty();
 }
 
-void SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {
+bool SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {
   settled_ = false;
-  drawAll(stage, viewport, bars);
+  return drawAll(stage, viewport, bars);
 }
 
 void SdlRenderer::drawSettled(Stage& stage, const Viewport& viewport, SDL_Color bars) {

@@ -15,6 +15,7 @@
 #include "platform/sdl/ArtAhead.h"
 #include "platform/sdl/ArtTextures.h"
 #include "platform/sdl/DrawContext.h"
+#include "platform/sdl/DrawList.h"
 #include "platform/sdl/PictureTextures.h"
 #include "platform/sdl/TextTextures.h"
 #include "platform/sdl/TextureCache.h"
@@ -45,10 +46,15 @@ class SdlRenderer {
 
   /// Clears to the bar colour and draws the whole stage inside the viewport's design area. A
   /// drawing not yet ready at its size shows at the last size it has, scaled, while it is
-  /// prepared; one never drawn before is made at once.
-  void draw(Stage& stage, const Viewport& viewport, SDL_Color bars);
-  /// The same, every drawing at its own size, made at once when not ready (a screenshot).
+  /// prepared; one never drawn before is made at once. Only what changed since the last frame is
+  /// painted again (all of it on a renderer that does not keep its pixels between frames); false
+  /// when nothing changed, so nothing was painted and there is nothing new to present.
+  bool draw(Stage& stage, const Viewport& viewport, SDL_Color bars);
+  /// The same, every drawing at its own size, made at once when not ready, all of it painted (a
+  /// screenshot).
   void drawSettled(Stage& stage, const Viewport& viewport, SDL_Color bars);
+  /// Has the next frame painted whole (the window's pixels were lost: uncovered, shown again).
+  void repaintAll() { paintAll_ = true; }
 
   /// Bytes of pixels the textures hold now.
   std::size_t textureBytes() const { return cache_.maker().bytes(); }
@@ -56,6 +62,8 @@ class SdlRenderer {
   std::size_t textureCount() const { return cache_.count() + pictures_.count(); }
   /// Whether every drawing asked for ahead is ready.
   bool artIdle() const { return art_.idle(); }
+  /// Whether the last frame drew everything at its own size, no other size standing in.
+  bool complete() const { return cache_.complete(); }
 
  private:
   using Clip = std::optional<SDL_Rect>;
@@ -67,7 +75,8 @@ class SdlRenderer {
   };
   static constexpr Turn kUpright{0, {0, 0}};
 
-  void drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars);
+  /// Whether it painted anything.
+  bool drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars);
   void drawElement(Element& e, double ox, double oy, double alpha, Clip clip);
   /// Draws art made at w x h pixels into dst (scaled when the two differ).
   void drawArt(const std::string& art, int w, int h, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
@@ -76,7 +85,8 @@ class SdlRenderer {
   void drawText(const TextField& t, double ox, double oy, double alpha);
   void drawLabel(const std::string& text, const SDL_Rect& box, double alpha);
   void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
-  void applyClip(const Clip& clip);
+  void applyClip(const Clip& clip) { currentClip_ = clip; }
+  void fill(const SDL_Rect& r, SDL_Color colour);
   SDL_Rect pixelRect(double x, double y, double w, double h) const;
 
   SDL_Renderer* renderer_;
@@ -89,6 +99,9 @@ class SdlRenderer {
   Viewport vp_;
   const Stage* stage_ = nullptr;  ///< the stage being drawn
   bool settled_ = false;
+  bool keepsPixels_ = false;  ///< the renderer keeps its pixels from one frame to the next
+  bool paintAll_ = true;      ///< the next frame paints everything
+  DrawList frame_, lastFrame_;
   int lastW_ = 0, lastH_ = 0;
   Clip currentClip_;
 };

@@ -19,6 +19,7 @@ TextTextures::Sized TextTextures::text(const TextField& f, int pixelSize, int wi
         double k = double(pixelSize) / std::max(1, last->pixelSize);
         int w = int(std::lround(old->w * k)), h = int(std::lround(old->h * k));
         SDL_SetTextureScaleMode(old->texture, standInScale(old->w, old->h, w, h));
+        cache_.noteStandIn();
         return Sized{old, w, h};
       }
   }

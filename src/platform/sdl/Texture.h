@@ -17,6 +17,7 @@ struct Texture {
   bool plain = false;            ///< one pixel standing for a drawing of that colour all over: filled
   SDL_Color colour{0, 0, 0, 0};  ///< that pixel's colour
   std::uint64_t usedAt = 0;      ///< the last frame that drew it
+  std::uint64_t id = 0;          ///< names these pixels: a texture given other pixels gets another id
 };
 
 /// Bytes of pixels a w x h texture holds (32 bits a pixel).

@@ -37,6 +37,7 @@ TextureCache::~TextureCache() {
 
 void TextureCache::beginFrame(const Viewport& vp) {
   ++frame_;
+  standIns_ = 0;
   budget_ = std::clamp(std::size_t(kBudgetAreas * double(bytesOf(vp.areaW(), vp.areaH()))), kBudgetMin, kBudgetMax);
 }
 

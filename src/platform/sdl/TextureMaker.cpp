@@ -17,6 +17,7 @@ TextureMaker::TextureMaker(SDL_Renderer* renderer) : renderer_(renderer) {
 Texture TextureMaker::make(SDL_Surface* surface, bool smooth, bool opaque) {
   Texture t;
   if (!surface) return t;
+  t.id = newId();
   t.opaque = opaque;
   if (surface->w == 1 && surface->h == 1 && surface->format->BytesPerPixel == 4) {
     t.plain = true;
