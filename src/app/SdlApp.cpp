@@ -10,6 +10,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/GameAssets.h"
 #include "app/ScriptDriver.h"
 #include "platform/sdl/ArtDiskCache.h"
 #include "platform/sdl/FontChain.h"
@@ -233,6 +234,11 @@ class Window {
   std::optional<Wait> wait_;
 };
 
+/// The window's launches remember in its cache folder that the art was found sound.
+void rememberSoundArt(GameAssets& assets) {
+  if (const std::string folder = defaultCacheFolder(); !folder.empty()) assets.rememberSoundArtIn(folder + "/art-checked");
+}
+
 }  // namespace
 
 void addAudioState(const SdlPlatform& platform, nlohmann::json& state) {
@@ -270,7 +276,9 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
                                              30);
   SdlPlatform& platform = *owned;
   std::string error;
-  auto game = Game::create(std::move(owned), options, &error);
+  GameAssets assets;
+  rememberSoundArt(assets);
+  auto game = Game::create(std::move(owned), options, &error, assets);
   if (!game) {
     std::cerr << "picquiz: " << error << "\n";
     return 1;
@@ -306,6 +314,7 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
 
 struct WindowGame::Parts {
   SdlLibraries sdl;
+  GameAssets assets;
   std::unique_ptr<Game> game;
   std::unique_ptr<Window> window;
 };
@@ -326,7 +335,8 @@ std::unique_ptr<WindowGame> WindowGame::open(std::unique_ptr<SdlPlatform> owned,
     return nullptr;
   }
   SdlPlatform& platform = *owned;
-  parts->game = Game::create(std::move(owned), options, error);
+  rememberSoundArt(parts->assets);
+  parts->game = Game::create(std::move(owned), options, error, parts->assets);
   if (!parts->game) return nullptr;
   parts->game->reportSavingTo(std::cerr);
   platform.setSounds(parts->game->stage().layout().sounds);
