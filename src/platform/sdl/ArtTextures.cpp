@@ -121,6 +121,11 @@ void ArtTextures::handOver(ArtJob job) {
   preparer_.request(std::move(job), false);
 }
 
+void ArtTextures::handOverNow(ArtJob job) {
+  inFlight_[job.key] = pq::bytesOf(job.key.w, job.key.h);
+  preparer_.request(std::move(job), true);
+}
+
 bool ArtTextures::madeOrComing(const ArtKey& key) const {
   return cache_.art().contains(key) || preparer_.pending(key);
 }

@@ -48,6 +48,8 @@ class ArtTextures {
   void uploadFinished(double ms);
   /// Hands a drawing asked for ahead to the preparer (counted as on its way until it is back).
   void handOver(ArtJob job);
+  /// The same for a drawing needed in this frame: before everything else queued.
+  void handOverNow(ArtJob job);
   /// Whether a drawing is a texture already or on its way to being one.
   bool madeOrComing(const ArtKey& key) const;
   /// Bytes of drawings handed over ahead and not yet back, and of those back but not yet textures.
