@@ -110,20 +110,24 @@ class Window {
     if (redraw_) drawer_->repaintAll();
     redraw_ = false;
     presented_ = drawer_->draw(game_.stage(), viewport(), bars_);
-    if (presented_) SDL_RenderPresent(renderer_);
+    if (!presented_) return;
+    lastPresent_ = SDL_GetPerformanceCounter();
+    SDL_RenderPresent(renderer_);
   }
 
-  /// Waits until the next turn is due: turns come at the screen's refresh rate, so the window
-  /// presents no more often than the screen shows (SDL's software renderer says it waits for the
-  /// screen but does not). After a turn that drew nothing, the wait ends early for an event.
+  /// Waits until the next turn is due: a frame is presented no sooner than a refresh of the screen
+  /// after the last (SDL's software renderer says it waits for the screen but does not), so the
+  /// window never presents more often than the screen shows. After a turn that drew nothing the
+  /// wait ends early for an event, and otherwise when the game's clock has something due (its next
+  /// frame at the latest), or at the next refresh while a drawing still stands in for another.
   void pace() {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const Uint64 period = SDL_GetPerformanceFrequency() / Uint64(refreshRate_);
-    if (firstTurn_ == 0) firstTurn_ = now;
-    // The first refresh after now on the grid the turns began on; a turn that took longer than a
-    // refresh lets the missed ones go.
-    const Uint64 next = firstTurn_ + ((now - firstTurn_) / period + 1) * period;
-    const Uint32 ms = Uint32((next - now) * 1000 / SDL_GetPerformanceFrequency()) + 1;
+    const Uint64 now = SDL_GetPerformanceCounter(), hz = SDL_GetPerformanceFrequency();
+    const Uint64 period = hz / Uint64(refreshRate_);
+    const Clock& clock = platform_.clock();
+    const Uint64 due = drawer_->complete() ? Uint64(std::max<std::int64_t>(0, clock.nextDue() - clock.now())) * hz / 1000 : 0;
+    const Uint64 next = presented_ ? lastPresent_ + period : std::max(lastPresent_ + period, now + std::max(period, due));
+    if (next <= now) return;
+    const Uint32 ms = Uint32((next - now) * 1000 / hz) + 1;
     if (presented_) SDL_Delay(ms);
     else SDL_WaitEventTimeout(nullptr, int(ms));
   }
@@ -222,7 +226,7 @@ class Window {
   std::unique_ptr<SdlRenderer> drawer_;
   SDL_Color bars_{0, 0, 0, 255};
   int refreshRate_ = 60;           ///< the screen's refreshes a second (60 when it does not say)
-  Uint64 firstTurn_ = 0;           ///< performance counter at the first paced turn
+  Uint64 lastPresent_ = 0;         ///< performance counter as the last frame was presented
   bool presented_ = false;         ///< the last turn drew and presented a frame
   bool redraw_ = false;            ///< the window's pixels need painting whatever changed
   Uint64 start_ = 0;

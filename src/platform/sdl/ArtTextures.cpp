@@ -32,12 +32,13 @@ ArtJob ArtTextures::job(const std::string& art, int w, int h) const {
 
 std::optional<ArtJob> ArtTextures::sceneryJob(const std::string& art, double rx, double ry, const Viewport& vp,
                                               SDL_Point* offset) {
-  auto doc = documents_.find(art);
-  if (doc == documents_.end()) {
+  auto canvas = canvases_.find(art);
+  if (canvas == canvases_.end()) {
     std::string file = context_.resolve("assets/" + art);
-    doc = documents_.emplace(art, file.empty() ? std::string() : readFileText(file)).first;
+    SvgDrawing read = readSvg(file.empty() ? std::string() : readFileText(file));
+    canvas = canvases_.emplace(art, Canvas{read.originX, read.originY, read.width, read.height}).first;
   }
-  SvgDrawing d = readSvg(doc->second);
+  const Canvas& d = canvas->second;
   if (d.width <= 0 || d.height <= 0) return std::nullopt;
   // The window's pixels that the canvas covers, found from where the element lies at rest (so a
   // panel sliding in moves its scenery with it instead of rasterising it again each frame).

@@ -71,7 +71,11 @@ class ArtTextures {
   ArtPreparer preparer_;
   std::vector<PreparedArt> finished_;                ///< prepared drawings not yet textures
   std::map<ArtKey, std::size_t> inFlight_;           ///< handed over ahead, not yet back: bytes
-  std::map<std::string, std::string> documents_;     ///< scenery art -> its SVG text, read once
+  /// A scenery drawing's canvas (its viewBox), in its own units.
+  struct Canvas {
+    double originX = 0, originY = 0, width = 0, height = 0;
+  };
+  std::map<std::string, Canvas> canvases_;  ///< scenery art -> its canvas, read once
 };
 
 }  // namespace pq
