@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #endif
 
 #include "app/SvgCheck.h"
+#include "core/FileBytes.h"
 #include "shell/ElementNames.h"
 
 namespace pq {
@@ -99,14 +101,14 @@ bool allArtPresent(const Layout& layout, const std::string& dataRoot, const std:
       if (error) *error = "missing art file " + file;
       return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    Read r{file, std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, false};
-    r.bad = in.bad();
+    std::optional<std::string> document = readFileBytes(file);
+    Read r{file, document ? std::move(*document) : std::string(), !document};
     digest.add(file, r.document);
     files.push_back(std::move(r));
   }
   const std::string sound = "sound " + digest.hex();
-  if (!record.empty() && readRecord(record) == sound) return true;
+  const bool allRead = std::none_of(files.begin(), files.end(), [](const Read& r) { return r.bad; });
+  if (allRead && !record.empty() && readRecord(record) == sound) return true;
   for (const Read& r : files) {
     const std::string problem = r.bad ? std::string("cannot be read") : svgProblem(r.document);
     if (!problem.empty()) {
