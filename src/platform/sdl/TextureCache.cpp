@@ -8,11 +8,11 @@ namespace pq {
 namespace {
 
 // Texture bytes kept at most: this many design areas' worth of pixels at the current scale
-// (9.4 MB at 640 x 960: what the display holds and, prepared ahead, the next screen's scenery and
+// (8.2 MB at 640 x 960: what the display holds and, prepared ahead, the next screen's scenery and
 // more as room allows; what a new screen needs and finds missing is made by the workers with the
 // loop), within bounds for very small and very large windows. The textures are most of the
-// window's memory: at 10 areas the whole game's peak was 55 MiB, at 4 it is under 40.
-constexpr double kBudgetAreas = 4;
+// window's memory: at 10 areas a whole game's peak was 55 MiB, at 3.5 it is 38.
+constexpr double kBudgetAreas = 3.5;
 constexpr std::size_t kBudgetMin = 8u << 20, kBudgetMax = 96u << 20;
 // A text not drawn for this many frames lets its texture go (a question's options, old scores).
 constexpr std::uint64_t kTextFrames = 120;
