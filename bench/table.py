@@ -244,6 +244,13 @@ def window_rows(work):
     if os.path.exists(default):
         most = most_in_a_second([t[0] for t in turns(json.load(open(default))) if t[1] == "present"])
         row("W2. presents in any one second, default renderer", "/s", most, "<= 60", most <= 60)
+    start = f"{work}/prompt-start.txt"
+    if os.path.exists(start):
+        got = {line.split()[0]: [float(x) for x in line.split()[1:]] for line in open(start) if line.strip()}
+        ready, buffer = got["prompt_ready_ms"], got["buffer_ms"][0]
+        worst = max(ready) + buffer
+        sampled("W2. a prompt asked for unprepared, a question's five decoding: ms until it can play", "ms", ready,
+                None, f"+ {buffer:.0f} ms buffer < 100", worst < 100)
     for a, b, what, still in (("idle", "start", "the start screen is left alone, its friends bobbing", False),
                               ("still", "done", "the start screen is left alone, movement off", True)):
         t0, t1, spent = between(game, a, b)
@@ -257,13 +264,6 @@ def window_rows(work):
     floor_pct = 100 * floor["cpu_s"] / floor["seconds"]
     row("W3. CPU over a whole game, every thread (floor: a bare window presenting at 60/s)", "%", game_pct,
         "<= 1.3x floor", game_pct <= 1.3 * floor_pct, floor=floor_pct)
-    start = f"{work}/prompt-start.txt"
-    if os.path.exists(start):
-        got = {line.split()[0]: [float(x) for x in line.split()[1:]] for line in open(start) if line.strip()}
-        ready, buffer = got["prompt_ready_ms"], got["buffer_ms"][0]
-        worst = max(ready) + buffer
-        sampled("W2. a prompt asked for unprepared, a question's five decoding: ms until it can play", "ms", ready,
-                None, f"+ {buffer:.0f} ms buffer < 100", worst < 100)
     row("W5. libraries the game loads (floor: the minimal window's)", "files", libraries(game["smaps"]),
         floor=libraries(floor["smaps"]))
     peak = game["hwm_kb"] / 1024
