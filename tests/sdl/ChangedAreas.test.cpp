@@ -13,6 +13,7 @@
 
 #include "app/Game.h"
 #include "engine/Stage.h"
+#include "engine/StageView.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -21,10 +22,10 @@
 namespace pq {
 namespace {
 
-/// A 640 x 960 window of pixels with its renderer (members go in reverse: the drawer first).
+/// A window of pixels with its renderer (members go in reverse: the drawer first).
 struct Window {
-  Window(SdlPlatform& platform, FontChain& fonts)
-      : surface(SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface),
+  Window(SdlPlatform& platform, FontChain& fonts, int w, int h)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface),
         renderer(SDL_CreateSoftwareRenderer(surface.get()), SDL_DestroyRenderer),
         drawer(renderer.get(), platform.drawContext(), fonts) {}
   std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface;
@@ -32,7 +33,11 @@ struct Window {
   SdlRenderer drawer;
 };
 
-TEST(SdlRendererChangedAreas, PaintingWhatChangedLeavesThePixelsOfPaintingAll) {
+// The design's own shape, a tall phone (bands at the bottom) and the phone on its side (two columns).
+class SdlRendererChangedAreas : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(SdlRendererChangedAreas, PaintingWhatChangedLeavesThePixelsOfPaintingAll) {
+  const auto [w, h] = GetParam();
   ASSERT_EQ(TTF_Init(), 0);
   {
     auto owned = std::make_unique<SdlPlatform>(PICQUIZ_DATA_DIR, std::make_unique<MemoryStoreService>());
@@ -44,17 +49,18 @@ TEST(SdlRendererChangedAreas, PaintingWhatChangedLeavesThePixelsOfPaintingAll) {
     auto game = Game::create(std::move(owned), options, &error);
     ASSERT_TRUE(game) << error;
     FontChain fonts;
-    auto changed = std::make_unique<Window>(platform, fonts), whole = std::make_unique<Window>(platform, fonts);
-    const Viewport vp = Viewport::fit(640, 960, 320, 480);
+    auto changed = std::make_unique<Window>(platform, fonts, w, h), whole = std::make_unique<Window>(platform, fonts, w, h);
     const SDL_Color bars{0, 0, 0, 255};
     int frame = 0, painted = 0, still = 0, compared = 0;
     auto frames = [&](int n) {
       for (int k = 0; k < n; ++k) {
         ++frame;
         platform.clock().advanceTo(std::int64_t(frame) * 1000 / 60);
-        const bool any = changed->drawer.draw(game->stage(), vp, bars);
+        StageView view(game->stage());  // as the window arranges the screen shown now
+        view.update(w, h);
+        const bool any = changed->drawer.draw(game->stage(), view, bars);
         whole->drawer.repaintAll();
-        whole->drawer.draw(game->stage(), vp, bars);
+        whole->drawer.draw(game->stage(), view, bars);
         painted += any;
         if (!any) ++still;
         // A drawing not ready at its size has another size stand in, in either window as its
@@ -97,6 +103,9 @@ TEST(SdlRendererChangedAreas, PaintingWhatChangedLeavesThePixelsOfPaintingAll) {
   }
   TTF_Quit();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SdlRendererChangedAreas,
+                         ::testing::Values(std::pair{640, 960}, std::pair{412, 915}, std::pair{915, 412}));
 
 }  // namespace
 }  // namespace pq

@@ -151,6 +151,34 @@ void SdlPlatform::forgetPrompt(const std::string& text) {
 void SdlPlatform::haltPrompt() {
   if (mixer_) mixer_->stopSpeaking();
   speaking_.clear();
+  if (lengthCheck_) clock().cancel(lengthCheck_);
+  lengthCheck_ = 0;
+  measuring_.clear();
+}
+
+void SdlPlatform::measurePrompt(std::vector<Clip> parts) {
+  measuring_ = std::move(parts);
+  spokenAt_ = clock().now();
+  startedAtOnce_ = measuring_.front()->ready.load(std::memory_order_acquire);
+  tellPromptEnd();
+}
+
+void SdlPlatform::tellPromptEnd() {
+  lengthCheck_ = 0;
+  const bool decoded = std::all_of(measuring_.begin(), measuring_.end(),
+                                   [](const Clip& c) { return c->ready.load(std::memory_order_acquire); });
+  if (!decoded) {
+    // Still on the worker: its length is known in a few milliseconds.
+    lengthCheck_ = clock().delay(5, [this] { tellPromptEnd(); }, this);
+    return;
+  }
+  std::int64_t frames = 0;
+  for (const Clip& c : measuring_) frames += std::int64_t(c->frames());
+  measuring_.clear();
+  // It ends when the mixer has played it: from when it was handed over, or, when its first part
+  // was still being decoded then, from about now, when the mixer could start it.
+  const std::int64_t start = startedAtOnce_ ? spokenAt_ : clock().now();
+  endPromptIn(std::max<std::int64_t>(0, start + frames * 1000 / mixer_->rate() - clock().now()));
 }
 
 void SdlPlatform::playPrompts(const std::vector<std::string>& texts) {
@@ -167,7 +195,8 @@ void SdlPlatform::speak(const std::vector<std::string>& texts) {
   std::vector<Clip> parts;
   for (const auto& t : texts)
     if (Clip c = decoded_->get(DecodedSounds::Kind::Prompt, promptOf(t))) parts.push_back(std::move(c));
-  if (parts.empty() || !mixer_->speak(std::move(parts))) return;
+  if (parts.empty() || !mixer_->speak(parts)) return;
+  measurePrompt(std::move(parts));
   speaking_ = texts;
   ++played_.prompts;
   played_.lastPromptText.clear();

@@ -81,6 +81,14 @@ class SdlPlatform : public BasicPlatform {
   std::unique_ptr<Mixer> mixer_;            ///< null: silent
   std::unique_ptr<DecodedSounds> decoded_;  ///< with the mixer
   std::vector<std::string> speaking_;       ///< texts of the prompt on the prompt channel
+  /// Tells the game when the prompt handed to the mixer has been said, once its parts' lengths are
+  /// known (they may still be decoding).
+  void measurePrompt(std::vector<Clip> parts);
+  void tellPromptEnd();
+  std::vector<Clip> measuring_;  ///< the prompt's parts, until their length is known
+  std::int64_t spokenAt_ = 0;    ///< clock time it was handed to the mixer
+  bool startedAtOnce_ = false;   ///< its first part was ready then
+  DelayId lengthCheck_ = 0;      ///< the next look at whether they are decoded
 };
 
 }  // namespace pq

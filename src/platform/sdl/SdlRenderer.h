@@ -1,8 +1,9 @@
 #pragma once
-/// SdlRenderer: draws the stage's display list into an SDL renderer: visibility, position (with a
-/// figure's step pose and an element's motion), alpha down the tree, masks and the iris reveal as
-/// clip rectangles, art at the current scale, scenery filling the whole window, loaded pictures,
-/// and text through the font chain. It walks the list; the textures come from its caches:
+/// SdlRenderer: draws the stage's display list into an SDL renderer as a StageView arranges it:
+/// each element through its band's or overlay's transform, visibility, position (with a figure's
+/// step pose and an element's motion), alpha down the tree, masks and the iris reveal as clip
+/// rectangles, art at its band's scale, scenery filling each band's part of the window, loaded
+/// pictures, and text through the font chain. It walks the list; the textures come from its caches:
 /// drawings (ArtTextures, asked for ahead by ArtAhead), texts (TextTextures), pictures
 /// (PictureTextures), all within the byte budget of the TextureCache.
 
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/ArtAhead.h"
 #include "platform/sdl/ArtTextures.h"
@@ -22,6 +24,8 @@
 #include "platform/sdl/Viewport.h"
 
 namespace pq {
+
+class StageView;
 
 class ArtDiskCache;
 class Element;
@@ -44,15 +48,16 @@ class SdlRenderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  /// Clears to the bar colour and draws the whole stage inside the viewport's design area. A
-  /// drawing not yet ready at its size shows at the last size it has, scaled, while it is
-  /// prepared; one never drawn before is made at once. Only what changed since the last frame is
-  /// painted again (all of it on a renderer that does not keep its pixels between frames); false
-  /// when nothing changed, so nothing was painted and there is nothing new to present.
-  bool draw(Stage& stage, const Viewport& viewport, SDL_Color bars);
+  /// Clears to the bar colour and draws the whole stage as view arranges it (view is up to date
+  /// for the stage's screen). A drawing not yet ready at its size shows at the last size it has,
+  /// scaled, while it is prepared; one never drawn before is made at once. Only what changed since
+  /// the last frame is painted again (all of it on a renderer that does not keep its pixels
+  /// between frames); false when nothing changed, so nothing was painted and there is nothing new
+  /// to present.
+  bool draw(Stage& stage, const StageView& view, SDL_Color bars);
   /// The same, every drawing at its own size, made at once when not ready, all of it painted (a
   /// screenshot).
-  void drawSettled(Stage& stage, const Viewport& viewport, SDL_Color bars);
+  void drawSettled(Stage& stage, const StageView& view, SDL_Color bars);
   /// Has the next frame painted whole (the window's pixels were lost: uncovered, shown again).
   void repaintAll() { paintAll_ = true; }
 
@@ -68,20 +73,29 @@ class SdlRenderer {
  private:
   using Clip = std::optional<SDL_Rect>;
   /// How an element's own drawing is placed: turned angle degrees about pivot (pixels, relative to
-  /// the destination's top left).
+  /// the destination's top left); moved: squashed, stretched or turned, so sampled smoothly (the
+  /// nearest pixel would leave its outline ragged).
   struct Turn {
     double angle;
     SDL_Point pivot;
+    bool moved = false;
   };
-  static constexpr Turn kUpright{0, {0, 0}};
+  static constexpr Turn kUpright{0, {0, 0}, false};
 
+  /// Where an element is drawn: every part with one viewport (an overlay's, or a band's while its
+  /// scenery is drawn), or each in its own band; the band its parent was drawn in.
+  struct Placement {
+    const Viewport* fixed = nullptr;
+    int band = -1;
+  };
   /// Whether it painted anything.
-  bool drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars);
-  void drawElement(Element& e, double ox, double oy, double alpha, Clip clip);
+  bool drawAll(Stage& stage, const StageView& view, SDL_Color bars);
+  void drawElement(Element& e, double ox, double oy, double alpha, Clip clip, const Placement& at);
   /// Draws art made at w x h pixels into dst (scaled when the two differ).
   void drawArt(const std::string& art, int w, int h, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
-  /// Scenery: the part of the art's canvas that lies in the window, beyond the design area too.
-  void drawScenery(const Element& e, const std::string& art, double ox, double oy, double alpha);
+  /// Scenery: the part of the art's canvas that lies in within (the window, or a band's part of
+  /// it), beyond the design area too.
+  void drawScenery(const Element& e, const std::string& art, double ox, double oy, double alpha, const Clip& within);
   void drawText(const TextField& t, double ox, double oy, double alpha);
   void drawLabel(const std::string& text, const SDL_Rect& box, double alpha);
   void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
@@ -96,8 +110,13 @@ class SdlRenderer {
   TextTextures texts_;
   PictureTextures pictures_;
   ArtAhead ahead_;
-  Viewport vp_;
-  const Stage* stage_ = nullptr;  ///< the stage being drawn
+  Viewport vp_;                         ///< the transform of the element being drawn
+  std::vector<Viewport> bandViews_;     ///< this frame's bands' transforms
+  std::vector<SDL_Rect> bandSlots_;     ///< the part of the window each band's scenery fills
+  Clip sceneryWithin_;                  ///< where the scenery being drawn may reach; none: the window
+  Viewport whole_;                      ///< the whole design fitted: an overlay's dimming is drawn with it
+  const Stage* stage_ = nullptr;        ///< the stage being drawn
+  const StageView* view_ = nullptr;     ///< how it is arranged
   bool settled_ = false;
   bool keepsPixels_ = false;  ///< the renderer keeps its pixels from one frame to the next
   bool paintAll_ = true;      ///< the next frame paints everything
