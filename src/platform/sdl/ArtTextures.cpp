@@ -62,7 +62,8 @@ Texture* ArtTextures::keep(PreparedArt prepared) {
   return t;
 }
 
-Texture* ArtTextures::drawing(const ArtKey& key, const std::function<ArtJob()>& job, int w, int h, bool settled) {
+Texture* ArtTextures::drawing(const ArtKey& key, const std::function<ArtJob()>& job, int w, int h, bool settled,
+                              SDL_ScaleMode* scale) {
   const std::uint64_t frame = cache_.frame();
   Texture* t = cache_.art().find(key, frame);
   if (!t) {
@@ -81,7 +82,7 @@ Texture* ArtTextures::drawing(const ArtKey& key, const std::function<ArtJob()>& 
       if (Texture* old = cache_.art().find(*last, frame); old && old->texture) {
         preparer_.request(job(), true);
         cache_.noteStandIn();
-        SDL_SetTextureScaleMode(old->texture, standInScale(old->w, old->h, w, h));
+        *scale = standInScale(old->w, old->h, w, h);
         return old;
       }
   }
@@ -89,6 +90,7 @@ Texture* ArtTextures::drawing(const ArtKey& key, const std::function<ArtJob()>& 
     inFlight_.erase(key);
     t = keep(preparer_.now(job()));
   }
+  *scale = t->scale;
   return t;
 }
 

@@ -40,8 +40,9 @@ class ArtTextures {
 
   /// The texture to draw for job's key into a box of w x h pixels: its own when made; else, unless
   /// settled, its last size standing in (stretched to the box) while the preparer makes it; else
-  /// made now. job is only called when it is needed.
-  Texture* drawing(const ArtKey& key, const std::function<ArtJob()>& job, int w, int h, bool settled);
+  /// made now. job is only called when it is needed. *scale: how to sample it into the box.
+  Texture* drawing(const ArtKey& key, const std::function<ArtJob()>& job, int w, int h, bool settled,
+                   SDL_ScaleMode* scale);
   /// The texture of a bitmap art file, decoded the first time.
   Texture* bitmap(const std::string& art);
 

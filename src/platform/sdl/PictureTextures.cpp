@@ -41,7 +41,7 @@ const Texture& PictureTextures::of(Element& e, const std::string& source) {
       Uint32 format = 0;
       SDL_QueryTexture(p.texture.texture, &format, nullptr, nullptr, nullptr);
       p.texture.opaque = !SDL_ISPIXELFORMAT_ALPHA(format);
-      SDL_SetTextureScaleMode(p.texture.texture, SDL_ScaleModeLinear);
+      p.texture.scale = SDL_ScaleModeLinear;
       maker_.adopt(p.texture);
     }
   }

@@ -94,7 +94,8 @@ void SdlRenderer::fill(const SDL_Rect& r, SDL_Color colour) {
   frame_.add(op);
 }
 
-void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn) {
+void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn,
+                              SDL_ScaleMode scale) {
   if (!t.texture || dst.w <= 0 || dst.h <= 0) return;
   Uint8 a = Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
   if (t.plain && turn.angle == 0) {
@@ -111,9 +112,8 @@ void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alph
   // Blending is most of a software frame's cost; opaque art at full alpha does not need it.
   op.blend = t.opaque && a == 255 && turn.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   op.alpha = a;
-  // A drawing copied at its own size looks the same either way; the mode stays for those copies.
-  if (turn.moved) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-  SDL_GetTextureScaleMode(t.texture, &op.scale);
+  // Squashed, stretched or turned, always smoothly: the nearest pixel leaves the outline ragged.
+  op.scale = turn.moved ? SDL_ScaleModeLinear : scale;
   op.angle = turn.angle;
   op.pivot = turn.pivot;
   op.whole = turn.angle != 0 || dst.w != t.w || dst.h != t.h;
@@ -131,14 +131,18 @@ void SdlRenderer::drawScenery(const Element& e, const std::string& art, double o
   int x = int(std::lround(vp_.toPixelX(rx))) + offset.x + int(std::lround((ox - rx) * vp_.scale));
   int y = int(std::lround(vp_.toPixelY(ry))) + offset.y + int(std::lround((oy - ry) * vp_.scale));
   SDL_Rect dst{x, y, job->key.w, job->key.h};
-  if (Texture* t = art_.drawing(job->key, [&] { return *job; }, dst.w, dst.h, settled_)) drawTexture(*t, dst, alpha);
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  if (Texture* t = art_.drawing(job->key, [&] { return *job; }, dst.w, dst.h, settled_, &scale))
+    drawTexture(*t, dst, alpha, kUpright, scale);
 }
 
 void SdlRenderer::drawArt(const std::string& art, int w, int h, const SDL_Rect& dst, double alpha, const Turn& turn) {
   if (dst.w <= 0 || dst.h <= 0 || w <= 0 || h <= 0) return;
-  Texture* t = isSvg(art) ? art_.drawing(ArtKey{art, w, h}, [&] { return art_.job(art, w, h); }, dst.w, dst.h, settled_)
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  Texture* t = isSvg(art) ? art_.drawing(ArtKey{art, w, h}, [&] { return art_.job(art, w, h); }, dst.w, dst.h,
+                                         settled_, &scale)
                           : art_.bitmap(art);
-  if (t) drawTexture(*t, dst, alpha, turn);
+  if (t) drawTexture(*t, dst, alpha, turn, isSvg(art) ? scale : t->scale);
 }
 
 void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alpha) {
@@ -156,7 +160,7 @@ void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alph
   // A multiline field's lines sit in the middle of its height: one line and two read alike on a button.
   int y = box.y;
   if (f.multiline && t.h < box.h) y = box.y + (box.h - t.h) / 2;
-  drawTexture(*t.texture, SDL_Rect{x, y, t.w, t.h}, alpha);
+  drawTexture(*t.texture, SDL_Rect{x, y, t.w, t.h}, alpha, kUpright, t.scale);
 }
 
 void SdlRenderer::drawLabel(const std::string& text, const SDL_Rect& box, double alpha) {

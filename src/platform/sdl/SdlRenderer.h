@@ -98,7 +98,9 @@ class SdlRenderer {
   void drawScenery(const Element& e, const std::string& art, double ox, double oy, double alpha, const Clip& within);
   void drawText(const TextField& t, double ox, double oy, double alpha);
   void drawLabel(const std::string& text, const SDL_Rect& box, double alpha);
-  void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
+  /// Draws t into dst, sampled by scale where the two sizes differ (always smoothly when moved).
+  void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn, SDL_ScaleMode scale);
+  void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha) { drawTexture(t, dst, alpha, kUpright, t.scale); }
   void applyClip(const Clip& clip) { currentClip_ = clip; }
   void fill(const SDL_Rect& r, SDL_Color colour);
   SDL_Rect pixelRect(double x, double y, double w, double h) const;

@@ -39,7 +39,8 @@ Texture TextureMaker::make(SDL_Surface* surface, bool smooth, bool opaque) {
   SDL_FreeSurface(surface);
   if (t.texture) {
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    t.scale = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    SDL_SetTextureScaleMode(t.texture, t.scale);
     bytes_ += bytesOf(t.w, t.h);
   }
   return t;
