@@ -410,6 +410,17 @@ std::optional<Uint32> stripeAt(double row, double margin) {
   return int(row / 40) % 2 == 0 ? 0xff0000u : 0x0000ffu;
 }
 
+/// Expects window pixel (px, py) to show the stripe of piece's scenery row there; false (nothing
+/// expected) when that row is within margin rows of a stripe's edge.
+bool probeStripe(const SDL_Surface& window, const SceneryPiece& piece, int px, int py, double margin) {
+  double row = piece.transform.toDesignY(py + 0.5);
+  std::optional<Uint32> want = stripeAt(row, margin);
+  if (!want) return false;
+  Uint32 got = static_cast<const Uint32*>(window.pixels)[py * window.pitch / 4 + px] & 0xFFFFFF;
+  EXPECT_EQ(got, *want) << "pixel " << px << "," << py << ", scenery row " << row;
+  return true;
+}
+
 /// The scenery piece of arrangement a that holds window pixel (px, py); null when none does.
 const SceneryPiece* pieceAt(const Arrangement& a, int px, int py) {
   const SceneryPiece* piece = nullptr;
@@ -451,12 +462,7 @@ TEST(SdlRendererArranged, TheSceneryIsOnePictureAcrossColumnsAndGaps) {
         for (int px : {3, std::max(0, int(lowBand.drawn.x) - 3), int(lowBand.drawn.x) + 3, w / 2, w - 3}) {
           const SceneryPiece* piece = pieceAt(a, px, py);
           ASSERT_NE(piece, nullptr) << "pixel " << px << "," << py << " lies in no piece";
-          double row = piece->transform.toDesignY(py + 0.5);
-          std::optional<Uint32> want = stripeAt(row, 1.5);
-          if (!want) continue;
-          Uint32 got = static_cast<const Uint32*>(window->pixels)[py * window->pitch / 4 + px] & 0xFFFFFF;
-          EXPECT_EQ(got, *want) << "pixel " << px << "," << py << ", scenery row " << row;
-          ++probes;
+          probes += probeStripe(*window, *piece, px, py, 1.5);
         }
       EXPECT_GT(probes, 100);
     }
@@ -495,12 +501,7 @@ TEST(SdlRendererArranged, ASceneryPieceStandsInOnlyForItselfWhileANewSizeIsMade)
     for (int px : {3, w / 2, w - 3}) {
       ASSERT_EQ(pieceAt(a, px, py), &gap);
       // A stand-in stretched by 6 rows in 800 is off by fewer than 6 pixels anywhere.
-      double row = gap.transform.toDesignY(py + 0.5);
-      std::optional<Uint32> want = stripeAt(row, 6 / gap.transform.scale);
-      if (!want) continue;
-      Uint32 got = static_cast<const Uint32*>(window->pixels)[py * window->pitch / 4 + px] & 0xFFFFFF;
-      EXPECT_EQ(got, *want) << "pixel " << px << "," << py << ", scenery row " << row;
-      ++probes;
+      probes += probeStripe(*window, gap, px, py, 6 / gap.transform.scale);
     }
   EXPECT_GT(probes, 60);
 }
