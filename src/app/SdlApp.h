@@ -28,7 +28,7 @@ class WindowGame {
   ~WindowGame();
 
   /// One turn: events, then time (timers and frames), then the picture; whether it drew one (a
-  /// still display under DrawingPolicy::skipStill draws none).
+  /// still display draws none).
   bool turn();
   /// The player left (the exit dialog's yes, or the window closed).
   bool finished() const;

@@ -318,11 +318,11 @@ int main() {
     std::cerr << "picquiz: " << error << "\n";
     return 1;
   }
-  // A phone's single page thread: nothing drawn while nothing changes, and art made at two pixels
-  // a point at most (the question pictures and texts keep the screen's own pixels); the
-  // backgrounds, soft shapes that fill the screen, at one and a half.
+  // A phone's single page thread: a frame makes what it never drew before only within its
+  // allowance, and art is made at two pixels a point at most (the question pictures and texts keep
+  // the screen's own pixels); the backgrounds, soft shapes that fill the screen, at one and a half.
   pq::DrawingPolicy policy;
-  policy.skipStill = true;
+  policy.frameAllowance = true;
   policy.artPerPoint = 2;
   policy.sceneryPerPoint = 1.5;
   // A screen nobody has touched for a while stands still (its figures' idle bob at rest).

@@ -30,7 +30,7 @@ constexpr std::size_t kScreensAhead = 3;
 // share, the other looks and hidden panels of the display up to the second.
 constexpr double kAheadShown = 0.8, kAheadOther = 0.6;
 // Drawings handed to the preparer ahead and not yet textures: at most this many design areas.
-constexpr double kInFlightAreas = 2;
+constexpr double kInFlightAreas = 1;
 
 }  // namespace
 
@@ -66,14 +66,18 @@ void ArtAhead::plan(Stage& stage, const StageView& view) {
       vp_ = Viewport::of(b.transform, int(std::lround(here.width())), int(std::lround(here.height())), designW_, designH_);
   Planned now{stage.screen(), vp_.outputW, vp_.outputH};
   if (now == planned_) return;
-  if (cache_.frame() == 1) {
-    std::size_t bytes = 0;
-    limit_ = cache_.budget();
-    for (const auto& c : stage.root().children()) listElement(*c, 0, 0, true, bytes, placing(here, c->spec()));
-    return;
-  }
-  planned_ = now;
+  // What shows at once and is not made yet is needed in this very frame: handed to the workers
+  // all at once, first, so that they make it with the loop rather than the loop alone.
   ahead_.clear();
+  std::size_t shown = 0;
+  limit_ = SIZE_MAX;
+  for (const auto& c : stage.root().children()) listElement(*c, 0, 0, true, shown, placing(here, c->spec()));
+  for (ArtJob& job : ahead_) art_.handOverNow(std::move(job));
+  ahead_.clear();
+  // The first frame asks only for what it shows, so the workers help it instead of competing
+  // with it: the launch's first picture comes first, the screens ahead from the next frame.
+  if (cache_.frame() == 1) return;
+  planned_ = now;
   // The last screen's small blocks (texts, element trees, the workers' parsing) were freed in
   // pieces all over the heap: hand their pages back before the new screen's drawings come.
   giveFreePagesBack();
@@ -123,9 +127,7 @@ void ArtAhead::listJob(const ArtJob& job, std::size_t& bytes) {
 
 void ArtAhead::topUp() {
   std::size_t out = art_.onTheirWay();
-  // The first frame hands over all it shows: the workers share its work with it.
-  const std::size_t most =
-      cache_.frame() == 1 ? SIZE_MAX : std::size_t(kInFlightAreas * double(bytesOf(vp_.areaW(), vp_.areaH())));
+  const std::size_t most = std::size_t(kInFlightAreas * double(bytesOf(vp_.areaW(), vp_.areaH())));
   while (!ahead_.empty() && out < most) {
     ArtJob job = std::move(ahead_.front());
     ahead_.pop_front();
@@ -139,7 +141,8 @@ void ArtAhead::listArt(const std::string& art, double x, double y, double w, dou
                        double ry, std::size_t& bytes, const Placing& at) {
   if (art.empty() || !isSvg(art)) return;
   if (bleed) {
-    // Scenery: an overlay's reaches the window's edges; a screen's is drawn in each band's part.
+    // Scenery reaches the window's edges: an overlay's with the whole design, a screen's as its
+    // arrangement draws it.
     SDL_Point offset{0, 0}, size{0, 0};
     const Arrangement& a = *at.arrangement;
     const int outW = int(std::lround(a.width())), outH = int(std::lround(a.height()));
@@ -148,9 +151,10 @@ void ArtAhead::listArt(const std::string& art, double x, double y, double w, dou
       if (auto job = art_.sceneryJob(art, rx, ry, whole, SDL_Rect{0, 0, outW, outH}, &offset, &size)) listJob(*job, bytes);
       return;
     }
-    for (const PlacedBand& b : a.bands()) {
-      Viewport v = Viewport::of(b.transform, outW, outH, designW_, designH_);
-      if (auto job = art_.sceneryJob(art, rx, ry, v, pixelRect(b.slot), &offset, &size)) listJob(*job, bytes);
+    for (std::size_t i = 0; i < a.scenery().size(); ++i) {
+      const SceneryPiece& piece = a.scenery()[i];
+      Viewport v = Viewport::of(piece.transform, outW, outH, designW_, designH_);
+      if (auto job = art_.sceneryJob(art, rx, ry, v, pixelRect(piece.within), &offset, &size, int(i))) listJob(*job, bytes);
     }
     return;
   }

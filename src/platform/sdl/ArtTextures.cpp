@@ -41,13 +41,14 @@ ArtJob ArtTextures::job(const std::string& art, int w, int h) const {
 }
 
 std::optional<ArtJob> ArtTextures::sceneryJob(const std::string& art, double rx, double ry, const Viewport& vp,
-                                              const SDL_Rect& within, SDL_Point* offset, SDL_Point* size) {
-  auto doc = documents_.find(art);
-  if (doc == documents_.end()) {
+                                              const SDL_Rect& within, SDL_Point* offset, SDL_Point* size, int piece) {
+  auto canvas = canvases_.find(art);
+  if (canvas == canvases_.end()) {
     std::string file = context_.resolve("assets/" + art);
-    doc = documents_.emplace(art, file.empty() ? std::string() : readFileText(file)).first;
+    SvgDrawing read = readSvg(file.empty() ? std::string() : readFileText(file));
+    canvas = canvases_.emplace(art, Canvas{read.originX, read.originY, read.width, read.height}).first;
   }
-  SvgDrawing d = readSvg(doc->second);
+  const Canvas& d = canvas->second;
   if (d.width <= 0 || d.height <= 0) return std::nullopt;
   // The window's pixels that the canvas covers, found from where the element lies at rest (so a
   // panel sliding in moves its scenery with it instead of rasterising it again each frame).
@@ -62,7 +63,7 @@ std::optional<ArtJob> ArtTextures::sceneryJob(const std::string& art, double rx,
   size->y = y1 - y0;
   ArtJob job;
   job.key = ArtKey{art, detailed(size->x, true), detailed(size->y, true), true, offset->x, offset->y,
-                   int(std::lround(vp.scale * 1000))};
+                   int(std::lround(vp.scale * 1000)), piece};
   job.file = context_.resolve("assets/" + art);
   job.region = SvgRegion{vp.toDesignX(x0) - rx, vp.toDesignY(y0) - ry, (x1 - x0) / vp.scale, (y1 - y0) / vp.scale};
   return job;
@@ -76,7 +77,8 @@ Texture* ArtTextures::keep(PreparedArt prepared) {
   return t;
 }
 
-Texture* ArtTextures::drawing(const ArtKey& key, const std::function<ArtJob()>& job, int w, int h, bool settled) {
+Texture* ArtTextures::drawing(const ArtKey& key, const std::function<ArtJob()>& job, int w, int h, bool settled,
+                              SDL_ScaleMode* scale) {
   const std::uint64_t frame = cache_.frame();
   Texture* t = cache_.art().find(key, frame);
   if (!t) {
@@ -94,8 +96,8 @@ Texture* ArtTextures::drawing(const ArtKey& key, const std::function<ArtJob()>& 
     if (const ArtKey* last = cache_.art().latest(key.family()))
       if (Texture* old = cache_.art().find(*last, frame); old && old->texture) {
         preparer_.request(job(), true);
-        SDL_SetTextureScaleMode(old->texture, standInScale(old->w, old->h, w, h));
-        if (work_) work_->unsettled = true;
+        cache_.noteStandIn();
+        *scale = standInScale(old->w, old->h, w, h);
         return old;
       }
   }
@@ -105,7 +107,7 @@ Texture* ArtTextures::drawing(const ArtKey& key, const std::function<ArtJob()>& 
     // drawings ahead and shown a frame or two later.
     if (!settled && work_ && !work_->allows(preparer_.expectedMs(wanted))) {
       preparer_.request(wanted, true);
-      work_->unsettled = true;
+      cache_.noteStandIn();  // left out: the frame is not the whole picture
       return nullptr;
     }
     inFlight_.erase(key);
@@ -113,6 +115,7 @@ Texture* ArtTextures::drawing(const ArtKey& key, const std::function<ArtJob()>& 
     t = keep(preparer_.now(wanted));
     if (work_) work_->leftMs -= msSince(start);
   }
+  *scale = t->scale;
   return t;
 }
 
@@ -147,6 +150,11 @@ void ArtTextures::uploadFinished(double ms) {
 void ArtTextures::handOver(ArtJob job) {
   inFlight_[job.key] = pq::bytesOf(job.key.w, job.key.h);
   preparer_.request(std::move(job), false);
+}
+
+void ArtTextures::handOverNow(ArtJob job) {
+  inFlight_[job.key] = pq::bytesOf(job.key.w, job.key.h);
+  preparer_.request(std::move(job), true);
 }
 
 bool ArtTextures::madeOrComing(const ArtKey& key) const {

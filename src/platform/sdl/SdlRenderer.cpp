@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/Clock.h"
 #include "engine/Bitmap.h"
@@ -11,7 +13,6 @@
 #include "engine/StageView.h"
 #include "engine/TextField.h"
 #include "platform/sdl/FontChain.h"
-#include "platform/sdl/FrameDigest.h"
 #include "platform/sdl/PixelRect.h"
 
 namespace pq {
@@ -35,6 +36,14 @@ std::optional<SDL_Rect> intersect(const std::optional<SDL_Rect>& a, const SDL_Re
 }
 
 bool empty(const std::optional<SDL_Rect>& r) { return r && (r->w <= 0 || r->h <= 0); }
+
+// The moment element e's motion shows at the clock's nowMs, coming to rest from restFromMs on
+// (negative: never): ms since the element came on the stage.
+double motionMoment(const Element& e, std::int64_t nowMs, std::int64_t restFromMs) {
+  const double since = double(nowMs - e.bornMs);
+  if (restFromMs < 0) return since;
+  return motionShownAt(e.motion, since, std::max(0.0, double(restFromMs - e.bornMs)));
+}
 
 // Picture area of an element for its reveal, relative to the element: its own size, else the
 // bounds of its parts (a holder at the stage origin whose picture sits lower reveals the picture
@@ -80,6 +89,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, DrawContext context, FontChain&
       ahead_(art_, cache_, pictures_) {
   art_.useFrameWork(&work_);
   texts_.useFrameWork(&work_);
+  // SDL's software renderer draws into the window's own pixels, which stay as they were until
+  // drawn over: a frame need only paint what changed. Other renderers' pixels are undefined after
+  // a present, so a frame that changed is painted whole.
+  SDL_RendererInfo info{};
+  keepsPixels_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                 std::string(info.name) == "software";
 }
 
 void SdlRenderer::setPolicy(const DrawingPolicy& policy, double pixelsPerPoint) {
@@ -90,34 +105,39 @@ void SdlRenderer::setPolicy(const DrawingPolicy& policy, double pixelsPerPoint) 
 
 SDL_Rect SdlRenderer::pixelRect(double x, double y, double w, double h) const { return pq::pixelRect(vp_, x, y, w, h); }
 
-void SdlRenderer::applyClip(const Clip& clip) {
-  if (clip && currentClip_ && SDL_RectEquals(&*clip, &*currentClip_)) return;
-  if (!clip && !currentClip_) return;
-  currentClip_ = clip;
-  SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
+void SdlRenderer::fill(const SDL_Rect& r, SDL_Color colour) {
+  DrawOp op;
+  op.dst = r;
+  op.clip = currentClip_;
+  op.colour = colour;
+  op.blend = colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  frame_.add(op);
 }
 
-void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn) {
+void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn,
+                              SDL_ScaleMode scale) {
   if (!t.texture || dst.w <= 0 || dst.h <= 0) return;
   Uint8 a = Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
   if (t.plain && turn.angle == 0) {
     // A fill: no pixels to read, and blending a colour costs the software renderer less than
     // stretching one pixel over the box.
-    const Uint8 fill = Uint8((int(t.colour.a) * a + 127) / 255);
-    SDL_SetRenderDrawBlendMode(renderer_, fill == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, t.colour.r, t.colour.g, t.colour.b, fill);
-    SDL_RenderFillRect(renderer_, &dst);
+    fill(dst, SDL_Color{t.colour.r, t.colour.g, t.colour.b, Uint8((int(t.colour.a) * a + 127) / 255)});
     return;
   }
+  DrawOp op;
+  op.texture = t.texture;
+  op.textureId = t.id;
+  op.dst = dst;
+  op.clip = currentClip_;
   // Blending is most of a software frame's cost; opaque art at full alpha does not need it.
-  SDL_SetTextureBlendMode(t.texture, t.opaque && a == 255 && turn.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  // A drawing copied at its own size looks the same either way; the mode stays for those copies.
-  if (turn.moved) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-  SDL_SetTextureAlphaMod(t.texture, a);
-  if (turn.angle != 0)
-    SDL_RenderCopyEx(renderer_, t.texture, nullptr, &dst, turn.angle, &turn.pivot, SDL_FLIP_NONE);
-  else
-    SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
+  op.blend = t.opaque && a == 255 && turn.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  op.alpha = a;
+  // Squashed, stretched or turned, always smoothly: the nearest pixel leaves the outline ragged.
+  op.scale = turn.moved ? SDL_ScaleModeLinear : scale;
+  op.angle = turn.angle;
+  op.pivot = turn.pivot;
+  op.whole = turn.angle != 0 || dst.w != t.w || dst.h != t.h;
+  frame_.add(op);
 }
 
 void SdlRenderer::drawScenery(const Element& e, const std::string& art, double ox, double oy, double alpha,
@@ -125,21 +145,25 @@ void SdlRenderer::drawScenery(const Element& e, const std::string& art, double o
   double rx = e.stageX(), ry = e.stageY();
   SDL_Point offset{0, 0}, size{0, 0};
   const SDL_Rect window{0, 0, vp_.outputW, vp_.outputH};
-  std::optional<ArtJob> job = art_.sceneryJob(art, rx, ry, vp_, within ? *within : window, &offset, &size);
+  std::optional<ArtJob> job = art_.sceneryJob(art, rx, ry, vp_, within ? *within : window, &offset, &size, sceneryPiece_);
   if (!job) return;
   applyClip(within);  // scenery reaches past the design area: to the window's edges, or its band's
   int x = int(std::lround(vp_.toPixelX(rx))) + offset.x + int(std::lround((ox - rx) * vp_.scale));
   int y = int(std::lround(vp_.toPixelY(ry))) + offset.y + int(std::lround((oy - ry) * vp_.scale));
   SDL_Rect dst{x, y, size.x, size.y};
-  if (Texture* t = art_.drawing(job->key, [&] { return *job; }, dst.w, dst.h, settled_)) drawTexture(*t, dst, alpha);
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  if (Texture* t = art_.drawing(job->key, [&] { return *job; }, dst.w, dst.h, settled_, &scale))
+    drawTexture(*t, dst, alpha, kUpright, scale);
 }
 
 void SdlRenderer::drawArt(const std::string& art, int boxW, int boxH, const SDL_Rect& dst, double alpha, const Turn& turn) {
   if (dst.w <= 0 || dst.h <= 0 || boxW <= 0 || boxH <= 0) return;
   const int w = art_.detailed(boxW, false), h = art_.detailed(boxH, false);
-  Texture* t = isSvg(art) ? art_.drawing(ArtKey{art, w, h}, [&] { return art_.job(art, w, h); }, dst.w, dst.h, settled_)
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  Texture* t = isSvg(art) ? art_.drawing(ArtKey{art, w, h}, [&] { return art_.job(art, w, h); }, dst.w, dst.h,
+                                         settled_, &scale)
                           : art_.bitmap(art);
-  if (t) drawTexture(*t, dst, alpha, turn);
+  if (t) drawTexture(*t, dst, alpha, turn, isSvg(art) ? scale : t->scale);
 }
 
 void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alpha) {
@@ -157,7 +181,7 @@ void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alph
   // A multiline field's lines sit in the middle of its height: one line and two read alike on a button.
   int y = box.y;
   if (f.multiline && t.h < box.h) y = box.y + (box.h - t.h) / 2;
-  drawTexture(*t.texture, SDL_Rect{x, y, t.w, t.h}, alpha);
+  drawTexture(*t.texture, SDL_Rect{x, y, t.w, t.h}, alpha, kUpright, t.scale);
 }
 
 void SdlRenderer::drawLabel(const std::string& text, const SDL_Rect& box, double alpha) {
@@ -177,6 +201,18 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
     band = int(at.band < 0 ? view_->bandOf(e) : view_->bandOf(e, std::size_t(at.band)));
     vp_ = bandViews_[std::size_t(band)];
     if (band != at.band) clip = bandSlots_[std::size_t(band)];
+  }
+  if (!at.fixed && e.spec() && e.spec()->pointer) {
+    // A pointer at something drawn elsewhere than above it turns toward it from beside it.
+    if (auto t = view_->pointerTurn(e)) {
+      vp_ = bandViews_[t->band];
+      if (int(t->band) != band) clip = bandSlots_[t->band];
+      if (empty(clip)) return;
+      applyClip(clip);
+      SDL_Rect box = pixelRect(t->tailX - e.width / 2, t->tailY - e.height, e.width, e.height);
+      drawArt(e.art(), box.w, box.h, box, alpha * e.alpha, Turn{t->degrees, {box.w / 2, box.h}, true});
+      return;
+    }
   }
   ox += e.x;
   oy += e.y;
@@ -260,7 +296,7 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
   for (const auto& c : static_cast<Container&>(e).children()) drawElement(*c, ox, oy, alpha, clip, {at.fixed, band});
 }
 
-void SdlRenderer::drawAll(Stage& stage, const StageView& view, SDL_Color bars) {
+bool SdlRenderer::drawAll(Stage& stage, const StageView& view, SDL_Color bars) {
   const Uint64 start = SDL_GetPerformanceCounter();
   stage_ = &stage;
   view_ = &view;
@@ -288,7 +324,7 @@ void SdlRenderer::drawAll(Stage& stage, const StageView& view, SDL_Color bars) {
   // then), its next few a little: a screen is seldom left half drawn for long.
   const std::uint64_t intoScreen = frames_++ - screenFrom_;
   work_ = FrameWork{};
-  work_.limited = !settled_ && cache_.frame() > 2;
+  work_.limited = policy_.frameAllowance && !settled_ && cache_.frame() > 2;
   work_.leftMs = intoScreen == 0 ? kEntrySyncMs : intoScreen < 15 ? 2 * kSyncMs : kSyncMs;
   const bool resized = outW != lastW_ || outH != lastH_;
   if (resized) {
@@ -303,17 +339,13 @@ void SdlRenderer::drawAll(Stage& stage, const StageView& view, SDL_Color bars) {
   art_.uploadFinished(resized ? 0 : kUploadMs);
   ahead_.plan(stage, view);
   ahead_.topUp();
+  frame_.clear();
   currentClip_.reset();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
-  SDL_RenderClear(renderer_);
+  fill(SDL_Rect{0, 0, outW, outH}, SDL_Color{bars.r, bars.g, bars.b, 255});
   // Under each band its design rows are white; the scenery fills its part of the window past them.
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
   for (std::size_t i = 0; i < bandViews_.size(); ++i) {
     const Band& band = arrangement.bands()[i].band;
-    SDL_Rect rows = pq::pixelRect(bandViews_[i], 0, band.y, designW, band.h);
-    SDL_RenderFillRect(renderer_, &rows);
+    fill(pq::pixelRect(bandViews_[i], 0, band.y, designW, band.h), SDL_Color{255, 255, 255, 255});
   }
   for (const auto& c : stage.root().children()) {
     const ElementSpec* overlay = StageView::overlayOf(*c);
@@ -324,51 +356,40 @@ void SdlRenderer::drawAll(Stage& stage, const StageView& view, SDL_Color bars) {
       sceneryWithin_.reset();
       drawElement(*c, 0, 0, 1, pq::pixelRect(v, 0, 0, designW, designH), {&v, -1});
     } else if (c->bleed && !c->isContainer()) {
-      // A screen's scenery: once in each band, each filling its own part of the window.
-      for (std::size_t i = 0; i < bandViews_.size(); ++i) {
-        sceneryWithin_ = bandSlots_[i];
-        drawElement(*c, 0, 0, 1, bandSlots_[i], {&bandViews_[i], int(i)});
+      // A screen's scenery: one picture behind the whole window, however its bands are placed.
+      for (std::size_t i = 0; i < arrangement.scenery().size(); ++i) {
+        const SceneryPiece& piece = arrangement.scenery()[i];
+        Viewport v = Viewport::of(piece.transform, outW, outH, designW, designH);
+        sceneryWithin_ = pq::pixelRect(piece.within);
+        sceneryPiece_ = int(i);
+        drawElement(*c, 0, 0, 1, sceneryWithin_, {&v, -1});
       }
+      sceneryPiece_ = 0;
     } else {
       drawElement(*c, 0, 0, 1, std::nullopt, {});
     }
   }
-  applyClip(std::nullopt);
+  // The window's pixels: all of them anew, or where the frame differs from the last one.
+  const SDL_Rect window{0, 0, outW, outH};
+  std::vector<SDL_Rect> changed = frame_.changedSince(lastFrame_, outW, outH);
+  const bool all = paintAll_ || resized || settled_ || !keepsPixels_;
+  if (all && !changed.empty()) changed = {window};
+  if (paintAll_ || settled_) changed = {window};
+  frame_.paint(renderer_, changed);
+  std::swap(frame_, lastFrame_);
+  paintAll_ = false;
   // Pictures go with their element; texts soon after they stop being drawn; then the budget.
   pictures_.dropGone();
   cache_.evict(art_.waiting());
-  unsettled_ = work_.unsettled;
   // Without a worker thread, the drawings ahead are made in what is left of a short frame (a
   // little even in a long one).
   art_.pump(std::max(kPumpMinMs, kFrameMs - msSince(start)));
-}
-
-void SdlRenderer::prepareOnly(Stage& stage, const StageView& view, Uint64 start) {
-  art_.uploadFinished(kUploadMs);
-  ahead_.plan(stage, view);
-  ahead_.topUp();
-  art_.pump(std::max(kPumpMinMs, kFrameMs - msSince(start)));
+  return !changed.empty();
 }
 
 bool SdlRenderer::draw(Stage& stage, const StageView& view, SDL_Color bars) {
   settled_ = false;
-  if (policy_.skipStill) {
-    const Uint64 start = SDL_GetPerformanceCounter();
-    const Arrangement& a = view.arrangement();
-    const int outW = int(std::lround(a.width())), outH = int(std::lround(a.height()));
-    const Viewport whole = Viewport::of(a.whole(), outW, outH, stage.layout().width, stage.layout().height);
-    const std::uint64_t digest = frameDigest(stage, whole, context_.clock.now(), restFrom());
-    // The same picture as the last frame drawn, and nothing of it waiting to be made: the window
-    // keeps that frame; this one only gets drawings ready.
-    if (drewOnce_ && digest == shownDigest_ && !unsettled_ && outW == lastW_ && outH == lastH_) {
-      prepareOnly(stage, view, start);
-      return false;
-    }
-    shownDigest_ = digest;
-  }
-  drawAll(stage, view, bars);
-  drewOnce_ = true;
-  return true;
+  return drawAll(stage, view, bars);
 }
 
 void SdlRenderer::drawSettled(Stage& stage, const StageView& view, SDL_Color bars) {

@@ -2,12 +2,12 @@
 /// SdlRenderer: draws the stage's display list into an SDL renderer as a StageView arranges it:
 /// each element through its band's or overlay's transform, visibility, position (with a figure's
 /// step pose and an element's motion), alpha down the tree, masks and the iris reveal as clip
-/// rectangles, art at its band's scale, scenery filling each band's part of the window, loaded
+/// rectangles, art at its band's scale, scenery as one picture behind the whole window, loaded
 /// pictures, and text through the font chain. It walks the list; the textures come from its caches:
 /// drawings (ArtTextures, asked for ahead by ArtAhead), texts (TextTextures), pictures
-/// (PictureTextures), all within the byte budget of the TextureCache. Under a DrawingPolicy (a
-/// phone's browser, whose page has one thread) a frame that would show what the last one showed
-/// draws nothing, art is made at a capped density, and looping motions rest while nobody plays.
+/// (PictureTextures), all within the byte budget of the TextureCache. A frame is a DrawList, painted
+/// only where it differs from the last. Under a DrawingPolicy (a phone's browser, whose page has
+/// one thread) art is made at a capped density, and looping motions rest while nobody plays.
 
 #include <SDL.h>
 
@@ -20,6 +20,7 @@
 #include "platform/sdl/ArtAhead.h"
 #include "platform/sdl/ArtTextures.h"
 #include "platform/sdl/DrawContext.h"
+#include "platform/sdl/DrawList.h"
 #include "platform/sdl/FrameWork.h"
 #include "platform/sdl/PictureTextures.h"
 #include "platform/sdl/TextTextures.h"
@@ -46,7 +47,9 @@ std::optional<IrisRect> irisAt(double progress, int startPoint, double areaW, do
 
 /// How a window's renderer spends its work, where every frame's milliseconds count.
 struct DrawingPolicy {
-  bool skipStill = false;       ///< draw no frame when nothing on the display changed
+  /// A frame makes drawings and texts it never drew before on the spot only within its
+  /// allowance (kSyncMs; the rest comes in the next frames), where nothing else may make them.
+  bool frameAllowance = false;
   double artPerPoint = 0;       ///< art made at most this many pixels per window point, then scaled (0: no cap)
   double sceneryPerPoint = 0;   ///< the same for scenery (the backgrounds that fill the window)
   /// Looping motions (a figure's idle bob) come to rest this long after the player's last input,
@@ -63,14 +66,18 @@ class SdlRenderer {
 
   /// Clears to the bar colour and draws the whole stage as view arranges it (view is up to date
   /// for the stage's screen). A drawing not yet ready at its size shows at the last size it has,
-  /// scaled, while it is prepared; one never drawn before is made at once, as far as the frame's
-  /// allowance for that goes (kSyncMs, a screen's first frame kEntrySyncMs; the rest comes in the
-  /// next frames). Returns whether it drew: under a policy that skips still frames, a frame that
-  /// would show what the last one showed draws nothing (the drawings ahead are still made in its
-  /// time).
+  /// scaled, while it is prepared; one never drawn before is made at once (under a policy with a
+  /// frame allowance, as far as that goes: kSyncMs, a screen's first frame kEntrySyncMs; the rest
+  /// comes in the next frames). Only what changed since the last frame is painted again (all of it on a
+  /// renderer that does not keep its pixels between frames); false when nothing changed, so
+  /// nothing was painted and there is nothing new to present (the drawings ahead are still made
+  /// in its time).
   bool draw(Stage& stage, const StageView& view, SDL_Color bars);
-  /// The same, every drawing at its own size, made at once when not ready (a screenshot).
+  /// The same, every drawing at its own size, made at once when not ready, all of it painted (a
+  /// screenshot).
   void drawSettled(Stage& stage, const StageView& view, SDL_Color bars);
+  /// Has the next frame painted whole (the window's pixels were lost: uncovered, shown again).
+  void repaintAll() { paintAll_ = true; }
 
   /// Bytes of pixels the textures hold now.
   std::size_t textureBytes() const { return cache_.maker().bytes(); }
@@ -81,6 +88,9 @@ class SdlRenderer {
   /// Whether drawings ahead are still to be listed, made or turned into textures: frames are
   /// wanted for that work even when the display is still.
   bool preparing() const { return ahead_.listed() || art_.busy(); }
+  /// Whether the last frame drew everything at its own size, no other size standing in and
+  /// nothing left out.
+  bool complete() const { return cache_.complete(); }
 
   /// The policy, for a window of pixelsPerPoint output pixels per point (its density).
   void setPolicy(const DrawingPolicy& policy, double pixelsPerPoint);
@@ -107,28 +117,30 @@ class SdlRenderer {
   };
   static constexpr Turn kUpright{0, {0, 0}, false};
 
-  /// Where an element is drawn: every part with one viewport (an overlay's, or a band's while its
-  /// scenery is drawn), or each in its own band; the band its parent was drawn in.
+  /// Where an element is drawn: every part with one viewport (an overlay's, or the scenery's), or
+  /// each in its own band; the band its parent was drawn in.
   struct Placement {
     const Viewport* fixed = nullptr;
     int band = -1;
   };
-  void drawAll(Stage& stage, const StageView& view, SDL_Color bars);
-  /// The work of a frame that draws nothing: drawings finished, asked for and made ahead.
-  void prepareOnly(Stage& stage, const StageView& view, Uint64 start);
+  /// Whether it painted anything.
+  bool drawAll(Stage& stage, const StageView& view, SDL_Color bars);
   /// When looping motions come to rest, on the game's clock (negative: never).
   std::int64_t restFrom() const { return policy_.restAfterMs > 0 ? lastInput_ + policy_.restAfterMs : -1; }
   void drawElement(Element& e, double ox, double oy, double alpha, Clip clip, const Placement& at);
   /// Draws art whose box is boxW x boxH pixels into dst (scaled when the two differ), made at
   /// the box's size under the art's cap.
   void drawArt(const std::string& art, int boxW, int boxH, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
-  /// Scenery: the part of the art's canvas that lies in within (the window, or a band's part of
+  /// Scenery: the part of the art's canvas that lies in within (the window, or a clip of
   /// it), beyond the design area too.
   void drawScenery(const Element& e, const std::string& art, double ox, double oy, double alpha, const Clip& within);
   void drawText(const TextField& t, double ox, double oy, double alpha);
   void drawLabel(const std::string& text, const SDL_Rect& box, double alpha);
-  void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
-  void applyClip(const Clip& clip);
+  /// Draws t into dst, sampled by scale where the two sizes differ (always smoothly when moved).
+  void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn, SDL_ScaleMode scale);
+  void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha) { drawTexture(t, dst, alpha, kUpright, t.scale); }
+  void applyClip(const Clip& clip) { currentClip_ = clip; }
+  void fill(const SDL_Rect& r, SDL_Color colour);
   SDL_Rect pixelRect(double x, double y, double w, double h) const;
 
   SDL_Renderer* renderer_;
@@ -140,19 +152,20 @@ class SdlRenderer {
   ArtAhead ahead_;
   Viewport vp_;                         ///< the transform of the element being drawn
   std::vector<Viewport> bandViews_;     ///< this frame's bands' transforms
-  std::vector<SDL_Rect> bandSlots_;     ///< the part of the window each band's scenery fills
+  std::vector<SDL_Rect> bandSlots_;     ///< each band's own part of the window
   Clip sceneryWithin_;                  ///< where the scenery being drawn may reach; none: the window
+  int sceneryPiece_ = 0;                ///< which piece of the screen's scenery is being drawn
   Viewport whole_;                      ///< the whole design fitted: an overlay's dimming is drawn with it
   const Stage* stage_ = nullptr;        ///< the stage being drawn
   const StageView* view_ = nullptr;     ///< how it is arranged
   bool settled_ = false;
+  bool keepsPixels_ = false;  ///< the renderer keeps its pixels from one frame to the next
+  bool paintAll_ = true;      ///< the next frame paints everything
+  DrawList frame_, lastFrame_;
   int lastW_ = 0, lastH_ = 0;
   Clip currentClip_;
   DrawingPolicy policy_;
   FrameWork work_;                 ///< this frame's allowance, spent by the drawings and texts
-  std::uint64_t shownDigest_ = 0;  ///< what the last frame drawn showed (frameDigest)
-  bool drewOnce_ = false;
-  bool unsettled_ = false;         ///< the last frame drawn showed a stand-in, or left something out
   std::string lastScreen_ = "?";
   std::uint64_t frames_ = 0, screenFrom_ = 0;  ///< frames drawn, and the first of this screen
   std::int64_t lastInput_ = 0;

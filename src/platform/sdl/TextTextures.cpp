@@ -18,15 +18,14 @@ TextTextures::Sized TextTextures::text(const TextField& f, int pixelSize, int wi
       if (Texture* old = cache_.texts().find(*last, frame); old && old->texture && old->w > 0) {
         double k = double(pixelSize) / std::max(1, last->pixelSize);
         int w = int(std::lround(old->w * k)), h = int(std::lround(old->h * k));
-        SDL_SetTextureScaleMode(old->texture, standInScale(old->w, old->h, w, h));
-        if (work_) work_->unsettled = true;
-        return Sized{old, w, h};
+        cache_.noteStandIn();
+        return Sized{old, w, h, standInScale(old->w, old->h, w, h)};
       }
   }
   if (!t) {
     // Never rendered at any size: past the frame's allowance, a frame or two later.
     if (!settled && work_ && work_->limited && work_->leftMs <= 0) {
-      work_->unsettled = true;
+      cache_.noteStandIn();  // left out: the frame is not the whole picture
       return {};
     }
     const Uint64 start = SDL_GetPerformanceCounter();
@@ -40,7 +39,7 @@ TextTextures::Sized TextTextures::text(const TextField& f, int pixelSize, int wi
     cache_.texts().setLatest(key);
   }
   if (!t->texture) return {};
-  return Sized{t, t->w, t->h};
+  return Sized{t, t->w, t->h, t->scale};
 }
 
 Texture* TextTextures::label(const std::string& text, int pixelSize) {

@@ -142,9 +142,9 @@ void WebPlatform::promptCame(const std::string& text, const std::uint8_t* bytes,
 
 void WebPlatform::decodePrompt(const std::string& text, const std::uint8_t* bytes, std::size_t size) {
   if (!audioOpen() || decoding_.count(text)) return;
-  WebSoundDecoder::Hold hold = WebSoundDecoder::decode(bytes, size, [this, text](Mix_Chunk* chunk) {
+  WebSoundDecoder::Hold hold = WebSoundDecoder::decode(bytes, size, [this, text](std::shared_ptr<Pcm> clip) {
     // Else the mixer reads the file itself when the prompt is spoken.
-    if (chunk) keepPrompt(text, chunk);
+    if (clip) keepPrompt(text, std::move(clip));
     decoding_.erase(text);
     speakWaitingWhenComplete();
   });
@@ -249,6 +249,7 @@ void WebPlatform::fetchSounds() {
         site, FetchNeed::Soon,
         [this, name = name, full](const std::uint8_t* bytes, std::size_t size) {
           writeWhole(full, bytes, size);
+          forgetSound(name);  // known as no file until now
           sounds_.erase(name);
         },
         [this, name = name] { sounds_.erase(name); });

@@ -1,8 +1,10 @@
 #include "platform/web/WebSoundDecoder.h"
 
+#include <SDL_mixer.h>
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace pq {
 
@@ -10,6 +12,7 @@ namespace {
 
 struct Token {
   std::weak_ptr<WebSoundDecoder::Done> done;
+  int channels = 1;
 };
 
 // An offline context of the mixer's rate decodes (and resamples) the file; its samples go in as
@@ -52,13 +55,15 @@ EM_JS(void, picquiz_sound_decode, (const std::uint8_t* bytes, int size, int rate
 extern "C" EMSCRIPTEN_KEEPALIVE void picquiz_sound_decoded(Token* token, std::uint8_t* samples, int size) {
   std::unique_ptr<Token> t(token);
   std::shared_ptr<WebSoundDecoder::Done> done = t->done.lock();
-  Mix_Chunk* chunk = nullptr;
+  std::shared_ptr<Pcm> clip;
   if (done && samples && size > 0) {
-    chunk = Mix_QuickLoad_RAW(samples, Uint32(size));
-    if (chunk) chunk->allocated = 1;  // Mix_FreeChunk frees the samples with it
+    clip = std::make_shared<Pcm>();
+    clip->channels = t->channels;
+    clip->samples.resize(std::size_t(size) / sizeof(std::int16_t));
+    std::memcpy(clip->samples.data(), samples, clip->samples.size() * sizeof(std::int16_t));
   }
-  if (!chunk) std::free(samples);
-  if (done) (*done)(chunk);
+  std::free(samples);
+  if (done) (*done)(std::move(clip));
 }
 
 WebSoundDecoder::Hold WebSoundDecoder::decode(const std::uint8_t* bytes, std::size_t size, Done done) {
@@ -66,7 +71,7 @@ WebSoundDecoder::Hold WebSoundDecoder::decode(const std::uint8_t* bytes, std::si
   Uint16 format = 0;
   if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16LSB || channels < 1) return nullptr;
   Hold hold = std::make_shared<Done>(std::move(done));
-  picquiz_sound_decode(bytes, int(size), rate, channels, new Token{hold});
+  picquiz_sound_decode(bytes, int(size), rate, channels, new Token{hold, channels});
   return hold;
 }
 
