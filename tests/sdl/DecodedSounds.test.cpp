@@ -1,7 +1,7 @@
 // Sounds and prompts decoded away from the loop: what is asked for ahead is decoded by the worker
 // before it is needed; what is asked for at once is handed over at once and decoded before
 // anything else; a prompt asked for ahead replaces the ones before it (but those kept); a missing
-// file is silence, never decoded.
+// file is silence, never decoded; a clip decoded elsewhere (the browser's) is held as it is.
 #ifdef PICQUIZ_HAVE_SDL
 #include "platform/sdl/DecodedSounds.h"
 
@@ -143,6 +143,37 @@ TEST_F(DecodedSoundsTest, AMissingFileIsSilenceAndNeverDecoded) {
   EXPECT_FALSE(sounds.get(DecodedSounds::Kind::Sound, missing));
   EXPECT_TRUE(sounds.idle());
   EXPECT_TRUE(mixer_.decoded(0).empty());
+}
+
+TEST_F(DecodedSoundsTest, AClipDecodedElsewhereIsKeptAsItIsAndASoundComeLateIsReadOnceForgotten) {
+  DecodedSounds sounds(mixer_);
+  // A prompt the browser decoded: held as it is, never decoded again, dropped as other prompts are.
+  const auto kept = prompt("kept");
+  auto clip = std::make_shared<Pcm>();
+  clip->ready.store(false);
+  clip->samples = {7, 7};
+  sounds.keep(DecodedSounds::Kind::Prompt, kept, clip);
+  EXPECT_TRUE(sounds.has(DecodedSounds::Kind::Prompt, "kept"));
+  Clip got = sounds.get(DecodedSounds::Kind::Prompt, kept);
+  EXPECT_EQ(got, clip);
+  EXPECT_TRUE(got->ready.load()) << "a clip handed over is ready to play";
+  sounds.preparePrompts({}, {"kept"});
+  EXPECT_TRUE(sounds.has(DecodedSounds::Kind::Prompt, "kept"));
+  sounds.preparePrompts({}, {});
+  EXPECT_FALSE(sounds.has(DecodedSounds::Kind::Prompt, "kept"));
+  EXPECT_TRUE(mixer_.decoded(0).empty());
+  // A sound whose file was not there at start is silence until it is forgotten; then its file,
+  // come since, is read.
+  const DecodedSounds::Named late{"late", (dir_.path() / "late.wav").string()};
+  sounds.keepSounds({late});
+  EXPECT_FALSE(sounds.get(DecodedSounds::Kind::Sound, late));
+  std::ofstream(late.file) << "late";
+  EXPECT_FALSE(sounds.get(DecodedSounds::Kind::Sound, late)) << "remembered as missing";
+  sounds.forget(DecodedSounds::Kind::Sound, "late");
+  Clip come = sounds.get(DecodedSounds::Kind::Sound, late);
+  ASSERT_TRUE(come);
+  waitReady(come);
+  EXPECT_EQ(mixer_.decoded(1), std::vector<std::string>{late.file});
 }
 
 }  // namespace
