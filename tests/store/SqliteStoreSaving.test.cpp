@@ -9,6 +9,7 @@
 
 #include "shell/StoreKeys.h"
 #include "store/SqliteStore.h"
+#include "support/DeviceFreeSpace.h"
 #include "support/FaultyVfs.h"
 #include "support/StoreFiles.h"
 #include "support/TempDir.h"
@@ -17,7 +18,9 @@ namespace pq {
 namespace {
 
 namespace fs = std::filesystem;
+using test::DeviceFreeSpace;
 using test::FaultKind;
+using test::FileOp;
 using test::FaultyVfs;
 using test::TempDir;
 
@@ -53,6 +56,61 @@ TEST(SqliteStoreSaving, AFolderThatCannotBeMadeIsKnownAtOnceAndStays) {
   EXPECT_FALSE(store.flush());
   EXPECT_NE(store.savingProblem(), "");
   EXPECT_EQ(store.read(keys::kPlayed), 1) << "the game goes on in memory";
+}
+
+TEST(SqliteStoreSaving, ADeviceAboutFullIsKnownBeforeAnyFlush) {
+  // A flush needs room for its journal and pages (a page is 4 kB): on a device with less free,
+  // the player is told from the first screen, not only once a save has failed.
+  struct Case {
+    unsigned long long freeBytes;
+    bool withFile;  // a returning player's store, read at start
+    bool full;
+  };
+  for (const Case c : {Case{0, false, true}, Case{4096, true, true}, Case{4096, false, true},
+                       Case{1 << 20, true, false}}) {
+    SCOPED_TRACE(std::to_string(c.freeBytes) + " bytes free" + (c.withFile ? ", a store file" : ""));
+    TempDir tmp;
+    if (c.withFile) {
+      SqliteStoreService earlier(tmp.path());
+      earlier.open(keys::kStoreName).write(keys::kPlayed, 1);
+      ASSERT_TRUE(earlier.open(keys::kStoreName).flush());
+    }
+    DeviceFreeSpace space(tmp.path(), c.freeBytes);
+    SqliteStoreService service(tmp.path(), {}, keys::storeRules());
+    Store& store = service.open(keys::kStoreName);
+    ASSERT_GT(space.asked(), 0) << "the store asks the device before any flush";
+    EXPECT_EQ(store.savingProblem().find("is full") != std::string::npos, c.full) << store.savingProblem();
+    if (c.withFile) {
+      EXPECT_EQ(store.read(keys::kPlayed), 1) << "the stored progress is read all the same";
+    }
+  }
+}
+
+TEST(SqliteStoreSaving, AFailedFlushIsToldUntilAFlushWorksWhateverTheOpeningsRead) {
+  // Every write fails (a device gone read-only), reading still works: a screen's opening reads
+  // the file again, and must not take that for saving working again.
+  TempDir tmp;
+  FaultyVfs vfs;
+  SqliteStoreService service(tmp.path(), vfs.name(), keys::storeRules());
+  Store& store = service.open(keys::kStoreName);
+  store.write(keys::kTotalScore, 120);
+  ASSERT_TRUE(store.flush());
+  vfs.countOnly(FileOp::kWrite);
+  vfs.arm(1, FaultKind::kDiskFull, /*persistent=*/true);
+  store.write(keys::kTotalScore, 300);
+  EXPECT_FALSE(store.flush());
+  EXPECT_NE(store.savingProblem(), "");
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening));
+    EXPECT_NE(service.open(keys::kStoreName).savingProblem(), "") << "the 300 is still not saved";
+    EXPECT_EQ(store.read(keys::kTotalScore), 300);
+  }
+  vfs.disarm();
+  vfs.countOnly(std::nullopt);
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(store.savingProblem(), "");
+  SqliteStoreService later(tmp.path(), {}, keys::storeRules());
+  EXPECT_EQ(later.open(keys::kStoreName).read(keys::kTotalScore), 300);
 }
 
 TEST(SqliteStoreSaving, AFullDiskIsToldAtTheFlushAndClearedByTheNextThatWorks) {

@@ -307,7 +307,7 @@ void FaultyVfs::disarm() {
 
 bool FaultyVfs::shouldFail(FileOp op) {
   trace_.push_back(op);
-  if (!armed_) return false;
+  if (!armed_ || (only_ && op != *only_)) return false;
   ++seen_;
   bool fail = seen_ == nth_ || (persistent_ && seen_ > nth_);
   if (fail && kind_ == FaultKind::kGarbled && op != FileOp::kRead) fail = false;

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ class FaultyVfs {
   /// Fails the nth counted operation from now (1 = the next one); persistent: also every one
   /// after it.
   void arm(std::size_t nth, FaultKind kind, bool persistent);
+  /// Counts (for arm) only operations of this kind from now on; nothing: every kind.
+  void countOnly(std::optional<FileOp> op) { only_ = op; }
   /// No more faults, and a kBusy lock is released.
   void disarm();
   /// How many operations have been failed since the last arm().
@@ -72,6 +75,7 @@ class FaultyVfs {
   sqlite3_vfs* real_ = nullptr;
   sqlite3_vfs vfs_{};
   std::vector<FileOp> trace_;
+  std::optional<FileOp> only_;
   bool armed_ = false;
   bool persistent_ = false;
   std::size_t nth_ = 0;
