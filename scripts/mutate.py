@@ -77,12 +77,13 @@ def check_rows(rows, tree):
     return stale
 
 
-def run(cmd, cwd, log, timeout=None):
+def run(cmd, cwd, log, timeout=None, env=None):
     with open(log, "a") as out:
         out.write(f"\n$ {' '.join(cmd)}\n")
         out.flush()
         try:
-            return subprocess.run(cmd, cwd=cwd, stdout=out, stderr=subprocess.STDOUT, timeout=timeout).returncode
+            return subprocess.run(cmd, cwd=cwd, stdout=out, stderr=subprocess.STDOUT, timeout=timeout,
+                                  env=env).returncode
         except subprocess.TimeoutExpired:
             out.write("timed out\n")
             return 124
@@ -119,6 +120,9 @@ class Worker:
         self.build = os.path.join(self.dir, "build")
         self.log = os.path.join(self.dir, "mutate.log")
         self.timeout = timeout
+        # The workers' trees and builds sit at the same places in their folders: their objects are
+        # one another's in ccache (as ./test shares them between build folders).
+        self.env = dict(os.environ, CCACHE_BASEDIR=self.dir, CCACHE_NOHASHDIR="1")
         self.build_cmd = ["cmake", "--build", self.build, "-j", str(jobs)]
         self.ctest = ["ctest", "--test-dir", self.build, "-j", str(jobs), "--stop-on-failure", "--timeout", "300"]
 
@@ -127,11 +131,11 @@ class Worker:
         os.makedirs(self.dir, exist_ok=True)
         copy_tree(self.tree)
         if run(["cmake", "-S", self.tree, "-B", self.build, "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
-                "-DPICQUIZ_BENCH=OFF"], self.tree, self.log):
+                "-DPICQUIZ_BENCH=OFF"], self.tree, self.log, env=self.env):
             return "configure failed; see " + self.log
-        if run(self.build_cmd, self.tree, self.log):
+        if run(self.build_cmd, self.tree, self.log, env=self.env):
             return "the unmutated tree does not build; see " + self.log
-        if run(self.ctest, self.tree, self.log, self.timeout):
+        if run(self.ctest, self.tree, self.log, self.timeout, env=self.env):
             return "the unmutated tree does not pass its suite; see " + self.log
         return None
 
@@ -143,16 +147,16 @@ class Worker:
                 f.write(original.replace(r["pattern"], r["replacement"], 1))
             with open(self.log, "a") as out:
                 out.write(f"\n===== mutant {r['id']} ({r['file']})\n")
-            if run(self.build_cmd, self.tree, self.log):
+            if run(self.build_cmd, self.tree, self.log, env=self.env):
                 return "no build"
-            status = run(self.ctest, self.tree, self.log, self.timeout)
+            status = run(self.ctest, self.tree, self.log, self.timeout, env=self.env)
             return "killed (timeout)" if status == 124 else "killed" if status else "survived"
         finally:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original)
 
     def finish(self):
-        run(self.build_cmd, self.tree, self.log)  # leave a kept build as its tree is
+        run(self.build_cmd, self.tree, self.log, env=self.env)  # leave a kept build as its tree is
 
 
 def ids_from(path):

@@ -261,10 +261,10 @@ TEST(SharedFolderStores, ASaveTheBrowserDidNotKeepIsWrittenOntoTheOtherTabsRecor
 }
 
 TEST(SharedFolderStores, NoNewsIsTakenWhileTheTabsOwnSaveIsUnanswered) {
-  // Three tabs. a's save is begun and will not be kept; c's, made on the record before it, is
-  // kept, and b's on top of c's: a record above a's own, announced before the browser's answer
-  // to a. It lacks a's game, and a's folder, put back by the failure onto the record before its
-  // save, must not be one that no longer holds what a played since.
+  // Three tabs: a's save is begun and will not be kept; c's, made on the record before it, is
+  // kept, and then b's on top of c's, a record above a's own, whose news reaches a before the
+  // browser's answer. Taken then, it would be the folder the failure puts a back onto, with a's
+  // game missing from what a's stores take for saved.
   test::TempDir tmp;
   Record record;
   Tab a(tmp.path(), "a", record);
