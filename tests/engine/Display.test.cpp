@@ -4,6 +4,7 @@
 #include "engine/Button.h"
 #include "engine/Figure.h"
 #include "engine/Stage.h"
+#include "engine/TextField.h"
 #include "support/Recorder.h"
 
 namespace pq {
@@ -283,6 +284,28 @@ TEST(HitTest, AMaskedElementTakesPressesOnlyInsideItsMask) {
   stage.tap(25, 40);  // on the button, outside the mask
   EXPECT_EQ(presses, 1);
   EXPECT_EQ(stage.hitTest(25, 40), nullptr);
+  stage.tap(25, 20);  // the first row below the mask
+  stage.tap(50, 10);  // the first column beside it
+  EXPECT_EQ(presses, 1);
+}
+
+// A label drawn over its button never takes the press, even one the layout marks solid: the
+// finger on an option's text answers with the option.
+TEST(HitTest, ATextTakesNoPressEvenMarkedSolid) {
+  Clock clock;
+  Stage stage = makeStage(clock);
+  stage.enterScreen("a");
+  stage.find("cover_mc")->visible = false;
+  auto label = std::make_shared<TextField>();
+  label->setName("label_text");
+  label->width = label->height = 50;
+  label->solid = true;
+  stage.root().addChild(label);
+  int presses = 0;
+  stage.find("shared_btn")->addListener(PointerKind::Click, {&presses, "p"}, [&](const PointerEvent&) { ++presses; });
+  stage.tap(25, 25);
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(stage.hitTest(25, 25), stage.find("shared_btn").get());
 }
 
 TEST(Layout, RejectsBrokenFilesWithAReason) {
