@@ -76,6 +76,20 @@ TEST(Figure, StepScriptsRunWhenReachedAndALoopGoesBack) {
   // 1 -> 2 3 4 5(->2) 3 4 5(->2) 3
   EXPECT_EQ(r.joined(), "s2 s5 s2 s5 s2");
   EXPECT_EQ(f->currentStep(), 3);
+  // Without a script to send it back, a playing figure goes on from its last step to its first,
+  // by either way of stepping.
+  for (const bool scripted : {true, false}) {
+    auto g = std::make_shared<Figure>();
+    g->setStepCount(3);
+    if (scripted) g->setScript(2, [] {});
+    g->gotoAndPlay(1);
+    std::string steps;
+    for (int i = 0; i < 4; ++i) {
+      scripted ? g->advance() : g->advanceUnscripted();
+      steps += std::to_string(g->currentStep());
+    }
+    EXPECT_EQ(steps, "2312") << (scripted ? "advance" : "advanceUnscripted");
+  }
 }
 
 TEST(Figure, LooksAreLabelsAndGotoAndStopStops) {
@@ -262,6 +276,27 @@ TEST(HitTest, ClickNeedsDownAndUpOnTheSameElement) {
   stage.pointerDown(70, 20);
   stage.pointerUp(100, 40);
   EXPECT_EQ(r.joined(), "shared other");
+}
+
+// A release handler may change what lies under the finger (hide its button, or show a cover over
+// it, as a screen change does): the click then goes to nothing.
+TEST(HitTest, AButtonTheReleaseTookAwayIsNotClicked) {
+  for (const bool cover : {false, true}) {
+    SCOPED_TRACE(cover ? "a cover shown over it" : "the button hidden");
+    Clock clock;
+    Stage stage = makeStage(clock);
+    stage.enterScreen("a");
+    stage.find("cover_mc")->visible = false;
+    auto button = stage.find("shared_btn");
+    test::Recorder r;
+    button->addListener(PointerKind::Up, {&r, "up"}, [&](const PointerEvent&) {
+      r("up");
+      (cover ? stage.find("cover_mc")->visible : button->visible) = cover;
+    });
+    button->addListener(PointerKind::Click, {&r, "click"}, [&](const PointerEvent&) { r("click"); });
+    stage.tap(25, 25);
+    EXPECT_EQ(r.joined(), "up");
+  }
 }
 
 // A masked element takes the pointer only inside its mask, as it shows only there (a list's rows
