@@ -78,5 +78,20 @@ TEST(SvgReader, SizesAndLabelsAreReadAsWritten) {
   EXPECT_TRUE(labels.drawing.labels[2].bold);
 }
 
+// The window's art writes a drawing's root tag again with a viewBox of its own: the tag's place,
+// whether it closes itself, and each attribute written back as any XML reader reads it again.
+TEST(SvgReader, TheRootTagIsFoundAndItsAttributesWrittenBackAsTheyWere) {
+  const std::string open = R"(<svg viewBox="0 0 8 4"><g/></svg>)";
+  const SvgDocument a = readSvgDocument(open);
+  EXPECT_EQ(open.substr(a.rootBegin, a.rootEnd - a.rootBegin), R"(<svg viewBox="0 0 8 4">)");
+  EXPECT_FALSE(a.rootClosed);
+  EXPECT_TRUE(readSvgDocument(R"(<svg viewBox="0 0 8 4"/>)").rootClosed);
+  const std::string value = "a \"quoted\" <b> & c\tand\nd\re";
+  const SvgDocument b = readSvgDocument("<svg viewBox=\"0 0 8 4\" data-x=" + xmlAttributeValue(value) + "/>");
+  EXPECT_EQ(b.problem, "");
+  ASSERT_EQ(b.rootAttributes.size(), 2u);
+  EXPECT_EQ(b.rootAttributes[1], (std::pair<std::string, std::string>{"data-x", value}));
+}
+
 }  // namespace
 }  // namespace pq
