@@ -131,6 +131,7 @@ void MenuPanel::menu_soundClick() {
   p.soundOn = on;
   if (auto off = part(names::menu_mc_menu_sound_Off_btn)) off->visible = !on;
   if (p.atStart) p.setVisible(names::sound_Off_btn, !on);
+  p.voice().soundSwitched();
 }
 
 void MenuPanel::menu_motionClick() {

@@ -38,7 +38,8 @@ void DeviceHooks::handleKeys(KeyEvent& event) {
       break;
     case Key::Back:
       event.preventDefault();
-      tc_.setVisible(tc_.atStart ? names::exit_mc : names::endHint_mc, true);
+      if (tc_.atStart) tc_.showExitDialog();
+      else tc_.showReplayText();
       break;
     case Key::Other:
       break;

@@ -1,6 +1,7 @@
 #include "shell/StartScreen.h"
 
 #include "shell/ElementNames.h"
+#include "shell/ReadAloud.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 
@@ -40,6 +41,7 @@ void StartScreen::soundClick() {
     tc_.soundOn = true;
     tc_.setVisible(names::sound_Off_btn, false);
   }
+  tc_.voice().soundSwitched();
 }
 
 }  // namespace pq

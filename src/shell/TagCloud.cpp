@@ -4,6 +4,7 @@
 #include "shell/Advertising.h"
 #include "shell/DeviceHooks.h"
 #include "shell/ElementNames.h"
+#include "shell/GameWords.h"
 #include "shell/ReadAloud.h"
 #include "shell/GameParts.h"
 #include "shell/StoreKeys.h"
@@ -71,7 +72,17 @@ void TagCloud::ending() {
 }
 
 void TagCloud::homeClick() { showReplayText(); }
-void TagCloud::showReplayText() { setVisible(names::endHint_mc, true); }
+void TagCloud::showReplayText() { showDialog(names::endHint_mc, words::kBackToTheStart); }
+void TagCloud::showExitDialog() { showDialog(names::exit_mc, words::kQuitTheGame); }
+
+void TagCloud::showDialog(const ElementName& dialog, std::string_view question) {
+  Element* d = stage_.lookup(dialog);
+  if (!d) return;
+  // Asked when it opens; a dialog shown already stays as it is.
+  const bool opens = !d->visible;
+  d->visible = true;
+  if (opens) voice_->say({std::string(question)});
+}
 void TagCloud::hideReplayText() { setVisible(names::endHint_mc, false); }
 
 void TagCloud::gameInit(const std::string& gameName) {

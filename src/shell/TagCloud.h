@@ -44,8 +44,11 @@ class TagCloud : public GameState {
   void startGame();
   void ending();
   void homeClick();
+  /// Shows the return-to-start dialog; one that opens asks its question aloud.
   void showReplayText();
   void hideReplayText();
+  /// Shows the exit dialog; one that opens asks its question aloud.
+  void showExitDialog();
   /// Chooses the bank and picture folder of a category key.
   void gameInit(const std::string& gameName);
   /// Empties the drawn-index set.
@@ -96,6 +99,7 @@ class TagCloud : public GameState {
   std::map<std::string, std::unique_ptr<Screen>> screens_;
   std::unique_ptr<DeviceHooks> hooks_;
   Store* saving_ = nullptr;  ///< the store whose saving the notice tells of
+  void showDialog(const ElementName& dialog, std::string_view question);
 };
 
 }  // namespace pq
