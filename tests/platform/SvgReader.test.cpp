@@ -64,7 +64,8 @@ TEST(SvgReader, SizesAndLabelsAreReadAsWritten) {
   EXPECT_EQ(flat.drawing.height, 3);
   const SvgDocument labels = readSvgDocument(
       R"(<svg viewBox="0 0 8 4"><text font-size="inherit" font-weight="600">a</text>)"
-      R"(<text font-size="20px" font-weight="500" text-anchor="middle">b</text><text font-weight="bold">c</text></svg>)");
+      R"(<text font-size="20px" font-weight="500" text-anchor="middle">b</text><text font-weight="bold">c)"
+      R"( <tspan>and</tspan> d</text></svg>)");
   EXPECT_EQ(labels.problem, "");
   ASSERT_EQ(labels.drawing.labels.size(), 3u);
   const SvgLabel& a = labels.drawing.labels[0];
@@ -76,6 +77,7 @@ TEST(SvgReader, SizesAndLabelsAreReadAsWritten) {
   EXPECT_FALSE(b.bold) << "weight 500";
   EXPECT_EQ(b.anchor, 0);
   EXPECT_TRUE(labels.drawing.labels[2].bold);
+  EXPECT_EQ(labels.drawing.labels[2].text, "c and d") << "the text around a part of its own";
 }
 
 // The window's art writes a drawing's root tag again with a viewBox of its own: the tag's place,
