@@ -5,8 +5,9 @@ Each row of scripts/mutants.tsv names a file, a text that occurs exactly once in
 put in its place. The tool copies the tracked tree into scratch folders (one per worker), builds
 each once, checks that the whole suite passes there, then applies one mutant at a time in each,
 rebuilds, runs the whole suite and puts the file back. A mutant is killed when the suite fails
-(or times out), survived when it passes; one that does not build is reported apart ("no build":
-the compiler refused it, which says nothing of the tests; mend the row). Rows whose note starts
+(or times out) and the failed tests fail again when run once more, survived when it passes; one
+that does not build is reported apart ("no build": the compiler refused it, which says nothing of
+the tests; mend the row), as is one whose failed test passed when run again ("failed only once"). Rows whose note starts
 with "equivalent:" change nothing observable; they are run too, and their survival is expected.
 
   scripts/mutate.py [--only ID,ID...] [--from FILE] [--workers W] [--jobs J] [--keep DIR] [--list]
@@ -16,9 +17,9 @@ the round takes; 3 x 2 by default). --keep reuses and keeps the scratch folders,
 round rebuilds only what changed. --from FILE runs the ids listed in a former round's output
 (its "not caught" lines), to check a fix.
 
-Not part of ./test: a round takes the better part of an hour. Exit status 1 when a mutant that is
-not marked equivalent survives, when one does not build, or when a row no longer matches its
-file (the code moved on: mend the row).
+Not part of ./test: a round takes an hour and a half. Exit status 1 when a mutant that is not
+marked equivalent survives, when one does not build or failed only once, or when a row no longer
+matches its file (the code moved on: mend the row).
 """
 
 import argparse
@@ -125,6 +126,7 @@ class Worker:
         self.env = dict(os.environ, CCACHE_BASEDIR=self.dir, CCACHE_NOHASHDIR="1")
         self.build_cmd = ["cmake", "--build", self.build, "-j", str(jobs)]
         self.ctest = ["ctest", "--test-dir", self.build, "-j", str(jobs), "--stop-on-failure", "--timeout", "300"]
+        self.rerun = ["ctest", "--test-dir", self.build, "--rerun-failed", "--timeout", "300"]
 
     def prepare(self):
         """Copies, configures and builds the tree and runs the suite on it; a reason when that fails."""
@@ -150,7 +152,14 @@ class Worker:
             if run(self.build_cmd, self.tree, self.log, env=self.env):
                 return "no build"
             status = run(self.ctest, self.tree, self.log, self.timeout, env=self.env)
-            return "killed (timeout)" if status == 124 else "killed" if status else "survived"
+            if status == 124:
+                return "killed (timeout)"
+            if not status:
+                return "survived"
+            # A test that fails once on a loaded machine and passes again says nothing of the
+            # mutant: the failure must hold when the failed tests run again.
+            again = run(self.rerun, self.tree, self.log, self.timeout, env=self.env)
+            return "killed" if again else "flaky"
         finally:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original)
@@ -160,9 +169,9 @@ class Worker:
 
 
 def ids_from(path):
-    """The ids a former round's output names as not caught (or, failing that, as its rows)."""
+    """The ids a former round's output lists as not caught, not built or failed only once."""
     text = open(path, encoding="utf-8").read()
-    ids = re.findall(r"^\s*not caught: (\S+)", text, re.M) + re.findall(r"^\s*no build: (\S+)", text, re.M)
+    ids = re.findall(r"^\s*(?:not caught|no build|failed only once): (\S+)", text, re.M)
     return set(ids)
 
 
@@ -238,6 +247,8 @@ def main():
             mark = ""
             if outcome == "survived" and not equivalent:
                 mark = "   <-- not caught"
+            elif outcome == "flaky":
+                mark = "   <-- a test failed once and passed again: run this row again"
             elif outcome == "no build":
                 mark = "   <-- mend the row"
             with lock:
@@ -254,21 +265,24 @@ def main():
 
     killed = [r for r, o, _ in results if o.startswith("killed")]
     unbuilt = [r for r, o, _ in results if o == "no build"]
+    flaky = [r for r, o, _ in results if o == "flaky"]
     survived = [(r, e) for r, o, e in results if o == "survived"]
     missed = [r for r, e in survived if not e]
     caught_equivalent = [r for r, o, e in results if e and o.startswith("killed")]
     print(f"\n{len(results)} mutants in {(time.time() - began) / 60:.0f} min: {len(killed)} killed, "
           f"{len(survived)} survived ({len(survived) - len(missed)} of them marked equivalent), "
-          f"{len(unbuilt)} did not build; {len(missed)} real faults not caught")
+          f"{len(unbuilt)} did not build, {len(flaky)} failed only once; {len(missed)} real faults not caught")
     for r in caught_equivalent:
         print(f"  marked equivalent but killed: {r['id']} (is the mark right?)")
     for r in unbuilt:
         print(f"  no build: {r['id']} {r['file']}")
+    for r in flaky:
+        print(f"  failed only once: {r['id']} {r['file']}")
     for r in missed:
         print(f"  not caught: {r['id']} {r['file']}: {r['note']}")
     if not args.keep:
         shutil.rmtree(scratch, ignore_errors=True)
-    return 1 if missed or unbuilt else 0
+    return 1 if missed or unbuilt or flaky else 0
 
 
 if __name__ == "__main__":
