@@ -7,8 +7,9 @@ each once, checks that the whole suite passes there, then applies one mutant at 
 rebuilds, runs the whole suite and puts the file back. A mutant is killed when the suite fails
 (or times out) and the failed tests fail again when run once more, survived when it passes; one
 that does not build is reported apart ("no build": the compiler refused it, which says nothing of
-the tests; mend the row), as is one whose failed test passed when run again ("failed only once"). Rows whose note starts
-with "equivalent:" change nothing observable; they are run too, and their survival is expected.
+the tests; mend the row), as is one whose failed test passed when run again ("failed only
+once"). Rows whose note starts with "equivalent:" change nothing observable; they are run too,
+and their survival is expected.
 
   scripts/mutate.py [--only ID,ID...] [--from FILE] [--workers W] [--jobs J] [--keep DIR] [--list]
 
@@ -137,7 +138,8 @@ class Worker:
             return "configure failed; see " + self.log
         if run(self.build_cmd, self.tree, self.log, env=self.env):
             return "the unmutated tree does not build; see " + self.log
-        if run(self.ctest, self.tree, self.log, self.timeout, env=self.env):
+        if run(self.ctest, self.tree, self.log, self.timeout, env=self.env) and \
+                run(self.rerun, self.tree, self.log, self.timeout, env=self.env):
             return "the unmutated tree does not pass its suite; see " + self.log
         return None
 
