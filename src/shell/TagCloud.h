@@ -83,8 +83,11 @@ class TagCloud : public GameState {
   void characterLook(const ElementName& figure, int n);
   /// Shows or hides a cup by character n's flag test.
   void cupRule(Element* cup, int n);
-  /// Shows the saving notice while the store says the progress cannot be saved, hides it else.
+  /// Shows the saving notice while the store says the progress cannot be saved (its own words when
+  /// what is saved is a newer version's), hides it else; while it shows, saving is tried again
+  /// every kSavingRetryMs.
   void savingNotice();
+  static constexpr std::int64_t kSavingRetryMs = 2000;
 
   /// Pending one-shot delays of the current game (end delay, hat notice delay).
   DelayId endDelay = 0;
@@ -100,6 +103,7 @@ class TagCloud : public GameState {
   std::unique_ptr<DeviceHooks> hooks_;
   Store* saving_ = nullptr;  ///< the store whose saving the notice tells of
   void showDialog(const ElementName& dialog, std::string_view question);
+  DelayId savingRetry_ = 0;  ///< the next retry while the notice shows
 };
 
 }  // namespace pq

@@ -55,6 +55,12 @@ class SharedFolderStoreService final : public StoreService {
 
   /// The same store for a name every time; each opening first brings in what the folder got since.
   Store& open(const std::string& name) override;
+  /// Asks the keeper for a save when flushes wait for one (the last save failed).
+  void retry() override;
+  void lookOncePerMoment(const Clock* clock) override {
+    clock_ = clock;
+    inner_->lookOncePerMoment(clock);
+  }
 
   /// Whether the record `saved` holds what this copy does not: during a save, whenever it is not a
   /// record this copy made or brought in; announced between saves (newerOnly), only when it is
@@ -104,6 +110,7 @@ class SharedFolderStoreService final : public StoreService {
   long long saves_ = 0;  // tokens made so far
   std::optional<std::string> answerDue_;  // the token of this copy's save the keeper has not answered
   bool keptWhole_ = false;               // kept_ holds the folder's store files, all of them
+  const Clock* clock_ = nullptr;         // handed on to the stores of a folder put back
 };
 
 }  // namespace pq

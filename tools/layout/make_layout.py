@@ -43,6 +43,7 @@ def build():
     els.append(panels.ranking_panel())
     els += panels.dialogs()
     els.append(panels.save_notice())  # above everything, the dialogs' dimming included
+    els.append(panels.newer_save_notice())
     # Backdrops first: an element shared by several screens (home_btn) must stay above each of them.
     els.sort(key=lambda e: not e["name"].startswith("bg_"))
     mark_scenery(els)

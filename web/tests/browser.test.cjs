@@ -524,7 +524,8 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await open(page);
     const after = (await state(page)).store;
     const files = await page.evaluate(() => FS.readdir('/store').filter((f) => f !== '.' && f !== '..'));
-    assert.deepEqual(files, ['saveDava.sqlite'], 'the store file opened whole (nothing set aside as damaged)');
+    assert.deepEqual(files.sort(), ['saveDava.sqlite', 'saveDava.sqlite.copy'],
+      'the store file and its copy opened whole (nothing set aside as damaged)');
     // Either nothing of the answer's writes, or all of them.
     console.log(`# killed while saving: the reload found the store ${JSON.stringify(after) === JSON.stringify(before) ? 'from before the answer' : 'with the answer'}`);
     if (JSON.stringify(after) !== JSON.stringify(before)) {
@@ -704,7 +705,8 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     for (const page of [a, b]) {
       await open(page);
       assert.deepEqual((await state(page)).store, expected, 'a reload finds both games');
-      assert.deepEqual(await page.evaluate(() => FS.readdir('/store').filter((f) => f !== '.' && f !== '..')), ['saveDava.sqlite']);
+      assert.deepEqual(await page.evaluate(() => FS.readdir('/store').filter((f) => f !== '.' && f !== '..').sort()),
+        ['saveDava.sqlite', 'saveDava.sqlite.copy']);
     }
     await Promise.all([a.close(), b.close()]);
     console.log(`# two tabs: ${((Date.now() - started) / 1000).toFixed(1)} s`);

@@ -46,6 +46,8 @@ class WebStoreService final : public StoreService {
   ~WebStoreService() override;
 
   Store& open(const std::string& name) override { return shared_.open(name); }
+  void retry() override { shared_.retry(); }
+  void lookOncePerMoment(const Clock* clock) override { shared_.lookOncePerMoment(clock); }
 
  private:
   SharedFolderStoreService shared_;
