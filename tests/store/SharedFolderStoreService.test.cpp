@@ -202,6 +202,30 @@ TEST(SharedFolderStores, NewsIsTakenOnlyWhenNewerThanWhatTheTabHolds) {
   EXPECT_FALSE(a.save(record));
 }
 
+TEST(SharedFolderStores, NewsOfARecordBesideTheTabsOwnIsNotTaken) {
+  // b's save is made on the record before a's kept one: the same place in the line under another
+  // name. The keeper runs saves one at a time on the newest record, so such a sibling is only ever
+  // the one of a save it did not keep; announced anyway, it holds none of a's game, and taken as
+  // news its files would replace a's whole.
+  test::TempDir tmp;
+  Record record;
+  Tab a(tmp.path(), "a", record);
+  Tab b(tmp.path(), "b", record);
+  Record beside = record;
+  enterCharactor(a.open());
+  finishGame(a.open(), 3, 2500);
+  ASSERT_TRUE(a.save(record));
+  enterCharactor(b.open());
+  finishGame(b.open(), 1, 250);
+  ASSERT_TRUE(b.save(beside));
+  ASSERT_EQ(beside.id.seq, record.id.seq);
+
+  a.offer(beside, /*newerOnly=*/true);
+  EXPECT_TRUE(filesIn(a.dir()) == record.files) << "a's folder is still its own record";
+  EXPECT_EQ(a.open().read(keys::kTotalScore), 2500);
+  EXPECT_EQ(a.open().read(keys::charaClear(3)), 1);
+}
+
 TEST(SharedFolderStores, AFailedSaveIsWrittenByTheNextAndSaidMeanwhile) {
   test::TempDir tmp;
   Record record;
