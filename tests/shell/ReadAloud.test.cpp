@@ -146,6 +146,17 @@ TEST_F(ReadAloudTest, AnEndThePlatformReportsTwiceMovesTheReadingOnOnce) {
   EXPECT_EQ(heard, want);
 }
 
+TEST_F(ReadAloudTest, LinesAddedToAReadingAreCuedByTheirPlaceAfterItsLast) {
+  // An empty text is skipped but keeps its place; lines added with then() number on from the
+  // reading's last place, and the cue hears -1 once everything has been said.
+  launchToStart();
+  std::vector<int> cued;
+  tc().voice().say({"one", "", "three"}, [&](int index) { cued.push_back(index); });
+  tc().voice().then({"four", "", "six"});
+  wait(10000);
+  EXPECT_EQ(cued, (std::vector<int>{0, 2, 3, 5, -1}));
+}
+
 TEST_F(ReadAloudTest, ATapOnAnOptionAnswersAtOnceAndCutsTheReadingOff) {
   startPlayed();
   const Texts opts = options();
