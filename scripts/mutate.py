@@ -126,8 +126,9 @@ class Worker:
         # one another's in ccache (as ./test shares them between build folders).
         self.env = dict(os.environ, CCACHE_BASEDIR=self.dir, CCACHE_NOHASHDIR="1")
         self.build_cmd = ["cmake", "--build", self.build, "-j", str(jobs)]
-        self.ctest = ["ctest", "--test-dir", self.build, "-j", str(jobs), "--stop-on-failure", "--timeout", "300"]
-        self.rerun = ["ctest", "--test-dir", self.build, "--rerun-failed", "--timeout", "300"]
+        self.ctest = ["ctest", "--test-dir", self.build, "-j", str(jobs), "--stop-on-failure", "--timeout", "300",
+                      "--output-on-failure"]
+        self.rerun = ["ctest", "--test-dir", self.build, "--rerun-failed", "--timeout", "300", "--output-on-failure"]
 
     def prepare(self):
         """Copies, configures and builds the tree and runs the suite on it; a reason when that fails."""
