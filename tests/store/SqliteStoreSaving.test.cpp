@@ -150,6 +150,36 @@ TEST(SqliteStoreSaving, AFileThatCannotBeReadAtStartIsAProblemUntilAnOpeningRead
   EXPECT_EQ(store.savingProblem(), "");
 }
 
+TEST(SqliteStoreSaving, AnOpeningThatReadsTheFileAgainKeepsTellingADeviceAboutFull) {
+  // The device is about full from the start. Another instance replaces the store file, and this
+  // one's next opening cannot read the new one; the opening after that can. Reading the file
+  // says nothing of the device's room: the notice stays.
+  TempDir tmp;
+  {
+    SqliteStoreService earlier(tmp.path());
+    earlier.open(keys::kStoreName).write(keys::kTotalScore, 100);
+    ASSERT_TRUE(earlier.open(keys::kStoreName).flush());
+  }
+  DeviceFreeSpace space(tmp.path(), 4096);
+  FaultyVfs vfs;
+  SqliteStoreService service(tmp.path(), vfs.name(), keys::storeRules());
+  Store& store = service.open(keys::kStoreName);
+  ASSERT_NE(store.savingProblem().find("is full"), std::string::npos) << store.savingProblem();
+  {
+    SqliteStoreService other(tmp.path(), {}, keys::storeRules());
+    other.open(keys::kStoreName).write(keys::kTotalScore, 200);
+    ASSERT_TRUE(other.open(keys::kStoreName).flush());
+  }
+  const fs::path file = tmp.path() / (keys::kStoreName + std::string(".sqlite"));
+  fs::copy_file(file, tmp.path() / "replacement");
+  fs::rename(tmp.path() / "replacement", file);
+  vfs.arm(1, FaultKind::kIoError, /*persistent=*/true);
+  service.open(keys::kStoreName);
+  vfs.disarm();
+  EXPECT_EQ(service.open(keys::kStoreName).read(keys::kTotalScore), 200) << "the new file is read";
+  EXPECT_NE(store.savingProblem().find("is full"), std::string::npos) << store.savingProblem();
+}
+
 TEST(SqliteStoreSaving, AFolderProblemGoesWhenATryFindsTheFolderSound) {
   TempDir tmp;
   std::ofstream(tmp.path() / "a file");
