@@ -180,7 +180,7 @@ def ids_from(path):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--only", help="comma-separated ids to run")
+    ap.add_argument("--only", help="comma-separated ids to run, in this order")
     ap.add_argument("--from", dest="from_file", help="run the ids a former round's output did not see caught")
     ap.add_argument("--workers", type=int, default=3, help="mutants tried at once, each in a tree of its own")
     ap.add_argument("--jobs", type=int, default=2, help="build and test jobs of each worker")
@@ -211,6 +211,9 @@ def main():
         if unknown:
             sys.exit("no such ids: " + ", ".join(sorted(unknown)))
         rows = [r for r in rows if r["id"] in wanted]
+        if args.only:  # in the order given, the ids of --from after them
+            order = {mid: n for n, mid in enumerate(args.only.split(","))}
+            rows.sort(key=lambda r: order.get(r["id"], len(order)))
 
     scratch = args.keep or tempfile.mkdtemp(prefix="picquiz-mutants-")
     workers = [Worker(scratch, i, args.jobs, args.timeout) for i in range(max(1, min(args.workers, len(rows))))]
