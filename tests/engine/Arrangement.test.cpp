@@ -160,7 +160,8 @@ TEST(Arrangement, SmallestControlsCountOnlyButtonsThatTakePresses) {
 TEST(Arrangement, AnOverlayFitsItsBoardAndKeepsItsControlsFingerSized) {
   Layout l = twoBands();
   const ElementSpec& dialog = *l.find("dialog");
-  for (auto [w, h] : {std::pair{915, 412}, std::pair{412, 915}, std::pair{360, 800}}) {
+  // 300x450: a window smaller than the design, whose bands draw every control below a finger.
+  for (auto [w, h] : {std::pair{915, 412}, std::pair{412, 915}, std::pair{360, 800}, std::pair{300, 450}}) {
     Arrangement a = Arrangement::arrange(l, "s", w, h);
     ViewTransform t = a.overlay(dialog);
     ScreenRect board = t.map(*dialog.overlay);
