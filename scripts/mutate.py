@@ -18,7 +18,7 @@ the round takes; 3 x 2 by default). --keep reuses and keeps the scratch folders,
 round rebuilds only what changed. --from FILE runs the ids listed in a former round's output
 (its "not caught" lines), to check a fix.
 
-Not part of ./test: a whole round takes about an hour and three quarters. Exit status 1 when a
+Not part of ./test: a whole round takes about 80 minutes. Exit status 1 when a
 mutant that is not marked equivalent survives, when one does not build or failed only once, or
 when a row no longer matches its file (the code moved on: mend the row).
 """
