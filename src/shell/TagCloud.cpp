@@ -6,6 +6,7 @@
 #include "shell/ElementNames.h"
 #include "shell/ReadAloud.h"
 #include "shell/GameParts.h"
+#include "shell/Players.h"
 #include "shell/StoreKeys.h"
 #include "store/Store.h"
 
@@ -16,6 +17,7 @@ TagCloud::TagCloud(Platform& platform, Stage& stage, GameParts& parts)
       platform_(platform),
       stage_(stage),
       parts_(parts),
+      players_(std::make_unique<Players>(platform)),
       voice_(std::make_unique<ReadAloud>(*this)) {
   // 1. Fields take their initial values; q_timer exists and is not started.
   stage_.onCreate = [this](Element& e) { parts_.elementCreated(e, *this); };
@@ -36,13 +38,14 @@ TagCloud::TagCloud(Platform& platform, Stage& stage, GameParts& parts)
   stage_.reducedMotion = motion ? flagTest(motion) : platform_.prefersReducedMotion();
   // A quiet notice, over every screen, while what the player earns cannot be saved (a full or
   // read-only device, a store that cannot be read). The store tells when that changes.
-  saving_ = &store();
-  saving_->savingChanged().add({this, "savingNotice"}, [this] { savingNotice(); });
+  watchSaving();
+  players_->changed().add({this, "playerChanged"}, [this] { playerChanged(); });
   // 6. The splash screen.
   enter("");
 }
 
 TagCloud::~TagCloud() {
+  players_->changed().remove({this, "playerChanged"});
   if (saving_) saving_->savingChanged().remove({this, "savingNotice"});
   stage_.onCreate = nullptr;
   stage_.onButtonPress = nullptr;
@@ -97,7 +100,23 @@ void TagCloud::removeCloud() {
 
 void TagCloud::exitGame() { platform_.exit(); }
 
-Store& TagCloud::store() { return platform_.stores().open(keys::kStoreName); }
+void TagCloud::openCorner() { parts_.openCorner(*this); }
+
+Store& TagCloud::store() { return players_->store(); }
+
+void TagCloud::watchSaving() {
+  if (saving_) saving_->savingChanged().remove({this, "savingNotice"});
+  saving_ = &store();
+  saving_->savingChanged().add({this, "savingNotice"}, [this] { savingNotice(); });
+}
+
+void TagCloud::playerChanged() {
+  watchSaving();
+  firstGame = true;
+  const std::optional<double> motion = store().read(keys::kReducedMotion);
+  stage_.reducedMotion = motion ? flagTest(motion) : platform_.prefersReducedMotion();
+  savingNotice();
+}
 
 void TagCloud::savingNotice() {
   if (saving_) setVisible(names::saveNotice_mc, !saving_->savingProblem().empty());

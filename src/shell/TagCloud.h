@@ -21,6 +21,7 @@
 namespace pq {
 
 class DeviceHooks;
+class Players;
 class ReadAloud;
 class GameParts;
 class Store;
@@ -54,11 +55,16 @@ class TagCloud : public GameState {
   /// delays, hides the menu panel, enters "start".
   void removeCloud();
   void exitGame();
+  /// The menu's "Grown-ups": the corner's gate over the start screen.
+  void openCorner();
 
   // ---- Services for the screens and panels -------------------------------------------------
   Platform& platform() { return platform_; }
   Stage& stage() { return stage_; }
+  /// The "saveDava" of the player who plays now (the data folder's own for the first player).
   Store& store();
+  /// Who plays on this device, and where each one's progress lies.
+  Players& players() { return *players_; }
   /// The game's voice: questions, options and tutorial steps spoken aloud.
   ReadAloud& voice() { return *voice_; }
   // Elements by name (a path of the game's names, found once per shape of the display).
@@ -91,11 +97,17 @@ class TagCloud : public GameState {
   Platform& platform_;
   Stage& stage_;
   GameParts& parts_;
+  // Before everything that reads the store.
+  std::unique_ptr<Players> players_;
   // Before the screens: they listen to the voice, so it must outlive them.
   std::unique_ptr<ReadAloud> voice_;
   std::map<std::string, std::unique_ptr<Screen>> screens_;
   std::unique_ptr<DeviceHooks> hooks_;
   Store* saving_ = nullptr;  ///< the store whose saving the notice tells of
+  /// Another player plays now, or their stores changed: the notice watches their store, the
+  /// tutorial is offered again until their store says they played, their movement setting holds.
+  void playerChanged();
+  void watchSaving();
 };
 
 }  // namespace pq

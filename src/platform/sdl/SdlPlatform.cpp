@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -50,6 +52,18 @@ void SdlPlatform::completeLoad(const std::string& rel, SDL_RWops* rw, std::funct
 
 SdlPlatform::SdlPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate)
     : BasicPlatform(std::move(dataRoot), std::move(stores), frameRate) {}
+
+std::int64_t SdlPlatform::wallTimeMs() const {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int SdlPlatform::utcOffsetMinutes() const {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return 0;
+  return static_cast<int>(local.tm_gmtoff / 60);
+}
 
 SdlPlatform::~SdlPlatform() {
   if (audio_) Mix_HaltChannel(-1);

@@ -1,0 +1,76 @@
+#pragma once
+/// StoreFolders: the folders the game keeps its stores in. The data folder itself ("") holds the
+/// device's own stores, those its StoreService opens; a folder of its own inside it holds the
+/// stores of one player beside them ("players/<name>"), each a StoreService with the same files and
+/// promises as the data folder's, and each folder may hold append-only logs (RowLog) as well.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "store/RowLog.h"
+#include "store/Store.h"
+#include "store/StoreMerge.h"
+
+namespace pq {
+
+class StoreFolders {
+ public:
+  virtual ~StoreFolders() = default;
+  /// The key-value stores of a folder; "" gives the data folder's own service. The same object
+  /// for a folder every time, for as long as the folders live; nothing for a name refused by
+  /// isValidFolder.
+  virtual StoreService* stores(const std::string& folder) = 0;
+  /// The log of schema.table kept in a folder ("<folder>/<table>.rows"), the same object for a
+  /// folder and table every time; nothing for a name refused by isValidFolder.
+  virtual RowLog* rows(const std::string& folder, const RowSchema& schema, RowLimits limits) = 0;
+  /// Deletes what a folder holds (never the data folder itself). Its stores and logs opened so far
+  /// stay usable, kept in memory only.
+  virtual void drop(const std::string& folder) = 0;
+  /// Where a folder lies on the device, to tell a grown-up; empty when it lies in memory.
+  virtual std::filesystem::path pathOf(const std::string& folder) const = 0;
+
+  /// A folder name is "" or segments of lower-case letters, digits and '-' joined by '/': never a
+  /// path of the device's, never "..", never a name typed by a player.
+  static bool isValidFolder(const std::string& folder);
+};
+
+/// Folders on the device under dataDir: each folder's stores are SQLite files (SqliteStoreService,
+/// with rules), its logs SQLite files too. root is the data folder's own service.
+class DiskStoreFolders final : public StoreFolders {
+ public:
+  DiskStoreFolders(std::filesystem::path dataDir, StoreRules rules, StoreService& root);
+  ~DiskStoreFolders() override;
+  StoreService* stores(const std::string& folder) override;
+  RowLog* rows(const std::string& folder, const RowSchema& schema, RowLimits limits) override;
+  void drop(const std::string& folder) override;
+  std::filesystem::path pathOf(const std::string& folder) const override;
+
+ private:
+  std::filesystem::path dataDir_;
+  StoreRules rules_;
+  StoreService& root_;
+  std::map<std::string, std::unique_ptr<StoreService>> services_;
+  std::map<std::string, std::unique_ptr<RowLog>> logs_;
+};
+
+/// Folders in memory only (tests, the monkey runs, a game with no data folder).
+class MemoryStoreFolders final : public StoreFolders {
+ public:
+  explicit MemoryStoreFolders(StoreService& root) : root_(root) {}
+  StoreService* stores(const std::string& folder) override;
+  RowLog* rows(const std::string& folder, const RowSchema& schema, RowLimits limits) override;
+  void drop(const std::string& folder) override;
+  std::filesystem::path pathOf(const std::string&) const override { return {}; }
+
+ private:
+  StoreService& root_;
+  std::map<std::string, std::unique_ptr<StoreService>> services_;
+  std::map<std::string, std::unique_ptr<RowLog>> logs_;
+  /// Dropped folders' services and logs: whoever still holds one may use it.
+  std::vector<std::unique_ptr<StoreService>> droppedServices_;
+  std::vector<std::unique_ptr<RowLog>> droppedLogs_;
+};
+
+}  // namespace pq
