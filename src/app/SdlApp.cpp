@@ -239,6 +239,7 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
   auto owned = std::make_unique<SdlPlatform>(options.dataRoot, deviceStores(options.dataDir),
                                              30);
   SdlPlatform& platform = *owned;
+  useDeviceFolders(platform, options.dataDir);
   std::string error;
   auto game = Game::create(std::move(owned), options, &error);
   if (!game) {

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     if (script.empty()) return usage();
     auto platform = std::make_unique<pq::HeadlessPlatform>(options.dataRoot,
                                                            pq::deviceStores(options.dataDir));
+    pq::useDeviceFolders(*platform, options.dataDir);
     std::string error;
     auto game = pq::Game::create(std::move(platform), options, &error);
     if (!game) {
