@@ -138,22 +138,15 @@ void MenuPanel::menu_cornerClick() {
 
 void MenuPanel::menu_soundClick() {
   if (!myParent) return;
-  TagCloud& p = *myParent;
-  const bool on = !p.soundOn;
-  p.platform().setVolume(on ? 1 : 0);
-  p.soundOn = on;
+  const bool on = !myParent->soundOn;
+  myParent->setSound(on);
   if (auto off = part(names::menu_mc_menu_sound_Off_btn)) off->visible = !on;
-  if (p.atStart) p.setVisible(names::sound_Off_btn, !on);
 }
 
 void MenuPanel::menu_motionClick() {
   if (!myParent) return;
-  TagCloud& p = *myParent;
-  const bool still = !p.stage().reducedMotion;
-  p.stage().reducedMotion = still;
-  Store& s = p.store();
-  s.write(keys::kReducedMotion, still ? 1 : 0);
-  s.flush();
+  const bool still = !myParent->stage().reducedMotion;
+  myParent->setReducedMotion(still);
   if (auto off = part(names::menu_mc_menu_motion_Off_btn)) off->visible = still;
 }
 

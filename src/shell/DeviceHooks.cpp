@@ -38,6 +38,8 @@ void DeviceHooks::handleKeys(KeyEvent& event) {
       break;
     case Key::Back:
       event.preventDefault();
+      // The grown-ups' corner, while open, takes the key as its own way back.
+      if (tc_.overlayBack && tc_.overlayBack()) break;
       tc_.setVisible(tc_.atStart ? names::exit_mc : names::endHint_mc, true);
       break;
     case Key::Other:

@@ -122,6 +122,19 @@ void TagCloud::savingNotice() {
   if (saving_) setVisible(names::saveNotice_mc, !saving_->savingProblem().empty());
 }
 
+void TagCloud::setSound(bool on) {
+  platform_.setVolume(on ? 1 : 0);
+  soundOn = on;
+  if (atStart) setVisible(names::sound_Off_btn, !on);
+}
+
+void TagCloud::setReducedMotion(bool still) {
+  stage_.reducedMotion = still;
+  Store& s = store();
+  s.write(keys::kReducedMotion, still ? 1 : 0);
+  s.flush();
+}
+
 TextField* TagCloud::text(const ElementName& name) const {
   Element* e = stage_.lookup(name);
   return e && e->kind() == ElementKind::Text ? static_cast<TextField*>(e) : nullptr;

@@ -88,6 +88,14 @@ class TagCloud : public GameState {
   void cupRule(Element* cup, int n);
   /// Shows the saving notice while the store says the progress cannot be saved, hides it else.
   void savingNotice();
+  /// The sound switch: the global volume, `soundOn`, and on the start screen its sound_Off_btn.
+  void setSound(bool on);
+  /// Less movement on or off, at once and in later runs (kept in the store, with a flush).
+  void setReducedMotion(bool still);
+
+  /// While a panel of the corner is open over the start screen: the phone's back key goes to it
+  /// (true when it took the key) instead of opening the exit dialog beneath it.
+  std::function<bool()> overlayBack;
 
   /// Pending one-shot delays of the current game (end delay, hat notice delay).
   DelayId endDelay = 0;

@@ -109,8 +109,8 @@ ROW_Y, ROW_STEP, ROW_H = 62, 56, 50
 KEY_ROWS = ["ABCDEFG", "HIJKLMN", "OPQRSTU", "VWXYZ"]
 KEYS_Y, KEYS_STEP = 112, 48
 CHART_X, BAR_W, BAR_STEP = 20, 7, 9.5
-GAMES_TOP, GAMES_H = 208, 64
-POINTS_TOP, POINTS_H = 306, 104
+GAMES_TOP, GAMES_H = 216, 60
+POINTS_TOP, POINTS_H = 310, 100
 KIND_ROWS, KIND_Y, KIND_STEP, KIND_BAR_X, KIND_BAR_W = 9, 106, 40, 148, 110
 MISSED, MISS_Y, MISS_STEP = 10, 102, 74
 
@@ -172,10 +172,10 @@ def progress_page():
             labelled("tabKinds_btn", 114, 54, 92, 44, "Kinds", "white", 14),
             labelled("tabMissed_btn", 212, 54, 92, 44, "Missed", "white", 14),
             shape("tabMark_mc", 22, 96, 80, 4, svg("corner_tab_mark.svg", 80, 4, f'<rect width="80" height="4" rx="2" fill="{C["coral"]}"/>'))]
-    days = [text("summary_text", 16, 104, 288, 40, "", 14, multiline=True, align="left")]
+    days = [text("summary_text", 16, 102, 288, 44, "", 14, multiline=True, align="left")]
     for n in range(1, 5):
-        days.append(face(f"hat{n}_mc", 16 + (n - 1) * 40, 146, 36))
-    days.append(text("hats_text", 180, 152, 124, 24, "", 14, bold=True, align="left"))
+        days.append(face(f"hat{n}_mc", 16 + (n - 1) * 40, 150, 36))
+    days.append(text("hats_text", 180, 156, 124, 24, "", 14, bold=True, align="left"))
     games_bar = bar_art("corner_bar_games.svg", BAR_W, GAMES_H, C["teal"])
     points_bar = bar_art("corner_bar_points.svg", BAR_W, POINTS_H, C["sun"])
     for chart, top, h, title, bar in (("games", GAMES_TOP, GAMES_H, "Games a day", games_bar),
