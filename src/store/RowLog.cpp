@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <optional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -125,47 +126,51 @@ std::unique_ptr<RowLog::Db> openLog(const std::string& name, const RowSchema& sc
   if (*rc != SQLITE_OK) return nullptr;
   sqlite3_busy_timeout(db->db, kBusyTimeoutMs);
   if ((flags & SQLITE_OPEN_READONLY) == 0 && !db->exec(kPragmas, rc)) return nullptr;
-  if (!db->exec("BEGIN", rc)) return nullptr;
-  const long long pages = db->pragma("PRAGMA page_count", rc);
-  if (*rc != SQLITE_OK) return nullptr;
   const std::string wanted = createTable(schema);
-  if (pages == 0) {
-    db->exec("ROLLBACK");
+  // What the file holds: nothing yet, our table, or something else.
+  enum class Holds { Nothing, Ours, Other };
+  auto look = [&]() -> std::optional<Holds> {
+    const long long id = db->pragma("PRAGMA application_id", rc);
+    if (*rc != SQLITE_OK) return std::nullopt;
+    Stmt s = prepare(db->db, "SELECT count(*), max(CASE WHEN type='table' AND name=?1 THEN sql END) FROM sqlite_schema");
+    if (!s) {
+      *rc = sqlite3_errcode(db->db);
+      return std::nullopt;
+    }
+    sqlite3_bind_text(s.get(), 1, schema.table.c_str(), -1, SQLITE_TRANSIENT);
+    if ((*rc = sqlite3_step(s.get())) != SQLITE_ROW) return std::nullopt;
+    *rc = SQLITE_OK;
+    const long long objects = sqlite3_column_int64(s.get(), 0);
+    const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1));
+    if (objects == 0 && id == 0) return Holds::Nothing;
+    return sql && id == kApplicationId && wanted == sql ? Holds::Ours : Holds::Other;
+  };
+  if (!db->exec("BEGIN", rc)) return nullptr;
+  auto holds = look();
+  db->exec("COMMIT");
+  if (holds == Holds::Nothing) {
     if (!create) {
       *rc = SQLITE_EMPTY;
       return nullptr;
     }
-    // A fresh file: its table, marked as ours, in one transaction (another instance may be making it too).
+    // A fresh file: its table, marked as ours, in one transaction (another instance may be making
+    // it at the same time: the second finds it made).
     if (!db->exec("BEGIN IMMEDIATE", rc)) return nullptr;
-    if (db->pragma("PRAGMA page_count", rc) == 0 && *rc == SQLITE_OK) {
-      const std::string make = "PRAGMA application_id=" + std::to_string(kApplicationId) + "; " + wanted + "; CREATE INDEX " +
-                               schema.table + "_by_time ON " + schema.table + "(time);";
-      if (!db->exec(make, rc)) {
-        db->exec("ROLLBACK");
-        return nullptr;
-      }
+    holds = look();
+    if (holds == Holds::Nothing) {
+      const std::string make = "PRAGMA application_id=" + std::to_string(kApplicationId) + "; " + wanted +
+                               "; CREATE INDEX " + schema.table + "_by_time ON " + schema.table + "(time);";
+      if (db->exec(make, rc)) holds = Holds::Ours;
     }
-    if (!db->exec("COMMIT", rc)) {
+    if (holds != Holds::Ours || !db->exec("COMMIT", rc)) {
       db->exec("ROLLBACK");
+      if (holds == Holds::Other) *rc = SQLITE_NOTADB;
       return nullptr;
     }
     return db;
   }
-  const long long id = db->pragma("PRAGMA application_id", rc);
-  if (*rc != SQLITE_OK) return nullptr;
-  Stmt s = prepare(db->db, "SELECT sql FROM sqlite_schema WHERE type='table' AND name=?1");
-  if (!s) {
-    *rc = sqlite3_errcode(db->db);
-    return nullptr;
-  }
-  sqlite3_bind_text(s.get(), 1, schema.table.c_str(), -1, SQLITE_TRANSIENT);
-  *rc = sqlite3_step(s.get());
-  const auto* sql = *rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)) : nullptr;
-  const bool ours = sql && id == kApplicationId && wanted == sql;
-  if (*rc != SQLITE_ROW && *rc != SQLITE_DONE) return nullptr;
-  s.reset();
-  db->exec("COMMIT");
-  if (!ours) {
+  if (!holds) return nullptr;
+  if (holds == Holds::Other) {
     *rc = SQLITE_NOTADB;  // another program's database, or another table: not ours to write
     return nullptr;
   }
@@ -300,9 +305,10 @@ bool RowLog::writePending() {
       problem_.clear();
       return true;
     }
+    const std::string said = sqlite3_errmsg(db->db);
     db->exec("ROLLBACK");
     if (!damage(rc)) {
-      problem_ = "the rows in " + file_.string() + " cannot be written now: " + why(rc);
+      problem_ = "the rows in " + file_.string() + " cannot be written now: " + why(rc) + " (" + said + ")";
       db_.reset();  // a failed transaction may leave the connection in any state
       return false;
     }
