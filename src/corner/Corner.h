@@ -65,6 +65,8 @@ class Corner {
   void ask(const std::string& question, std::function<void()> yes);
   void answer(bool yes);
   bool asking() const { return static_cast<bool>(onYes_); }
+  /// What the progress page shows now.
+  const ProgressFigures& figures() const { return progress_.figures(); }
 
  private:
   void wire();
