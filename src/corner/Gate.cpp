@@ -1,10 +1,10 @@
 #include "corner/Gate.h"
 
-#include <cmath>
 
 #include "corner/NumberWords.h"
 #include "corner/Overlay.h"
 #include "shell/ElementNames.h"
+#include "shell/Scramble.h"
 #include "shell/TagCloud.h"
 
 namespace pq {
@@ -76,8 +76,9 @@ void Gate::cancelHold() {
 
 void Gate::held() {
   if (!gate_) return;
-  // 11 to 99 and never a round ten, so that the task has two words to read ("forty-two").
-  int n = 11 + static_cast<int>(std::floor(tc_.platform().random() * 89));
+  // 11 to 99 and never a round ten, so that the task has two words to read ("forty-two"). From the
+  // clock, not the game's random draws: opening the gate changes no question.
+  int n = 11 + static_cast<int>(scramble(static_cast<std::uint64_t>(tc_.platform().wallTimeMs())) % 89);
   if (n % 10 == 0) ++n;
   asked_ = n;
   typed_.clear();

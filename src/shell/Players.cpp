@@ -1,8 +1,8 @@
 #include "shell/Players.h"
 
-#include <random>
 
 #include "platform/Platform.h"
+#include "shell/Scramble.h"
 #include "shell/StoreKeys.h"
 
 namespace pq {
@@ -22,7 +22,8 @@ std::vector<RosterChange> changesIn(RowLog* log) {
 Players::Players(Platform& platform)
     : platform_(platform),
       folders_(platform.folders()),
-      log_(folders_.rows("", rosterSchema(), {})),
+      startMs_(platform.wallTimeMs()),
+      log_(folders_.rows("", rosterSchema(), {}, origin())),
       roster_(Roster::replay(changesIn(log_))),
       current_(roster_.chosen().id) {}
 
@@ -46,7 +47,11 @@ StoreService& Players::servicesOf(const Player& player) {
 
 Store& Players::storeOf(const Player& player) { return servicesOf(player).open(keys::kStoreName); }
 
-RowLog* Players::historyOf(const Player& player) { return folders_.rows(player.folder, answersSchema(), answersLimits()); }
+std::int64_t Players::origin() const { return static_cast<std::int64_t>(scramble(static_cast<std::uint64_t>(startMs_)) >> 1); }
+
+RowLog* Players::historyOf(const Player& player) {
+  return folders_.rows(player.folder, answersSchema(), answersLimits(), origin());
+}
 
 std::vector<AnsweredQuestion> Players::answersOf(const Player& player) {
   std::vector<AnsweredQuestion> out;
@@ -60,15 +65,15 @@ void Players::recordAnswer(const AnsweredQuestion& answer) {
   if (RowLog* log = historyOf(current())) log->append(toRow(answer));
 }
 
-std::string Players::freshFolder() const {
-  std::random_device device;
+std::string Players::freshFolder() {
   static constexpr char kHex[] = "0123456789abcdef";
   for (;;) {
+    // The time of the change and how many names this instance made: another instance making one
+    // in the same millisecond is the one way two could meet, and the roster refuses a folder
+    // someone has.
+    std::uint64_t v = scramble(static_cast<std::uint64_t>(platform_.wallTimeMs()) ^ scramble(++made_ + static_cast<std::uint64_t>(startMs_)));
     std::string token;
-    for (int i = 0; i < 4; ++i) {
-      unsigned v = device();
-      for (int k = 0; k < 4; ++k, v >>= 4) token += kHex[v & 15];
-    }
+    for (int k = 0; k < 16; ++k, v >>= 4) token += kHex[v & 15];
     std::string folder = "players/" + token;
     if (!roster_.holdsFolder(folder)) return folder;
   }

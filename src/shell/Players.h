@@ -63,12 +63,16 @@ class Players {
 
  private:
   bool change(RosterChange c);
-  std::string freshFolder() const;
+  std::string freshFolder();
+  std::uint64_t made_ = 0;  ///< folder names made so far
   StoreService& servicesOf(const Player& player);
   RowLog* historyOf(const Player& player);
+  /// The name of the rows this instance writes (RowLog): its start on the device's clock.
+  std::int64_t origin() const;
 
   Platform& platform_;
   StoreFolders& folders_;
+  std::int64_t startMs_;
   RowLog* log_;  ///< the roster's changes; null when the data folder refuses it (memory then)
   Roster roster_;
   std::string current_;

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <optional>
-#include <random>
 #include <system_error>
 #include <utility>
 
@@ -50,10 +49,11 @@ std::string columnList(const RowSchema& schema) {
   return out;
 }
 
-std::int64_t freshOrigin() {
-  std::random_device device;
-  std::uint64_t v = (std::uint64_t(device()) << 32) ^ device();
-  return static_cast<std::int64_t>(v >> 1);  // positive: SQLite's integers are signed
+/// The next name to try when another instance writes under this one: a step of a 64-bit LCG,
+/// kept positive (SQLite's integers are signed).
+std::int64_t nextOrigin(std::int64_t origin) {
+  const std::uint64_t v = static_cast<std::uint64_t>(origin) * 6364136223846793005u + 1442695040888963407u;
+  return static_cast<std::int64_t>(v >> 1);
 }
 
 bool isRegularOrAbsent(const fs::path& path, bool* present) {
@@ -105,8 +105,8 @@ std::unique_ptr<RowLog::Db> openLog(const std::string& name, const RowSchema& sc
 
 }  // namespace
 
-RowLog::RowLog(fs::path file, RowSchema schema, RowLimits limits)
-    : file_(std::move(file)), schema_(std::move(schema)), limits_(limits), origin_(freshOrigin()) {}
+RowLog::RowLog(fs::path file, RowSchema schema, RowLimits limits, std::int64_t origin)
+    : file_(std::move(file)), schema_(std::move(schema)), limits_(limits), origin_(origin < 0 ? -(origin + 1) : origin) {}
 
 RowLog::~RowLog() = default;
 
@@ -293,14 +293,32 @@ void RowLog::setAside() {
   }
 }
 
+bool RowLog::claimOrigin(Db& db) {
+  Stmt count = prepare(db.db, "SELECT count(*) FROM " + schema_.table + " WHERE origin = ?1");
+  if (!count) return false;
+  for (int tries = 0; tries < 64; ++tries) {
+    sqlite3_reset(count.get());
+    sqlite3_bind_int64(count.get(), 1, origin_);
+    if (sqlite3_step(count.get()) != SQLITE_ROW) return false;
+    // Old rows may have gone, never rows of another: more than this instance wrote are another's.
+    if (sqlite3_column_int64(count.get(), 0) <= ownRows_) return true;
+    origin_ = nextOrigin(origin_);
+    ownRows_ = 0;
+  }
+  return false;
+}
+
 bool RowLog::writePending() {
   for (int round = 0; round < 2; ++round) {
     Db* db = connect(true);
     if (!db) return false;
-    std::vector<Named> rows;
-    for (const Pending& p : pending_) rows.push_back({origin_, p.seq, p.row});
     int rc = SQLITE_OK;
-    if (db->exec("BEGIN IMMEDIATE", &rc) && insertAll(db->db, schema_, limits_, rows, &rc) && db->exec("COMMIT", &rc)) {
+    std::vector<Named> rows;
+    const bool began = db->exec("BEGIN IMMEDIATE", &rc);
+    if (began && !claimOrigin(*db)) rc = sqlite3_errcode(db->db);
+    for (const Pending& p : pending_) rows.push_back({origin_, p.seq, p.row});
+    if (began && rc == SQLITE_OK && insertAll(db->db, schema_, limits_, rows, &rc) && db->exec("COMMIT", &rc)) {
+      ownRows_ += static_cast<std::int64_t>(pending_.size());
       pending_.clear();
       problem_.clear();
       return true;
@@ -351,13 +369,17 @@ bool RowLog::mergeFrom(const fs::path& other) {
   std::vector<Named> rows;
   if (!readNamed(theirs->db, schema_, rows, &rc)) return false;
   theirs.reset();
-  for (const Pending& p : pending_) rows.push_back({origin_, p.seq, p.row});
   Db* db = connect(true);
   if (!db) return false;
-  if (db->exec("BEGIN IMMEDIATE", &rc) && insertAll(db->db, schema_, limits_, rows, &rc) && db->exec("COMMIT", &rc)) {
-    pending_.clear();
-    problem_.clear();
-    return true;
+  const std::size_t taken = rows.size();
+  if (db->exec("BEGIN IMMEDIATE", &rc) && claimOrigin(*db)) {
+    for (const Pending& p : pending_) rows.push_back({origin_, p.seq, p.row});
+    if (insertAll(db->db, schema_, limits_, rows, &rc) && db->exec("COMMIT", &rc)) {
+      ownRows_ += static_cast<std::int64_t>(rows.size() - taken);
+      pending_.clear();
+      problem_.clear();
+      return true;
+    }
   }
   db->exec("ROLLBACK");
   db_.reset();

@@ -46,8 +46,10 @@ struct RowLimits {
 /// - a row whose cells do not fit the schema (count or types) is refused.
 class RowLog {
  public:
-  /// A log kept in file; an empty path keeps it in memory only.
-  RowLog(std::filesystem::path file, RowSchema schema, RowLimits limits = {});
+  /// A log kept in file; an empty path keeps it in memory only. origin names the rows this
+  /// instance writes: a number no other instance writing the file uses (the instance's start time,
+  /// scrambled, serves). Should another use it after all, the next write takes another.
+  RowLog(std::filesystem::path file, RowSchema schema, RowLimits limits, std::int64_t origin);
   ~RowLog();
   RowLog(const RowLog&) = delete;
   RowLog& operator=(const RowLog&) = delete;
@@ -84,8 +86,13 @@ class RowLog {
   std::filesystem::path file_;
   RowSchema schema_;
   RowLimits limits_;
+  /// Inside a write transaction: keeps origin_ to this instance alone (the file holds no more rows
+  /// of it than this instance wrote there). False when the file could not be asked.
+  bool claimOrigin(Db& db);
+
   std::int64_t origin_;  ///< this instance's name, on every row it writes
   std::int64_t seq_ = 0;
+  std::int64_t ownRows_ = 0;  ///< rows written under origin_ into the file
   std::vector<Pending> pending_;
   std::unique_ptr<Db> db_;
   std::string problem_;

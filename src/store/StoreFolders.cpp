@@ -51,10 +51,10 @@ StoreService* DiskStoreFolders::stores(const std::string& folder) {
   return slot.get();
 }
 
-RowLog* DiskStoreFolders::rows(const std::string& folder, const RowSchema& schema, RowLimits limits) {
+RowLog* DiskStoreFolders::rows(const std::string& folder, const RowSchema& schema, RowLimits limits, std::int64_t origin) {
   if (!isValidFolder(folder) || !isValidTable(schema.table)) return nullptr;
   auto& slot = logs_[logKey(folder, schema.table)];
-  if (!slot) slot = std::make_unique<RowLog>(pathOf(folder) / (schema.table + ".rows"), schema, limits);
+  if (!slot) slot = std::make_unique<RowLog>(pathOf(folder) / (schema.table + ".rows"), schema, limits, origin);
   return slot.get();
 }
 
@@ -76,10 +76,11 @@ StoreService* MemoryStoreFolders::stores(const std::string& folder) {
   return slot.get();
 }
 
-RowLog* MemoryStoreFolders::rows(const std::string& folder, const RowSchema& schema, RowLimits limits) {
+RowLog* MemoryStoreFolders::rows(const std::string& folder, const RowSchema& schema, RowLimits limits,
+                                 std::int64_t origin) {
   if (!isValidFolder(folder) || !isValidTable(schema.table)) return nullptr;
   auto& slot = logs_[logKey(folder, schema.table)];
-  if (!slot) slot = std::make_unique<RowLog>(fs::path(), schema, limits);
+  if (!slot) slot = std::make_unique<RowLog>(fs::path(), schema, limits, origin);
   return slot.get();
 }
 

@@ -23,8 +23,9 @@ class StoreFolders {
   /// isValidFolder.
   virtual StoreService* stores(const std::string& folder) = 0;
   /// The log of schema.table kept in a folder ("<folder>/<table>.rows"), the same object for a
-  /// folder and table every time; nothing for a name refused by isValidFolder.
-  virtual RowLog* rows(const std::string& folder, const RowSchema& schema, RowLimits limits) = 0;
+  /// folder and table every time (origin names the rows this instance writes: RowLog); nothing
+  /// for a name refused by isValidFolder.
+  virtual RowLog* rows(const std::string& folder, const RowSchema& schema, RowLimits limits, std::int64_t origin) = 0;
   /// Deletes what a folder holds (never the data folder itself). Its stores and logs opened so far
   /// stay usable, kept in memory only.
   virtual void drop(const std::string& folder) = 0;
@@ -43,7 +44,7 @@ class DiskStoreFolders final : public StoreFolders {
   DiskStoreFolders(std::filesystem::path dataDir, StoreRules rules, StoreService& root);
   ~DiskStoreFolders() override;
   StoreService* stores(const std::string& folder) override;
-  RowLog* rows(const std::string& folder, const RowSchema& schema, RowLimits limits) override;
+  RowLog* rows(const std::string& folder, const RowSchema& schema, RowLimits limits, std::int64_t origin) override;
   void drop(const std::string& folder) override;
   std::filesystem::path pathOf(const std::string& folder) const override;
 
@@ -60,7 +61,7 @@ class MemoryStoreFolders final : public StoreFolders {
  public:
   explicit MemoryStoreFolders(StoreService& root) : root_(root) {}
   StoreService* stores(const std::string& folder) override;
-  RowLog* rows(const std::string& folder, const RowSchema& schema, RowLimits limits) override;
+  RowLog* rows(const std::string& folder, const RowSchema& schema, RowLimits limits, std::int64_t origin) override;
   void drop(const std::string& folder) override;
   std::filesystem::path pathOf(const std::string&) const override { return {}; }
 

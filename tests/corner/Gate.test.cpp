@@ -86,11 +86,15 @@ TEST_F(GateTest, AWrongNumberClosesTheGateQuietlyAndTheRightOneOpensTheCorner) {
   EXPECT_TRUE(shown("corner_mc.home_mc"));
 }
 
+// The number comes from the moment the press was held long enough (not from the game's draws, so
+// opening the gate changes no question): a few milliseconds later, another number.
 TEST_F(GateTest, TheNumberIsNeverARoundTenAndHasTwoDigits) {
   std::set<int> seen;
-  for (std::uint64_t s = 1; s <= 40; ++s) {
-    seed = s;
+  launchToStart();
+  const auto draws = [this] { return platform().random(); };
+  for (int s = 1; s <= 40; ++s) {
     launchToStart();
+    wait(s * 37);
     openGate();
     hold("gate_mc.gate_hold_mc.gate_hold_btn", 2000);
     const int n = gate().asked();
@@ -100,6 +104,13 @@ TEST_F(GateTest, TheNumberIsNeverARoundTenAndHasTwoDigits) {
     seen.insert(n);
   }
   EXPECT_GT(seen.size(), 20u) << "the number hardly changes";
+  // The game's random stream is where it would be without the gate.
+  launchToStart();
+  const double without = draws();
+  launchToStart();
+  openGate();
+  hold("gate_mc.gate_hold_mc.gate_hold_btn", 2000);
+  EXPECT_EQ(draws(), without);
 }
 
 TEST_F(GateTest, ItsCrossAndThePhonesBackKeyCloseIt) {

@@ -29,14 +29,14 @@ TEST(RowLog, RowsComeBackAsWrittenInTimeOrderAndReadingMakesNoFile) {
   test::TempDir dir;
   const fs::path file = dir.path() / "answers.rows";
   {
-    RowLog log(file, kSchema);
+    RowLog log(file, kSchema, {}, 1);
     EXPECT_TRUE(log.rows().empty());
     EXPECT_FALSE(fs::exists(file)) << "reading an absent log made a file";
     EXPECT_TRUE(log.append(row(20, "b", 0)));
     EXPECT_TRUE(log.append(row(10, "a, \"quoted\"\nline", 250)));
     EXPECT_TRUE(log.append(row(20, "c", 100)));
   }
-  RowLog again(file, kSchema);
+  RowLog again(file, kSchema, {}, 2);
   const auto rows = again.rows();
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], row(10, "a, \"quoted\"\nline", 250));
@@ -46,7 +46,7 @@ TEST(RowLog, RowsComeBackAsWrittenInTimeOrderAndReadingMakesNoFile) {
 }
 
 TEST(RowLog, RefusesARowOfAnotherShape) {
-  RowLog log({}, kSchema);
+  RowLog log({}, kSchema, {}, 1);
   EXPECT_FALSE(log.append({std::int64_t{1}, std::string("a")}));
   EXPECT_FALSE(log.append({std::int64_t{1}, std::int64_t{2}, std::int64_t{3}}));
   EXPECT_FALSE(log.append({std::string("1"), std::string("a"), std::int64_t{3}}));
@@ -58,7 +58,8 @@ TEST(RowLog, RefusesARowOfAnotherShape) {
 TEST(RowLog, TwoInstancesOnOneFileLoseNothingOfEachOthers) {
   test::TempDir dir;
   const fs::path file = dir.path() / "answers.rows";
-  RowLog a(file, kSchema), b(file, kSchema);
+  // Even when both started under one name (the same millisecond), the second to write takes another.
+  RowLog a(file, kSchema, {}, 7), b(file, kSchema, {}, 7);
   for (int i = 0; i < 20; ++i) {
     ASSERT_TRUE(a.append(row(i * 2, "a" + std::to_string(i), i)));
     ASSERT_TRUE(b.append(row(i * 2 + 1, "b" + std::to_string(i), i)));
@@ -77,11 +78,11 @@ TEST(RowLog, TwoCopiesJoinWithoutLosingOrDoublingARow) {
   test::TempDir dir;
   const fs::path mine = dir.path() / "mine" / "answers.rows";
   const fs::path theirs = dir.path() / "theirs.rows";
-  RowLog log(mine, kSchema);
+  RowLog log(mine, kSchema, {}, 1);
   ASSERT_TRUE(log.append(row(1, "both", 0)));
   fs::copy_file(mine, theirs);
   {
-    RowLog other(theirs, kSchema);
+    RowLog other(theirs, kSchema, {}, 2);
     ASSERT_TRUE(other.append(row(3, "theirs", 0)));
   }
   ASSERT_TRUE(log.append(row(2, "mine", 0)));
@@ -90,7 +91,7 @@ TEST(RowLog, TwoCopiesJoinWithoutLosingOrDoublingARow) {
   ASSERT_TRUE(log.mergeFrom(theirs));
   EXPECT_EQ(words(log).size(), 3u) << "a second join doubled rows";
   // And the other way round: the copy takes in this one's rows.
-  RowLog other(theirs, kSchema);
+  RowLog other(theirs, kSchema, {}, 3);
   ASSERT_TRUE(other.mergeFrom(mine));
   EXPECT_EQ(words(other), (std::vector<std::string>{"both", "mine", "theirs"}));
   // A file that is no log of this table joins nothing.
@@ -109,7 +110,7 @@ TEST(RowLog, AFileThatIsNoLogIsKeptAsideAndAFreshOneMade) {
   const Case cases[] = {
       {"text", [](const fs::path& f) { std::ofstream(f) << std::string(5000, 'x'); }},
       {"another table", [](const fs::path& f) {
-         RowLog other(f, RowSchema{"answers", {{"time", false}, {"other", true}}});
+         RowLog other(f, RowSchema{"answers", {{"time", false}, {"other", true}}}, {}, 1);
          other.append({std::int64_t{1}, std::string("x")});
        }},
       {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
@@ -119,12 +120,12 @@ TEST(RowLog, AFileThatIsNoLogIsKeptAsideAndAFreshOneMade) {
     test::TempDir dir;
     const fs::path file = dir.path() / "answers.rows";
     c.make(file);
-    RowLog log(file, kSchema);
+    RowLog log(file, kSchema, {}, 1);
     EXPECT_TRUE(log.rows().empty());
     EXPECT_TRUE(log.append(row(1, "fresh", 0)));
     EXPECT_EQ(words(log), std::vector<std::string>{"fresh"});
     EXPECT_TRUE(fs::exists(dir.path() / "answers.rows.damaged-1")) << "the old bytes were not kept";
-    RowLog again(file, kSchema);
+    RowLog again(file, kSchema, {}, 2);
     EXPECT_EQ(words(again), std::vector<std::string>{"fresh"});
   }
 }
@@ -134,23 +135,23 @@ TEST(RowLog, ARowThatCannotBeWrittenNowWaitsInMemory) {
   // The log's folder cannot be made while a file holds its name.
   const fs::path blocked = dir.path() / "player";
   std::ofstream(blocked) << "in the way";
-  RowLog log(blocked / "answers.rows", kSchema);
+  RowLog log(blocked / "answers.rows", kSchema, {}, 1);
   EXPECT_FALSE(log.append(row(1, "first", 0)));
   EXPECT_FALSE(log.problem().empty());
   EXPECT_EQ(words(log), std::vector<std::string>{"first"});
   fs::remove(blocked);
   EXPECT_TRUE(log.append(row(2, "second", 0)));
   EXPECT_TRUE(log.problem().empty());
-  RowLog again(blocked / "answers.rows", kSchema);
+  RowLog again(blocked / "answers.rows", kSchema, {}, 2);
   EXPECT_EQ(words(again), (std::vector<std::string>{"first", "second"}));
 }
 
 TEST(RowLog, LimitsLetTheOldestRowsGo) {
-  RowLog byAge({}, kSchema, RowLimits{100, 0});
+  RowLog byAge({}, kSchema, RowLimits{100, 0}, 1);
   for (std::int64_t t : {0, 50, 99, 100, 160}) byAge.append(row(t, std::to_string(t), 0));
   // 160 is the newest: what is more than 100 before it goes.
   EXPECT_EQ(words(byAge), (std::vector<std::string>{"99", "100", "160"}));
-  RowLog byCount({}, kSchema, RowLimits{0, 3});
+  RowLog byCount({}, kSchema, RowLimits{0, 3}, 1);
   for (std::int64_t t = 1; t <= 5; ++t) byCount.append(row(t, std::to_string(t), 0));
   EXPECT_EQ(words(byCount), (std::vector<std::string>{"3", "4", "5"}));
 }
@@ -177,9 +178,9 @@ TEST(StoreFolders, EachFolderKeepsItsOwnStoresAndLogsAndDropDeletesThem) {
   s.write("totalScore", 120);
   ASSERT_TRUE(s.flush());
   EXPECT_TRUE(fs::exists(dir.path() / "players" / "abc" / "saveDava.sqlite"));
-  RowLog* log = folders.rows("players/abc", kSchema, {});
+  RowLog* log = folders.rows("players/abc", kSchema, {}, 1);
   ASSERT_NE(log, nullptr);
-  EXPECT_EQ(folders.rows("players/abc", kSchema, {}), log);
+  EXPECT_EQ(folders.rows("players/abc", kSchema, {}, 1), log);
   ASSERT_TRUE(log->append(row(1, "x", 0)));
   EXPECT_TRUE(fs::exists(dir.path() / "players" / "abc" / "answers.rows"));
   EXPECT_EQ(root.open("saveDava").read("totalScore"), std::nullopt) << "a player's folder reached the data folder's store";
