@@ -321,6 +321,7 @@ bool RowLog::writePending() {
       ownRows_ += static_cast<std::int64_t>(pending_.size());
       pending_.clear();
       problem_.clear();
+      if (written) written();
       return true;
     }
     const std::string said = sqlite3_errmsg(db->db);
@@ -375,9 +376,11 @@ bool RowLog::mergeFrom(const fs::path& other) {
   if (db->exec("BEGIN IMMEDIATE", &rc) && claimOrigin(*db)) {
     for (const Pending& p : pending_) rows.push_back({origin_, p.seq, p.row});
     if (insertAll(db->db, schema_, limits_, rows, &rc) && db->exec("COMMIT", &rc)) {
+      const bool mine = rows.size() > taken;
       ownRows_ += static_cast<std::int64_t>(rows.size() - taken);
       pending_.clear();
       problem_.clear();
+      if (mine && written) written();
       return true;
     }
   }
@@ -385,6 +388,61 @@ bool RowLog::mergeFrom(const fs::path& other) {
   db_.reset();
   problem_ = "the rows in " + file_.string() + " cannot be written now: " + why(rc);
   return false;
+}
+
+namespace {
+
+/// The one table of a log file and the statement that made it; nothing when the file cannot be read
+/// or holds another number of tables.
+std::optional<std::pair<std::string, std::string>> tableOf(const fs::path& file) {
+  sqlite3* peek = nullptr;
+  std::optional<std::pair<std::string, std::string>> out;
+  if (sqlite3_open_v2(file.c_str(), &peek, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+    if (Stmt s = prepare(peek, "SELECT name, sql FROM sqlite_schema WHERE type='table'")) {
+      if (sqlite3_step(s.get()) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+        const auto* sql = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1));
+        if (name && sql) out.emplace(name, sql);
+        if (sqlite3_step(s.get()) != SQLITE_DONE) out.reset();
+      }
+    }
+  }
+  sqlite3_close_v2(peek);
+  return out;
+}
+
+}  // namespace
+
+bool RowLog::join(const fs::path& into, const fs::path& from) {
+  const auto theirs = tableOf(from);
+  if (!theirs) return false;
+  const auto& [table, sql] = *theirs;
+  // A file of this instance's that is not a log of the same table is left as it is: its owner
+  // sets it aside if it must, a join never does.
+  bool present = false;
+  if (!isRegularOrAbsent(into, &present)) return false;
+  if (present) {
+    const auto mine = tableOf(into);
+    if (!mine || *mine != *theirs) return false;
+  }
+  // Its columns, read back from the statement that made it (the log's own form, so a table made
+  // otherwise fails the comparison openLog makes).
+  const std::string head = "CREATE TABLE " + table + "(origin INTEGER NOT NULL, seq INTEGER NOT NULL";
+  if (table.empty() || sql.rfind(head, 0) != 0) return false;
+  RowSchema schema{table, {}};
+  std::string rest = sql.substr(head.size());
+  for (std::size_t at = 0; (at = rest.find(", ", at)) != std::string::npos;) {
+    at += 2;
+    const std::size_t end = rest.find(' ', at);
+    const std::string name = rest.substr(at, end - at);
+    if (name == "PRIMARY") break;
+    const bool text = rest.compare(end + 1, 4, "TEXT") == 0;
+    schema.columns.push_back({name, text});
+  }
+  if (schema.columns.empty() || schema.columns[0].name != "time") return false;
+  // Rows joined here are the other copy's: none is this instance's.
+  RowLog log(into, schema, {}, 0);
+  return log.mergeFrom(from);
 }
 
 }  // namespace pq

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -63,6 +64,13 @@ class RowLog {
   /// Takes in every row of another copy of this log that this one lacks; false when the other is
   /// no log of this table or this one cannot be written now.
   bool mergeFrom(const std::filesystem::path& other);
+  /// Takes every row of the log file from that the log file into lacks, whatever their table (both
+  /// must be logs of the same table; into may be absent, and is then made as a copy). For copies of
+  /// a folder that meet (a browser's tabs). False when either is no such log or into cannot be
+  /// written now.
+  static bool join(const std::filesystem::path& into, const std::filesystem::path& from);
+  /// Told each time rows of this instance reached the file (not rows joined from elsewhere).
+  std::function<void()> written;
   /// Why rows cannot reach the file now, in a few words; empty when they can.
   const std::string& problem() const { return problem_; }
   const std::filesystem::path& file() const { return file_; }

@@ -102,6 +102,38 @@ TEST(RowLog, TwoCopiesJoinWithoutLosingOrDoublingARow) {
   EXPECT_EQ(words(log).size(), 3u);
 }
 
+// Copies of a folder that meet (a browser's tabs) join their logs file to file, whatever the table,
+// and an instance's own log reads the joined rows at once.
+TEST(RowLog, FilesJoinWhateverTheirTable) {
+  test::TempDir dir;
+  const fs::path a = dir.path() / "a.rows", b = dir.path() / "b.rows", c = dir.path() / "c" / "c.rows";
+  RowLog mine(a, kSchema, {}, 1);
+  ASSERT_TRUE(mine.append(row(1, "a", 0)));
+  {
+    RowLog other(b, kSchema, {}, 2);
+    ASSERT_TRUE(other.append(row(2, "b", 0)));
+  }
+  int told = 0;
+  mine.written = [&told] { ++told; };
+  ASSERT_TRUE(RowLog::join(a, b));
+  EXPECT_EQ(told, 0) << "rows joined from elsewhere are not this instance's";
+  EXPECT_EQ(words(mine), (std::vector<std::string>{"a", "b"}));
+  ASSERT_TRUE(mine.append(row(3, "c", 0)));
+  EXPECT_EQ(told, 1);
+  ASSERT_TRUE(RowLog::join(c, a)) << "into an absent file: a copy";
+  RowLog copy(c, kSchema, {}, 3);
+  EXPECT_EQ(words(copy), (std::vector<std::string>{"a", "b", "c"}));
+  const fs::path junk = dir.path() / "junk.rows";
+  std::ofstream(junk) << "no log";
+  EXPECT_FALSE(RowLog::join(a, junk));
+  EXPECT_FALSE(RowLog::join(junk, a)) << "a join never sets a file aside";
+  EXPECT_TRUE(fs::exists(junk));
+  RowLog other(dir.path() / "other.rows", RowSchema{"answers", {{"time", false}, {"other", true}}}, {}, 4);
+  ASSERT_TRUE(other.append({std::int64_t{5}, std::string("x")}));
+  EXPECT_FALSE(RowLog::join(a, other.file())) << "another table under the same name";
+  EXPECT_EQ(words(mine).size(), 3u);
+}
+
 TEST(RowLog, AFileThatIsNoLogIsKeptAsideAndAFreshOneMade) {
   struct Case {
     const char* what;
