@@ -8,6 +8,9 @@ set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
+# pkg-config answers for the arm64 libraries: the host's .pc files would name the host's folders,
+# which find modules (FindEXPAT) search before their own.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 
 find_program(PICQUIZ_QEMU NAMES qemu-aarch64 qemu-aarch64-static)
 if(PICQUIZ_QEMU)

@@ -1,7 +1,10 @@
 // Checks the built-in question banks and their pictures against the figures the game's content
 // must hold, and prints a report bank by bank. Exits non-zero on any failure. Besides the figures:
-// no wrong option is a look-alike of the answer (content/lookalikes.txt), no answer stands out by
-// its length, no question is asked twice, and the played bank asks many kinds of question.
+// no wrong option is a look-alike of the answer (content/lookalikes.txt),
+// no answer stands out by its length, no question is asked twice, the played bank asks many kinds
+// of question (content/kinds.tsv) with none over 15 % of it, and its questions hold to what they
+// ask: first sounds by the pronouncing dictionary, colours by the colours the pictures draw, groups
+// of several things where the options are plurals, emotions where feelings are asked.
 //
 //   check_content EXAM_BASE_DIR [CONTENT_DIR]   (the folder holding food/, life/ and Tavimo/; the
 //                                               source tree's content/ unless given)
@@ -25,7 +28,10 @@
 #include <string_view>
 #include <vector>
 
+#include "content/Kinds.h"
 #include "content/Lookalike.h"
+#include "content/PictureList.h"
+#include "content/QuestionRules.h"
 #include "engine/Utf16.h"
 #include "quiz/QA_Tavimo.h"
 #include "quiz/QA_food.h"
@@ -53,84 +59,12 @@ const std::map<std::string, Figures> kExpected = {
      {496, 5845, 7790, 18, 0, 0, 3, 1, 0, 1, {0, 27, 45, 50, 55, 57, 63, 101, 105, 155, 177, 205, 210}, true, 320, 232}},
 };
 
-/// The kinds of question of the played bank, told by the picture's caption ("*" ends a prefix).
-const std::vector<std::pair<std::string, std::vector<std::string>>> kKinds = {
-    {"name it", {"What is this?", "Which animal is this?"}},
-    {"what can you see", {"What can you see?"}},
-    {"how many", {"How many can you see?"}},
-    {"more or fewer", {"Which are there more of?", "Which are there fewer of?"}},
-    {"biggest and smallest", {"Which is the biggest?", "Which is the smallest?"}},
-    {"shapes", {"What shape is this?", "How many circles?", "How many squares?", "How many triangles?",
-                "How many hearts?", "How many stars?"}},
-    {"first letter", {"Which one starts with *"}},
-    {"rhymes", {"What rhymes with *"}},
-    {"opposites", {"What is the opposite of *"}},
-    {"feelings", {"How does this face feel?", "Which face is *"}},
-    {"where animals live", {"Where does it live?"}},
-    {"what comes next", {"What comes next?"}},
-    {"adding and taking away", {"How many in all?", "How many are left?"}},
-    {"odd one out", {"Which one is different?", "Which one is a different colour?", "Which one is a different size?",
-                     "Which one faces the other way?"}},
-    {"colour", {"What colour is it?"}},
-    {"weather", {"What is the weather?"}},
-};
+// No kind of question may take more than this share of the records a game can draw, and the bank
+// asks at least kFewestKinds kinds.
+constexpr double kLargestKindShare = 0.15;
 constexpr std::size_t kFewestKinds = 12;
-
-std::string kindOf(const std::string& caption) {
-  for (const auto& [kind, captions] : kKinds)
-    for (const auto& c : captions)
-      if (c.back() == '*' ? caption.starts_with(c.substr(0, c.size() - 1)) : caption == c) return kind;
-  return {};
-}
-
-/// One line of content/pictures.tsv: what a picture shows.
-struct Drawn {
-  std::string bank, caption;
-  std::vector<std::string> items;  // "E<codes>@x,y,h[,flags]"
-};
-
-bool readPictures(const fs::path& file, std::map<std::string, Drawn>& out) {
-  std::ifstream in(file);
-  if (!in) return false;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#' || line[0] == '@') continue;
-    std::vector<std::string> cells;
-    std::istringstream cellsIn(line);
-    for (std::string c; std::getline(cellsIn, c, '\t');) cells.push_back(c);
-    if (cells.size() != 6) return false;
-    Drawn d{cells[1], cells[2], {}};
-    std::istringstream itemsIn(cells[4]);
-    for (std::string it; itemsIn >> it;) d.items.push_back(it);
-    out[cells[1] + "/" + cells[0]] = std::move(d);
-  }
-  return true;
-}
-
-/// What a question is, whatever its picture's layout: caption, answer, what is drawn and how big.
-std::string questionKey(const Drawn& d, const std::string& answer) {
-  std::vector<std::string> things;
-  std::set<long> heights;
-  for (const auto& it : d.items) {
-    const auto at = it.find('@');
-    const auto lastComma = it.rfind(',');
-    const bool flagged = std::count(it.begin(), it.end(), ',') == 3;
-    things.push_back(it.substr(0, at) + (flagged ? it.substr(lastComma) : ""));
-    const auto hStart = it.find(',', it.find(',', at) + 1) + 1;
-    heights.insert(std::lround(std::stod(it.substr(hStart))));
-  }
-  std::sort(things.begin(), things.end());
-  std::string key = d.caption + "|" + answer + "|";
-  for (const auto& t : things) key += t + " ";
-  for (long h : heights) key += std::to_string(h) + " ";
-  return key;
-}
-
-/// The first letter of an option's word: "a bee" -> 'b', "jeans" -> 'j'.
-char firstLetter(const std::string& option) {
-  std::string word = option.substr(0, option.find(' '));
-  if ((word == "a" || word == "an" || word == "the") && option.size() > word.size() + 1) return option[word.size() + 1];
-  return option.empty() ? '\0' : option[0];
-}
+// First-sound questions spread over this many letters at least, vowels among them.
+constexpr std::size_t kFewestSoundLetters = 20;
 
 /// Whether the length gives the answer away: it is the only option over 20 characters, or the only
 /// one of 20 or fewer.
@@ -142,7 +76,9 @@ bool lengthGivesAway(const std::vector<std::string>& opts, const std::string& an
 
 struct Sources {
   pq::content::LookalikeRule lookalikes;
-  std::map<std::string, Drawn> pictures;  // "bank/picNNNN.jpg" -> what it shows
+  std::map<std::string, pq::content::Drawn> pictures;  // "bank/picNNNN.jpg" -> what it shows
+  std::vector<pq::content::Kind> kinds;   // of the played bank
+  pq::content::FirstSound sounds;
 };
 
 constexpr std::array<std::string_view, 7> kKeys = {"Category", "isLogined", "answer", "pic",
@@ -209,6 +145,51 @@ bool isPicName(std::string_view pic) {
   return true;
 }
 
+/// The played bank's rules for one question, by its kind: what the caption asks is checked
+/// against the pronouncing dictionary or the decoded picture.
+std::vector<std::string> questionRules(const Sources& sources, const pq::content::Drawn& drawn, SDL_Surface* rgb,
+                                       const std::vector<std::string>& opts, const std::string& answer,
+                                       std::set<char>& soundLetters, bool& soundVowel) {
+  using namespace pq::content;
+  const std::string& caption = drawn.caption;
+  std::vector<PlacedItem> items;
+  for (const auto& spec : drawn.items) {
+    PlacedItem it;
+    if (!parsePlaced(spec, it)) return {"a picture item that does not read: " + spec};
+    items.push_back(it);
+  }
+  const QuestionRules rules(sources.sounds);
+  if (captionMatches(caption, "Which one starts like *?")) {
+    const std::string example = caption.substr(22, caption.size() - 23);
+    soundLetters.insert(example[0]);
+    soundVowel |= FirstSound::vowel(sources.sounds.first(example));
+    return rules.firstSound(example, opts, answer);
+  }
+  if (caption == "What colour is it?" || caption == "Which one is a different colour?") {
+    RgbImage img;
+    img.w = rgb->w, img.h = rgb->h;
+    for (int y = 0; y < rgb->h; ++y) {
+      const auto* row = static_cast<const std::uint8_t*>(rgb->pixels) + static_cast<std::ptrdiff_t>(y) * rgb->pitch;
+      for (int x = 0; x < rgb->w; ++x) img.pixels.push_back({row[3 * x], row[3 * x + 1], row[3 * x + 2]});
+    }
+    const auto colours = QuestionRules::colours(img, items, rgb->w / 320.0);
+    return caption == "What colour is it?" ? QuestionRules::colourOf(colours, answer)
+                                            : QuestionRules::differentColour(colours, opts, answer);
+  }
+  if (caption == "Which are there the most of?" || caption == "Which are there the fewest of?")
+    return QuestionRules::severalOfEach(items);
+  if (caption == "How does this face feel?" || captionMatches(caption, "Which face is *?")) {
+    std::vector<std::string> faults;
+    const std::string asked = caption == "How does this face feel?" ? "" : caption.substr(14, caption.size() - 15);
+    for (std::string o : caption == "How does this face feel?" ? opts : std::vector<std::string>{asked}) {
+      while (!o.empty() && o.back() == ' ') o.pop_back();  // an irregular record's blank
+      if (!QuestionRules::emotion(o)) faults.push_back("\"" + o + "\" is not an emotion");
+    }
+    return faults;
+  }
+  return {};
+}
+
 void checkBank(const pq::QuestionBank& bank, const fs::path& examBase, const Sources& sources, Report& report,
                std::set<std::string>& allPics, std::map<std::uint64_t, std::string>& hashes) {
   const std::string key(bank.category);
@@ -222,7 +203,9 @@ void checkBank(const pq::QuestionBank& bank, const fs::path& examBase, const Sou
   int shortest = 1 << 30, longestRecord = 0, pictures = 0, distinct = 0;
   std::array<int, 4> answerAt{};
   bool accented = false, fullWidthParens = false, fullWidthComma = false;
-  int lookalikes = 0, givenAway = 0, askedTwice = 0, letterFaults = 0;
+  int lookalikes = 0, givenAway = 0, askedTwice = 0, questionFaults = 0;
+  std::set<char> soundLetters;  // the letters first-sound questions ask for
+  bool soundVowel = false;
   std::map<std::string, int> kinds;  // of the records a game can draw
   std::map<std::string, int> questions;
 
@@ -324,25 +307,16 @@ void checkBank(const pq::QuestionBank& bank, const fs::path& examBase, const Sou
     if (drawn == sources.pictures.end()) {
       report.fail(where, pic + " is not in the picture list");
     } else {
-      if (++questions[questionKey(drawn->second, answer)] == 2) {
+      if (++questions[pq::content::questionKey(drawn->second, answer)] == 2) {
         ++askedTwice;
         report.fail(where, "the same question as another record");
       }
       const std::string& caption = drawn->second.caption;
       const bool played = std::find(want.excluded.begin(), want.excluded.end(), i) == want.excluded.end();
       if (key == "Tavimo") {
-        const std::string kind = kindOf(caption);
+        const std::string kind = pq::content::kindOf(sources.kinds, caption);
         if (kind.empty()) report.fail(where, "a caption of no known kind: " + caption);
         else if (played) ++kinds[kind];
-      }
-      // "Which one starts with b?": the answer's word starts with b, and no other option's does.
-      if (const std::string ask = "Which one starts with "; caption.starts_with(ask) && caption.size() == ask.size() + 2) {
-        for (const auto& o : opts) {
-          if ((firstLetter(o) == caption[ask.size()]) != (o == answer)) {
-            ++letterFaults;
-            report.fail(where, "\"" + o + "\" and the letter asked for");
-          }
-        }
       }
     }
 
@@ -362,6 +336,12 @@ void checkBank(const pq::QuestionBank& bank, const fs::path& examBase, const Sou
       const auto [it, fresh] = hashes.emplace(pixelHash(rgb), key + "/" + pic);
       distinct += fresh;
       if (!fresh) report.fail(where, key + "/" + pic + " looks exactly like " + it->second);
+      if (drawn != sources.pictures.end()) {
+        for (const auto& fault : questionRules(sources, drawn->second, rgb, opts, answer, soundLetters, soundVowel)) {
+          ++questionFaults;
+          report.fail(where, fault);
+        }
+      }
     }
     SDL_FreeSurface(rgb);
   }
@@ -390,7 +370,7 @@ void checkBank(const pq::QuestionBank& bank, const fs::path& examBase, const Sou
   report.figure("wrong options that would also fairly answer", lookalikes, 0);
   report.figure("answers told apart by their length", givenAway, 0);
   report.figure("questions asked twice", askedTwice, 0);
-  report.figure("first-letter options that do not fit the letter", letterFaults, 0);
+  report.figure("questions against their sound, colour, groups or feeling", questionFaults, 0);
   if (key == "Tavimo") {
     const int played = want.count - static_cast<int>(want.excluded.size());
     std::cout << "  kinds of question in the " << played << " records a game can draw:\n";
@@ -399,10 +379,16 @@ void checkBank(const pq::QuestionBank& bank, const fs::path& examBase, const Sou
       std::cout << "    " << kind << ": " << n << '\n';
       largest = std::max(largest, n);
     }
+    const int most = static_cast<int>(kLargestKindShare * played);
     report.bounded("kinds of question (at least " + std::to_string(kFewestKinds) + ")", static_cast<int>(kinds.size()),
                    kinds.size() >= kFewestKinds);
-    report.bounded("the largest kind (at most a quarter, " + std::to_string(played / 4) + ")", largest,
-                   largest <= played / 4);
+    report.bounded("the largest kind (at most 15 %, " + std::to_string(most) + ")", largest, largest <= most);
+    for (const auto& k : sources.kinds)
+      if (!kinds.contains(k.name)) report.fail(key, "no record a game can draw is of the kind " + k.name);
+    std::string letters(soundLetters.begin(), soundLetters.end());
+    report.bounded("letters of the first-sound questions (" + letters + ", at least " +
+                       std::to_string(kFewestSoundLetters) + ", vowels among them)",
+                   static_cast<int>(soundLetters.size()), soundLetters.size() >= kFewestSoundLetters && soundVowel);
   }
   if (!want.ascii) {
     std::cout << "  accented letters / full-width parentheses / full-width commas: " << accented << " / "
@@ -420,9 +406,12 @@ int main(int argc, char** argv) {
   }
   Sources sources;
   const fs::path contentDir = argc == 3 ? argv[2] : PICQUIZ_CONTENT_DIR;
+  sources.kinds = pq::content::readKinds((contentDir / "kinds.tsv").string());
   if (!sources.lookalikes.load((contentDir / "lookalikes.txt").string()) ||
-      !readPictures(contentDir / "pictures.tsv", sources.pictures)) {
-    std::cerr << "check_content: cannot read lookalikes.txt or pictures.tsv in " << contentDir << '\n';
+      !pq::content::readPictures(contentDir / "pictures.tsv", sources.pictures) || sources.kinds.empty() ||
+      !sources.sounds.loadNearSounds((contentDir / "words" / "near_sounds.tsv").string())) {
+    std::cerr << "check_content: cannot read lookalikes.txt, pictures.tsv, kinds.tsv or words/near_sounds.tsv in "
+              << contentDir << '\n';
     return 1;
   }
   if ((IMG_Init(IMG_INIT_JPG) & IMG_INIT_JPG) == 0) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the C libraries the browser build links (SDL2, SDL2_image, FreeType, SDL2_ttf, SDL2_mixer,
-# SQLite) with emscripten from Debian's own source packages, the same versions as the desktop
+# SQLite, expat) with emscripten from Debian's own source packages, the same versions as the desktop
 # build's -dev packages. emscripten's "ports" would download from elsewhere, so they are not used.
 #
 # The result is a prefix (include/, lib/) kept in a cache outside the tree, keyed by the package
@@ -16,8 +16,9 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 declare -A BINARY=(
   [libsdl2]=libsdl2-dev [libsdl2-image]=libsdl2-image-dev [freetype]=libfreetype-dev
   [libsdl2-ttf]=libsdl2-ttf-dev [libsdl2-mixer]=libsdl2-mixer-dev [sqlite3]=libsqlite3-dev
+  [expat]=libexpat1-dev
 )
-ORDER=(libsdl2 freetype libsdl2-image libsdl2-ttf libsdl2-mixer sqlite3)
+ORDER=(libsdl2 freetype libsdl2-image libsdl2-ttf libsdl2-mixer sqlite3 expat)
 
 declare -A VERSION
 for src in "${ORDER[@]}"; do
@@ -70,8 +71,16 @@ fi
 cd "$work"
 for src in "${ORDER[@]}"; do
   echo "web/libs.sh: fetching $src ${VERSION[$src]}" >&2
-  apt-get source -qq "$src=${VERSION[$src]}" >/dev/null 2>&1 ||
-    { echo "web/libs.sh: apt-get source $src=${VERSION[$src]} failed" >&2; exit 1; }
+  if ! apt-get source -qq "$src=${VERSION[$src]}" >/dev/null 2>&1; then
+    # A security update takes the installed version's source out of the archive; the archive's
+    # current source of the same upstream version is that version with the fixes.
+    upstream="${VERSION[$src]%-*}"
+    current="$(apt-cache showsrc "$src" 2>/dev/null | sed -n 's/^Version: //p' | grep -F -- "$upstream-" | sort -V | tail -1)"
+    { [ -n "$current" ] && apt-get source -qq "$src=$current" >/dev/null 2>&1; } ||
+      { echo "web/libs.sh: apt-get source $src=${VERSION[$src]} failed" >&2; exit 1; }
+    echo "web/libs.sh: $src ${VERSION[$src]} is no longer in the archive; built $current" >&2
+    VERSION[$src]="$current"
+  fi
 done
 srcdir() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
 
@@ -118,6 +127,14 @@ if ! (cd "$work/b-sqlite" && "$(srcdir sqlite3)/configure" --disable-tcl && make
   echo "web/libs.sh: sqlite failed" >&2
   exit 1
 fi
+
+# expat: the art's XML reader, for its start-up check and the labels drawn on it. Debian builds it
+# with its configure script, which defines XML_DTD as 1, and its security fixes test for that value;
+# the CMake build would define it empty, so it is given as a flag instead (DTD support as on the
+# desktop).
+build expat "$(srcdir expat)/expat" -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
+  -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_FUZZERS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF \
+  -DEXPAT_DTD=OFF "-DCMAKE_C_FLAGS=-O2 -DXML_DTD=1"
 
 { for s in "${ORDER[@]}"; do echo "$s ${VERSION[$s]}"; done; echo "$emver"; } >"$stage/VERSIONS"
 touch "$stage/.complete"

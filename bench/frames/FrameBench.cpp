@@ -102,7 +102,7 @@ class Session {
       std::fprintf(stderr, "frame bench: %s\n", error.c_str());
       return;
     }
-    drawer_ = std::make_unique<pq::SdlRenderer>(renderer_, *platform_, fonts_, &artCache_);
+    drawer_ = std::make_unique<pq::SdlRenderer>(renderer_, platform_->drawContext(), fonts_, &artCache_);
     bars_ = pq::parseColor(game_->stage().layout().background);
   }
   bool ok() const { return game_ && fonts_.ready() && failure_.empty(); }

@@ -1,7 +1,7 @@
 #pragma once
 /// Decimal numbers in text, read the way std::from_chars reads them ("-12.5", ".5", "3e2",
-/// "inf"; no blanks, no '+', no hex), for the standard libraries that lack from_chars for double
-/// (the browser build's).
+/// "inf"; no blanks, no '+', no hex), also where the standard library lacks from_chars for double
+/// (the browser build's): fast_float's reader, which is the one those libraries took in later.
 
 #include <string_view>
 

@@ -2,11 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "app/SvgCheck.h"
+#include "core/FileBytes.h"
 #include "shell/ElementNames.h"
 
 namespace pq {
@@ -33,9 +32,8 @@ bool allArtPresent(const Layout& layout, const std::string& dataRoot, std::strin
       if (error) *error = "missing art file " + file;
       return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    const std::string document{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::string problem = in.bad() ? std::string("cannot be read") : svgProblem(document);
+    const std::optional<std::string> document = readFileBytes(file);
+    const std::string problem = document ? svgProblem(*document) : std::string("cannot be read");
     if (!problem.empty()) {
       if (error) *error = "broken art file " + file + ": " + problem;
       return false;

@@ -12,7 +12,7 @@
 #include "core/BlockPool.h"
 #include "engine/LayoutCache.h"
 #include "engine/ScreenTable.h"
-#include "engine/WatchedNames.h"
+#include "engine/LookupCache.h"
 #include "quiz/RecordText.h"
 
 namespace pq {

@@ -62,7 +62,7 @@ class Window {
     SDL_GetRendererInfo(renderer_, &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     bars_ = parseColor(layout.background);
-    drawer_ = std::make_unique<SdlRenderer>(renderer_, platform_, fonts_, &artCache_);
+    drawer_ = std::make_unique<SdlRenderer>(renderer_, platform_.drawContext(), fonts_, &artCache_);
     start_ = SDL_GetTicks64();
   }
   ~Window() {
@@ -211,6 +211,40 @@ void addAudioState(const SdlPlatform& platform, nlohmann::json& state) {
                     {"prompts", p.prompts}, {"lastPrompt", p.lastPromptText}};
 }
 
+struct WindowGame::Parts {
+  SdlLibraries sdl;
+  std::unique_ptr<Game> game;
+  SdlPlatform* platform = nullptr;  ///< the game's
+  std::unique_ptr<Window> window;
+};
+
+std::unique_ptr<WindowGame::Parts> WindowGame::start(std::unique_ptr<SdlPlatform> owned, const GameOptions& options,
+                                                     bool phone, std::string* error) {
+  // Without its fonts every answer would be blank: stop before any window opens, as for a
+  // missing art file.
+  if (const std::string missing = FontChain::missingFonts(); !missing.empty()) {
+    *error = "missing font " + missing;
+    return nullptr;
+  }
+  auto parts = std::make_unique<Parts>();
+  if (!parts->sdl.ok) {
+    *error = std::string("cannot start SDL: ") + SDL_GetError();
+    return nullptr;
+  }
+  parts->platform = owned.get();
+  parts->game = Game::create(std::move(owned), options, error);
+  if (!parts->game) return nullptr;
+  parts->game->reportSavingTo(std::cerr);
+  parts->platform->setSounds(parts->game->stage().layout().sounds);
+  parts->platform->openAudio();
+  parts->window = std::make_unique<Window>(*parts->game, *parts->platform, phone, options.windowW, options.windowH);
+  if (!parts->window->ok()) {
+    *error = std::string("cannot open the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  return parts;
+}
+
 int runWindow(const GameOptions& options, const std::string& script, bool phone) {
   std::ifstream scriptFile;
   if (!script.empty() && script != "-") {
@@ -220,40 +254,21 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
       return 1;
     }
   }
-  // Without its fonts every answer would be blank: stop before any window opens, as for a
-  // missing art file.
-  if (const std::string missing = FontChain::missingFonts(); !missing.empty()) {
-    std::cerr << "picquiz: missing font " << missing << "\n";
-    return 1;
-  }
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // When the window falls back to the software renderer, SDL would keep its pixels in a hidden
   // OpenGL texture: a slower first frame and present, and the GL driver's memory, for nothing.
   // The accelerated renderers never use that framebuffer, so the hint is safe for them too.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SdlLibraries sdl;
-  if (!sdl.ok) {
-    std::cerr << "picquiz: cannot start SDL: " << SDL_GetError() << "\n";
-    return 1;
-  }
-  auto owned = std::make_unique<SdlPlatform>(options.dataRoot, deviceStores(options.dataDir),
-                                             30);
-  SdlPlatform& platform = *owned;
-  useDeviceFolders(platform, options.dataDir);
   std::string error;
-  auto game = Game::create(std::move(owned), options, &error);
-  if (!game) {
+  auto owned = std::make_unique<SdlPlatform>(options.dataRoot, deviceStores(options.dataDir), 30);
+  useDeviceFolders(*owned, options.dataDir);
+  auto parts = WindowGame::start(std::move(owned), options, phone, &error);
+  if (!parts) {
     std::cerr << "picquiz: " << error << "\n";
     return 1;
   }
-  game->reportSavingTo(std::cerr);
-  platform.setSounds(game->stage().layout().sounds);
-  platform.openAudio();
-  Window window(*game, platform, phone, options.windowW, options.windowH);
-  if (!window.ok()) {
-    std::cerr << "picquiz: cannot open the window: " << SDL_GetError() << "\n";
-    return 1;
-  }
+  Window& window = *parts->window;
+  SdlPlatform& platform = *parts->platform;
   window.launch();
   // Start-up timing: leave once the first frame is presented.
   if (const char* once = std::getenv("PICQUIZ_EXIT_AFTER_FIRST_FRAME"); once && *once) {
@@ -262,7 +277,7 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
   }
   int status = 0;
   if (!script.empty()) {
-    ScriptDriver driver(*game);
+    ScriptDriver driver(*parts->game);
     window.followScript();
     driver.wait = [&window](long long ms) { window.runFor(ms); };
     driver.screenshot = [&window](const std::string& file) { return window.screenshot(file); };
@@ -275,38 +290,14 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
   return status;
 }
 
-struct WindowGame::Parts {
-  SdlLibraries sdl;
-  std::unique_ptr<Game> game;
-  std::unique_ptr<Window> window;
-};
-
 WindowGame::WindowGame(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
 WindowGame::~WindowGame() = default;
 
-std::unique_ptr<WindowGame> WindowGame::open(std::unique_ptr<SdlPlatform> owned, const GameOptions& options,
+std::unique_ptr<WindowGame> WindowGame::open(std::unique_ptr<SdlPlatform> platform, const GameOptions& options,
                                              bool active, std::string* error) {
-  if (const std::string missing = FontChain::missingFonts(); !missing.empty()) {
-    *error = "missing font " + missing;
-    return nullptr;
-  }
-  auto parts = std::make_unique<Parts>();
-  if (!parts->sdl.ok) {
-    *error = std::string("cannot start SDL: ") + SDL_GetError();
-    return nullptr;
-  }
-  SdlPlatform& platform = *owned;
-  parts->game = Game::create(std::move(owned), options, error);
-  if (!parts->game) return nullptr;
-  parts->game->reportSavingTo(std::cerr);
-  platform.setSounds(parts->game->stage().layout().sounds);
-  platform.openAudio();
-  parts->window = std::make_unique<Window>(*parts->game, platform, false, options.windowW, options.windowH);
-  if (!parts->window->ok()) {
-    *error = std::string("cannot open the window: ") + SDL_GetError();
-    return nullptr;
-  }
+  auto parts = start(std::move(platform), options, false, error);
+  if (!parts) return nullptr;
   if (active) parts->window->launch();
   return std::unique_ptr<WindowGame>(new WindowGame(std::move(parts)));
 }

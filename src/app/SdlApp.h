@@ -40,6 +40,12 @@ class WindowGame {
 
  private:
   struct Parts;
+  friend int runWindow(const GameOptions& options, const std::string& script, bool phone);
+  /// The window's start-up, the same for every host: fonts checked, SDL started, the game built
+  /// on platform, its sounds handed to the mixer and the audio opened, the window opened (not yet
+  /// in the foreground); null, with the reason in *error, when one of them fails.
+  static std::unique_ptr<Parts> start(std::unique_ptr<SdlPlatform> platform, const GameOptions& options, bool phone,
+                                      std::string* error);
   explicit WindowGame(std::unique_ptr<Parts> parts);
   std::unique_ptr<Parts> parts_;
 };

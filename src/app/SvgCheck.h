@@ -8,9 +8,8 @@
 
 namespace pq {
 
-/// What is wrong with an SVG document, or empty when it is sound: one <svg> root element with a
-/// size (a viewBox, else width and height, each above 0), every tag closed in order, and nothing
-/// but blanks, comments and declarations outside the root.
+/// What is wrong with an SVG document, or empty when it is sound: a well-formed XML document whose
+/// root is <svg> with a size, by the rules the window's art reads it with (platform/SvgReader.h).
 std::string svgProblem(std::string_view document);
 
 }  // namespace pq

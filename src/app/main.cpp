@@ -1,11 +1,11 @@
 // picquiz: the game. Without options it opens the window; --headless --script runs a script on
 // the deterministic platform.
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "app/Arguments.h"
 #include "app/Game.h"
 #include "app/ScriptDriver.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -13,47 +13,23 @@
 #include "app/SdlApp.h"
 #endif
 
-namespace {
-
-int usage() {
-  std::cerr << "usage: picquiz [--headless] [--script FILE|-] [--data-dir DIR] [--seed N] [--arch NAME] [--phone] [--window-size WxH]\n";
-  return 2;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  bool headless = false, phone = false;
-  std::string script;
-  pq::GameOptions options;
+  pq::Arguments args;
+  pq::GameOptions& options = args.options;
   options.dataRoot = pq::installedDataRoot();
   if (const char* root = std::getenv("PICQUIZ_DATA_ROOT"); root && *root) options.dataRoot = root;
   options.dataDir = pq::defaultStoreDir();
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--headless") headless = true;
-    else if (a == "--phone") phone = true;
-    else if (a == "--script") { if (!value(script)) return usage(); }
-    else if (a == "--data-dir") { if (!value(options.dataDir)) return usage(); }
-    else if (a == "--arch") { if (!value(v)) return usage(); options.arch = v; }
-    else if (a == "--window-size") {
-      if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &options.windowW, &options.windowH) != 2 ||
-          options.windowW < 1 || options.windowH < 1 || options.windowW > 16384 || options.windowH > 16384)
-        return usage();
-    } else if (a == "--seed") {
-      if (!value(v)) return usage();
-      try { options.seed = std::stoull(v); } catch (...) { return usage(); }
-      options.seeded = true;
-    } else return usage();
+  std::string why;
+  if (!pq::readArguments(argc, argv, &args, &why)) {
+    std::cerr << "picquiz: " << why << "\n" << pq::kUsage << "\n";
+    return 2;
   }
-  if (headless) {
-    if (script.empty()) return usage();
+  const std::string& script = args.script;
+  if (args.headless && script.empty()) {
+    std::cerr << "picquiz: --headless needs --script\n" << pq::kUsage << "\n";
+    return 2;
+  }
+  if (args.headless) {
     auto platform = std::make_unique<pq::HeadlessPlatform>(options.dataRoot,
                                                            pq::deviceStores(options.dataDir));
     pq::useDeviceFolders(*platform, options.dataDir);
@@ -74,9 +50,8 @@ int main(int argc, char** argv) {
     return driver.run(in, std::cout, std::cerr);
   }
 #ifdef PICQUIZ_HAVE_SDL
-  return pq::runWindow(options, script, phone);
+  return pq::runWindow(options, script, args.phone);
 #else
-  (void)phone;
   std::cerr << "picquiz: built without the window backend; use --headless --script\n";
   return 1;
 #endif

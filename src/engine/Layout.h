@@ -1,6 +1,10 @@
 #pragma once
 /// Layout: the editor-made description of every element (assets/layout.json): kind, geometry,
 /// looks, step counts and the screens that hold each top-level element.
+///
+/// Two jobs, in two files: reading and checking the JSON into this description (LayoutRead.cpp:
+/// load, parse), and building elements from it (LayoutBuild.cpp: create). What parse gives is
+/// checked whole, so building never refuses.
 
 #include <map>
 #include <memory>
@@ -54,9 +58,8 @@ class Layout {
  public:
   /// Reads a layout file; on failure gives nothing and says why in *error.
   static std::optional<Layout> load(const std::string& file, std::string* error);
+  /// The same for the file's text.
   static std::optional<Layout> parse(std::string_view json, std::string* error);
-  /// The whole text of a file; on failure nothing, and why in *error.
-  static std::optional<std::string> readText(const std::string& file, std::string* error);
 
   int width = 320;
   int height = 480;

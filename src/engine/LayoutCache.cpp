@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "core/FileBytes.h"
+
 namespace pq {
 
 bool LayoutCache::FileStamp::operator==(const FileStamp& o) const {
@@ -19,8 +21,11 @@ LayoutCache::FileStamp LayoutCache::stampOf(const std::string& file) {
 std::shared_ptr<const Layout> LayoutCache::load(const std::string& file, std::string* error) {
   FileStamp stamp = stampOf(file);
   if (layout_ && file_ == file && stamp == stamp_) return layout_;
-  auto text = Layout::readText(file, error);
-  if (!text) return nullptr;
+  auto text = readFileBytes(file);
+  if (!text) {
+    if (error) *error = "cannot read " + file;
+    return nullptr;
+  }
   if (layout_ && file_ == file && text_ == *text) {
     stamp_ = stamp;
     return layout_;

@@ -57,13 +57,12 @@ Stage::Stage(std::shared_ptr<const Layout> layout, Clock& clock, std::shared_ptr
     : layout_(std::move(layout)),
       keeper_(layout_),
       screens_(screens ? std::move(screens) : std::make_shared<const ScreenTable>(*layout_)),
-      names_(std::move(names)),
+      lookups_(std::move(names)),
       clock_(clock),
       pool_(pool ? pool : BlockPool::make()) {
   if (pool) pool_->hold();
-  if (names_) resolved_.resize(names_->slots());  // a slot for each name, made at once
   auto root = std::make_shared<Root>();
-  root->watched = names_;
+  root->watched = lookups_.set();
   root_ = std::move(root);
   root_->isStageRoot = true;
   root_->setName("stage");
@@ -168,22 +167,6 @@ void Stage::enterScreen(const std::string& id) {
   fresh.clear();
   fresh_ = std::move(fresh);
   from_ = std::move(from);
-}
-
-Element* Stage::resolve(const ElementName& name) const {
-  if (name.slot < 0) return root_->lookupPath(name.path);
-  const auto slot = static_cast<std::size_t>(name.slot);
-  if (slot >= resolved_.size()) resolved_.resize(std::max(slot + 1, 2 * resolved_.size()));
-  Resolved& r = resolved_[slot];
-  // A name outside the watched set could be moved by a change the root does not count: walked.
-  if (r.use == Resolved::Use::Unknown) r.use = names_ && names_->covers(name) ? Resolved::Use::Kept : Resolved::Use::Walked;
-  if (r.use == Resolved::Use::Walked) return root_->lookupPath(name.path);
-  const std::uint64_t now = root_->pathVersion();
-  if (r.version != now) {
-    r.element = root_->lookupPath(name.path);
-    r.version = now;
-  }
-  return r.element;
 }
 
 Element* Stage::hitTest(double x, double y) const { return hit(*root_, x, y, 0.0, 0.0); }

@@ -15,8 +15,8 @@
 #include "engine/Container.h"
 #include "engine/ElementName.h"
 #include "engine/Layout.h"
+#include "engine/LookupCache.h"
 #include "engine/ScreenTable.h"
-#include "engine/WatchedNames.h"
 
 namespace pq {
 
@@ -51,17 +51,9 @@ class Stage {
     return e ? e->shared_from_this() : nullptr;
   }
   /// The same, not shared: for a caller that uses it at once and keeps nothing. A name of the
-  /// watched set is walked the first time and the answer remembered in its slot until a link or a
-  /// name changes at an element named as a part of a watched path (the root's pathVersion); any
-  /// other path is walked every time.
-  Element* lookup(const ElementName& name) const {
-    // Remembered and still where it led: the common case, without a call.
-    if (name.slot >= 0 && static_cast<std::size_t>(name.slot) < resolved_.size()) {
-      const Resolved& r = resolved_[static_cast<std::size_t>(name.slot)];
-      if (r.use == Resolved::Use::Kept && r.version == root_->pathVersion()) return r.element;
-    }
-    return resolve(name);
-  }
+  /// watched set is walked once and the answer kept until the display changes on its way
+  /// (engine/LookupCache.h says when); any other path is walked every time.
+  Element* lookup(const ElementName& name) const { return lookups_.lookup(*root_, name); }
   template <class T>
   std::shared_ptr<T> get(const ElementName& path) const {
     return std::dynamic_pointer_cast<T>(find(path));
@@ -98,8 +90,6 @@ class Stage {
   bool dispatchBubbling(PointerKind kind, Element* target, double x, double y);
   /// Moves the pointer to (x, y), telling what it left; the element under it then.
   Element* hover(double x, double y);
-  /// lookup() when the name's slot does not hold the answer.
-  Element* resolve(const ElementName& name) const;
   void startSteps(Element& e);
   void created(Element& e);
   // enterScreen's lists, kept for their storage: each entry's place on the display, where each of
@@ -109,18 +99,10 @@ class Stage {
   std::vector<ElementPtr> fresh_;
   std::vector<ElementPtr> spare_;  ///< the list the root gave back at the last entry
   class Root;
-  /// Where each name's slot led, and the root's pathVersion then.
-  struct Resolved {
-    enum class Use : std::uint8_t { Unknown, Kept, Walked };
-    Use use = Use::Unknown;
-    std::uint64_t version = ~std::uint64_t(0);
-    Element* element = nullptr;
-  };
-  mutable std::vector<Resolved> resolved_;
   std::shared_ptr<const Layout> layout_;
   std::shared_ptr<const void> keeper_;  ///< layout_, as what the elements made from it keep alive
   std::shared_ptr<const ScreenTable> screens_;  ///< the entries each screen holds
-  std::shared_ptr<const WatchedNames> names_;   ///< the names lookup() remembers; null: none
+  LookupCache lookups_;  ///< where the watched names led
   std::vector<std::shared_ptr<Figure>> playing_;
   std::vector<Figure*> figures_;  ///< every figure under the root, tree order, as of figuresVersion_
   std::uint64_t figuresVersion_ = 0;

@@ -6,6 +6,7 @@
 /// keep-awake.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -36,7 +37,10 @@ class BasicPlatform : public Platform {
   void startReveal(Element& target, int durationMs, int startPoint) override;
   double random() override;
   void setVolume(double v) override { volume_ = v; }
-  void playSound(const std::string& name) override { lastSound_ = name; }
+  void playSound(const std::string& name) override {
+    lastSound_ = name;
+    ++soundsAsked_[name];
+  }
   void playPrompts(const std::vector<std::string>& texts) override;
   void stopPrompt() override { ++promptStops_; }
   void preparePrompts(const std::vector<std::string>&) override {}
@@ -75,6 +79,11 @@ class BasicPlatform : public Platform {
   bool contextMenuHidden() const { return contextMenuHidden_; }
   bool showAllTop() const { return showAllTop_; }
   const std::string& lastSound() const { return lastSound_; }
+  /// How often the game asked for the named sound, heard or not.
+  int soundsAsked(const std::string& name) const {
+    auto it = soundsAsked_.find(name);
+    return it == soundsAsked_.end() ? 0 : it->second;
+  }
   /// The texts of the last prompt the game asked for, heard or not, and how many it asked for.
   const std::vector<std::string>& lastPrompt() const { return lastPrompt_; }
   int promptsAsked() const { return promptsAsked_; }
@@ -105,6 +114,7 @@ class BasicPlatform : public Platform {
   bool prefersReducedMotion_ = false;
   mutable std::optional<std::string> architecture_;
   std::string lastSound_;
+  std::map<std::string, int> soundsAsked_;
   std::vector<std::string> lastPrompt_;
   int promptsAsked_ = 0;
   int promptStops_ = 0;

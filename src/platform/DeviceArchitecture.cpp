@@ -4,12 +4,15 @@
 
 namespace pq {
 
+std::string architectureOf(std::string_view machine) {
+  if (machine.starts_with("arm") || machine.starts_with("aarch64")) return "ARM";
+  return std::string(machine);
+}
+
 std::string deviceArchitecture() {
   utsname u{};
   if (uname(&u) != 0) return "unknown";
-  std::string m = u.machine;
-  if (m.rfind("arm", 0) == 0 || m.rfind("aarch64", 0) == 0) return "ARM";
-  return m;
+  return architectureOf(u.machine);
 }
 
 }  // namespace pq

@@ -36,16 +36,8 @@ std::string scriptOptions(const std::string& script) {
 
 /// Standard output of the run, then its exit status.
 std::string runGolden(const fs::path& script, const fs::path& dataDir) {
-  std::string cmd = std::string("'") + pq::test::headlessExe() + "' --headless --script '" + script.string() + "' --data-dir '" +
-                    dataDir.string() + "'" + scriptOptions(readFile(script)) + " 2>&1";
-  std::string out;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return "cannot run " + cmd;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  int status = pclose(pipe);
-  return out + "status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + "\n";
+  pq::test::ProgramRun r = pq::test::runHeadless(script, dataDir, scriptOptions(readFile(script)));
+  return r.out + "status " + std::to_string(r.status) + "\n";
 }
 
 /// Line number and both sides of the first line where two outputs differ.

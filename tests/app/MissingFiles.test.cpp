@@ -84,23 +84,13 @@ INSTANTIATE_TEST_SUITE_P(, UnreadablePictures,
                                            Pictures::CutAfterHeader),
                          pictureKindName);
 
-struct ExeRun {
-  int status;
-  std::string out;
-};
+using ExeRun = pq::test::ProgramRun;
 
 /// The game's executable on a data root, with an empty script.
 ExeRun runOn(const fs::path& root, const fs::path& storeDir) {
-  std::string cmd = "PICQUIZ_DATA_ROOT='" + root.string() + "' '" + pq::test::headlessExe() + "' --headless --script - --data-dir '" +
-                    storeDir.string() + "' </dev/null 2>&1";
-  ExeRun r{-1, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return pq::test::runCommand("PICQUIZ_DATA_ROOT=" + pq::test::shellQuoted(root.string()) + " " +
+                              pq::test::shellQuoted(pq::test::headlessExe()) + " --headless --script - --data-dir " +
+                              pq::test::shellQuoted(storeDir.string()) + " </dev/null 2>&1");
 }
 
 /// A copy of the real assets, to be damaged.

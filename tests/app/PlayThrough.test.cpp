@@ -15,25 +15,9 @@
 
 namespace {
 
-struct ScriptRun {
-  int status = -1;
-  std::string out;
-};
-
-ScriptRun runScript(const std::string& script, const std::string& dataDir) {
-  namespace fs = std::filesystem;
-  fs::path file = fs::path(dataDir + ".script");
-  std::ofstream(file) << script;
-  std::string cmd = std::string("'") + pq::test::headlessExe() + "' --headless --script - --seed 11 --data-dir '" + dataDir + "' < '" +
-                    file.string() + "'";
-  ScriptRun r;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-  r.status = pclose(pipe);
-  return r;
+/// The game on a script given as text, with a seed of its own.
+pq::test::ProgramRun runScript(const std::string& script, const std::string& dataDir) {
+  return pq::test::runHeadlessText(script, dataDir, "--seed 11");
 }
 
 std::vector<nlohmann::json> jsonLines(const std::string& out) {
@@ -57,7 +41,7 @@ TEST(PlayThroughTest, AFullGameOfTapsEndsOnTheEndScreenWithItsPointsAndStore) {
   // A folder of this run's own, so that two suites on one machine never share it.
   pq::test::TempDir scratch;
   std::filesystem::path dir = scratch.path() / "store";
-  ScriptRun r = runScript(s.str(), dir.string());
+  pq::test::ProgramRun r = runScript(s.str(), dir.string());
   ASSERT_EQ(r.status, 0) << r.out;
 
   auto lines = jsonLines(r.out);

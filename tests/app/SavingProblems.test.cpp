@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/HeadlessExe.h"
 #include "support/TempDir.h"
 
 namespace pq::test {
@@ -25,14 +26,9 @@ TEST(SavingProblems, OneLineOnTheErrorOutputAndTheGamePlaysOn) {
                            "wait 100\ntap next_btn\nwait 1500\ntap ans1_btn\nstate\n";
   const std::string cmd = "'" PICQUIZ_EXE "' --headless --data-dir '" + (tmp.path() / "a file" / "data").string() +
                           "' --script '" + script.string() + "' 2>'" + (tmp.path() / "err.txt").string() + "'";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_TRUE(p);
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  const int st = pclose(p);
-  ASSERT_TRUE(WIFEXITED(st));
-  EXPECT_EQ(WEXITSTATUS(st), 0) << out;
+  const ProgramRun run = runCommand(cmd);
+  const std::string& out = run.out;
+  EXPECT_EQ(run.status, 0) << out;
   std::ifstream errFile(tmp.path() / "err.txt");
   const std::string err{std::istreambuf_iterator<char>(errFile), std::istreambuf_iterator<char>()};
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;

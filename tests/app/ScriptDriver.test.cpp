@@ -10,27 +10,15 @@
 
 namespace {
 
-struct ScriptRun {
-  int status;
-  std::string out;
-};
+using pq::test::ProgramRun;
 
-ScriptRun runScript(const std::string& script, const std::string& extra = "") {
+ProgramRun runScript(const std::string& script, const std::string& extra = "") {
   pq::test::TempDir dir;
-  std::string cmd = "printf '" + script + "' | '" + pq::test::headlessExe() + "' --headless --script - --data-dir '" +
-                    dir.path().string() + "' " + extra + " 2>&1";
-  ScriptRun r{0, ""};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return {-1, ""};
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return pq::test::runHeadlessText(script, dir.path() / "data", extra);
 }
 
 TEST(ScriptDriver, StatePrintsOneJsonLine) {
-  ScriptRun r = runScript("wait 10\\nstate\\n");
+  ProgramRun r = runScript("wait 10\nstate\n");
   ASSERT_EQ(r.status, 0) << r.out;
   ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
   auto j = nlohmann::json::parse(r.out, nullptr, false);
@@ -44,21 +32,29 @@ TEST(ScriptDriver, BadLinesStopWithStatusTwoNamingTheLine) {
     const char* script;
     const char* says;
   } cases[] = {
-      {"bogus\\n", "line 1"},
-      {"# fine\\nwait 5\\ntap nowhere_btn\\n", "line 3"},
-      {"wait 1000\\ntap back_btn\\n", "line 2"},  // known, but not on "start"
-      {"wait x\\n", "line 1"},
-      {"key sideways\\n", "line 1"},
+      {"bogus\n", "line 1"},
+      {"# fine\nwait 5\ntap nowhere_btn\n", "line 3"},
+      {"wait 1000\ntap back_btn\n", "line 2"},  // known, but not on "start"
+      {"wait x\n", "line 1"},
+      {"key sideways\n", "line 1"},
+      // A command with a word too many or too few is refused, not half read.
+      {"wait 10 20\n", "line 1: wait needs"},
+      {"wait -1\n", "line 1: wait needs"},
+      {"tap 1 2 3\n", "line 1: tap needs"},
+      {"key back now\n", "line 1: key needs"},
+      {"state now\n", "line 1: state takes nothing"},
+      {"deactivate now\n", "line 1: deactivate takes nothing"},
+      {"element\n", "line 1: element needs"},
   };
   for (const auto& c : cases) {
-    ScriptRun r = runScript(c.script);
+    ProgramRun r = runScript(c.script);
     EXPECT_EQ(r.status, 2) << c.script;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
   }
 }
 
 TEST(ScriptDriver, PlayAndPickACharacter) {
-  ScriptRun r = runScript("wait 1000\\ntap play_btn\\ntap chara02_btn\\nstate\\nelement chara_mc\\n");
+  ProgramRun r = runScript("wait 1000\ntap play_btn\ntap chara02_btn\nstate\nelement chara_mc\n");
   ASSERT_EQ(r.status, 0) << r.out;
   auto nl = r.out.find('\n');
   auto state = nlohmann::json::parse(r.out.substr(0, nl), nullptr, false);
@@ -70,13 +66,10 @@ TEST(ScriptDriver, PlayAndPickACharacter) {
   EXPECT_EQ(element["onDisplay"], true);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(ScriptDriver, DamagedStoreFileIsKeptAsideAndTheGamePlaysOn) {
   pq::test::TempDir tmp;
-  const std::string dir = tmp.path().string();
+  const std::string dir = (tmp.path() / "data").string();
+  std::filesystem::create_directories(dir);
   std::string store = dir + "/saveDava.sqlite";
   {
     FILE* f = fopen(store.c_str(), "wb");
@@ -85,14 +78,9 @@ TEST(ScriptDriver, DamagedStoreFileIsKeptAsideAndTheGamePlaysOn) {
     for (int i = 0; i < 200; ++i) fwrite(garbage, 1, sizeof garbage, f);
     fclose(f);
   }
-  std::string cmd = "printf 'state\\nwait 1000\\ntap play_btn\\nstate\\n' | '" + pq::test::headlessExe() +
-                    "' --headless --script - --data-dir '" + dir + "' 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  ASSERT_EQ(pclose(p), 0) << out;
+  pq::test::ProgramRun run = pq::test::runHeadlessText("state\nwait 1000\ntap play_btn\nstate\n", dir);
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string& out = run.out;
   auto nl = out.find('\n');
   auto before = nlohmann::json::parse(out.substr(0, nl), nullptr, false);
   auto after = nlohmann::json::parse(out.substr(nl + 1), nullptr, false);

@@ -33,6 +33,8 @@ TEST(SvgCheck, TellsADrawingFromWhatCannotBeDrawn) {
        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- art -->\n<svg viewBox=\"0,0,10,10\"><g><rect/></g></svg>\n", true},
       {"sized by width and height", "<svg width=\"20\" height=\"8\"><path d=\"M0 0\"/></svg>", true},
       {"an empty drawing closed at once", "<svg viewBox=\"0 0 4 4\"/>", true},
+      {"a viewBox it cannot read, and a width and height", "<svg viewBox=\"0 0 4\" width=\"4px\" height=\"4\"/>", true},
+      {"escapes and characters by number", "<svg viewBox=\"0 0 4 4\"><text>&lt;&#233;&#x41;</text></svg>", true},
       {"attributes holding '>' and '/' in quotes", "<svg viewBox='0 0 4 4'><text x=\"1\" a=\">/\">a &gt; b</text></svg>", true},
       {"empty", "", false},
       {"blanks only", " \n\t", false},
@@ -47,6 +49,10 @@ TEST(SvgCheck, TellsADrawingFromWhatCannotBeDrawn) {
       {"two roots", "<svg viewBox=\"0 0 1 1\"/><svg viewBox=\"0 0 1 1\"/>", false},
       {"tags crossed", "<svg viewBox=\"0 0 1 1\"><g><a></g></a></svg>", false},
       {"text after the drawing", "<svg viewBox=\"0 0 1 1\"/>trailing", false},
+      {"an entity no XML reader knows", "<svg viewBox=\"0 0 1 1\"><text>&nbsp;</text></svg>", false},
+      {"an attribute without quotes", "<svg viewBox=\"0 0 1 1\"><rect x=1/></svg>", false},
+      {"an attribute named twice", "<svg viewBox=\"0 0 1 1\"><rect x=\"1\" x=\"2\"/></svg>", false},
+      {"a bare '&'", "<svg viewBox=\"0 0 1 1\"><text>Tom & Kiki</text></svg>", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

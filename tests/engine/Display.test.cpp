@@ -232,19 +232,57 @@ TEST(HitTest, PressesBubbleFromPartsAndRollOutFollowsThePointer) {
   EXPECT_EQ(r.joined(), "down:part_btn out");
 }
 
+// A press and its release make a click only on one element: not when the release lands on nothing,
+// nor when it lands on another button (neither of the two is clicked).
 TEST(HitTest, ClickNeedsDownAndUpOnTheSameElement) {
   Clock clock;
   Stage stage = makeStage(clock);
   stage.enterScreen("a");
   stage.find("cover_mc")->visible = false;
-  int presses = 0;
-  stage.find("shared_btn")->addListener(PointerKind::Click, {&presses, "p"}, [&](const PointerEvent&) { ++presses; });
+  auto other = box("other_btn");
+  other->solid = true;
+  other->x = 60;
+  other->width = other->height = 50;
+  stage.root().addChild(other);
+  test::Recorder r;
+  stage.find("shared_btn")->addListener(PointerKind::Click, {&r, "p"}, [&](const PointerEvent&) { r("shared"); });
+  other->addListener(PointerKind::Click, {&r, "p"}, [&](const PointerEvent&) { r("other"); });
   stage.pointerDown(10, 10);
   stage.pointerUp(200, 200);
-  EXPECT_EQ(presses, 0);
+  EXPECT_EQ(r.joined(), "");
+  stage.pointerDown(10, 10);
+  stage.pointerUp(80, 10);
+  EXPECT_EQ(r.joined(), "") << "pressed on one button, released on another";
+  stage.pointerDown(80, 10);
+  stage.pointerUp(10, 10);
+  EXPECT_EQ(r.joined(), "");
   stage.pointerDown(10, 10);
   stage.pointerUp(40, 40);
+  stage.pointerDown(70, 20);
+  stage.pointerUp(100, 40);
+  EXPECT_EQ(r.joined(), "shared other");
+}
+
+// A masked element takes the pointer only inside its mask, as it shows only there (a list's rows
+// scrolled out of view).
+TEST(HitTest, AMaskedElementTakesPressesOnlyInsideItsMask) {
+  Clock clock;
+  Stage stage = makeStage(clock);
+  stage.enterScreen("a");
+  stage.find("cover_mc")->visible = false;
+  auto window = box("window");
+  window->width = 50;
+  window->height = 20;
+  stage.root().addChild(window);
+  auto button = stage.find("shared_btn");
+  button->mask = window;
+  int presses = 0;
+  button->addListener(PointerKind::Click, {&presses, "p"}, [&](const PointerEvent&) { ++presses; });
+  stage.tap(25, 10);
   EXPECT_EQ(presses, 1);
+  stage.tap(25, 40);  // on the button, outside the mask
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(stage.hitTest(25, 40), nullptr);
 }
 
 TEST(Layout, RejectsBrokenFilesWithAReason) {

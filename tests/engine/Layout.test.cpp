@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Clock.h"
+#include "engine/Figure.h"
 #include "engine/LayoutCache.h"
 #include "engine/Stage.h"
 #include "support/TempDir.h"
@@ -106,6 +107,22 @@ TEST(LayoutParse, ReadsAMotionAndScenery) {
   auto e = Layout::create(s);
   EXPECT_TRUE(e->bleed);
   EXPECT_EQ(e->motion.kind, MotionKind::Cheer);
+}
+
+// A keyframe's art holds until the next keyframe, and the last one to the figure's last step.
+TEST(LayoutParse, KeyframedArtHoldsUntilTheNextKeyAndTheLastToTheEnd) {
+  std::string error;
+  auto layout = Layout::parse(figure(R"("steps":5,"labels":{"end":5},"stepArt":{"1":"a.svg","3":"b.svg"})"), &error);
+  ASSERT_TRUE(layout) << error;
+  auto e = Layout::create(layout->elements[0]);
+  auto& f = static_cast<Figure&>(*e);
+  const char* expected[] = {"a.svg", "a.svg", "b.svg", "b.svg", "b.svg"};
+  for (int step = 1; step <= 5; ++step) {
+    f.gotoAndStop(step);
+    EXPECT_EQ(f.pose().art, expected[step - 1]) << "step " << step;
+  }
+  f.gotoAndStop("end");
+  EXPECT_EQ(f.pose().art, "b.svg");
 }
 
 // Games made with one cache share the parse of an unchanged file; a file written again, even to the same size, is read

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "support/GameFixture.h"
+#include "support/TempDir.h"
 
 namespace pq::test {
 namespace {
@@ -233,6 +234,8 @@ TEST_F(MenuPanelTest, RowsCloseUpWhereHomeIsHiddenAndResumeSaysWhatItDoes) {
 // Less movement: the switch stands every motion still at once, is kept in the store under its own
 // key, and holds in the next run; the design's own keys are untouched.
 TEST_F(MenuPanelTest, TheMotionSwitchIsRememberedInItsOwnStoreKey) {
+  TempDir dir;
+  storeDir = dir.path();
   launchToStart();
   EXPECT_FALSE(game->stage().reducedMotion);
   openMenu();
@@ -240,17 +243,16 @@ TEST_F(MenuPanelTest, TheMotionSwitchIsRememberedInItsOwnStoreKey) {
   tap("menu_mc.menu_motion_On_btn");
   EXPECT_TRUE(game->stage().reducedMotion);
   EXPECT_TRUE(shown("menu_mc.menu_motion_Off_btn"));
-  EXPECT_EQ(stored("reducedMotion"), 1);
-  for (const char* key : {"played", "highscore", "totalScore", "tennisScore"}) EXPECT_FALSE(stored(key)) << key;
+  EXPECT_EQ(flushed("reducedMotion"), 1) << "saved at once: a game closed now keeps the choice";
+  for (const char* key : {"played", "highscore", "totalScore", "tennisScore"}) EXPECT_FALSE(flushed(key)) << key;
 
-  initialStore = {{"reducedMotion", 1}};
-  launchToStart();
+  launchToStart();  // the next run, on the same files
   EXPECT_TRUE(game->stage().reducedMotion) << "from the first frame of the next run";
   openMenu();
   EXPECT_TRUE(shown("menu_mc.menu_motion_Off_btn"));
   tap("menu_mc.menu_motion_Off_btn");
   EXPECT_FALSE(game->stage().reducedMotion);
-  EXPECT_EQ(stored("reducedMotion"), 0);
+  EXPECT_EQ(flushed("reducedMotion"), 0);
   EXPECT_FALSE(shown("menu_mc.menu_motion_Off_btn"));
 }
 
@@ -277,13 +279,14 @@ TEST_F(MenuPanelTest, TheDevicesLessMotionIsTheDefaultUntilTheSwitchIsSet) {
   }
   // The player turns motion back on where the device asked for less: that holds in the next run.
   initialStore.clear();
+  TempDir dir;
+  storeDir = dir.path();
   deviceAsksLessMotion = true;
   launchToStart();
   openMenu();
   tap("menu_mc.menu_motion_Off_btn");
   EXPECT_FALSE(game->stage().reducedMotion);
-  EXPECT_EQ(stored("reducedMotion"), 0);
-  initialStore = {{"reducedMotion", 0}};
+  EXPECT_EQ(flushed("reducedMotion"), 0);
   launchToStart();
   EXPECT_FALSE(game->stage().reducedMotion);
 }

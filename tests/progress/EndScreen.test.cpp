@@ -187,9 +187,10 @@ TEST_F(EndScreen, LeavingEndBefore250msShowsNoNoticeAnywhere) {
     EXPECT_FALSE(el("award_hat_notice_mc"));
     EXPECT_FALSE(el("notice_bg"));
     EXPECT_EQ(stored("chara01_clear"), 1.0);
-    // A late call finds its screen gone and does nothing.
+    // A late call finds its screen gone and does nothing: no notice, and no fanfare over the new screen.
     endScreen().award_hat_noticeShow();
     EXPECT_FALSE(el("award_hat_notice_mc"));
+    EXPECT_EQ(platform().soundsAsked("fanfare"), 0);
   }
 }
 

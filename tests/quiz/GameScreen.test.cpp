@@ -1,6 +1,8 @@
 // Drawing a question, its picture and its options on the "game" screen.
+#include <map>
 #include <numeric>
 #include <set>
+#include <string>
 
 #include "engine/Bitmap.h"
 #include "quiz/ExcludedIndices.h"
@@ -23,6 +25,13 @@ struct OneRecordBank : QuestionBank {
 constexpr std::string_view kShortRecord[1] = {R"({"answer":"Cat","pic":"x.jpg","options":["Cat","","Dog"]})"};
 constexpr std::string_view kBrokenRecord[1] = {"{\"answer\":"};
 
+/// The records each category never draws, written out as the game's rules give them.
+const std::map<std::string, std::set<int>> kNeverDrawn = {
+    {"food", {1, 20, 40, 59, 69, 79, 92, 100, 102, 106, 114, 139, 141, 144, 167, 173, 189, 226, 252, 271, 294}},
+    {"Tavimo", {146, 199}},
+    {"life", {0, 27, 45, 50, 55, 57, 63, 101, 105, 155, 177, 205, 210}},
+};
+
 // ---- The draw --------------------------------------------------------------------------------
 
 TEST_F(GameScreenTest, TenDifferentDrawableRecordsPerGameInEveryCategory) {
@@ -30,6 +39,7 @@ TEST_F(GameScreenTest, TenDifferentDrawableRecordsPerGameInEveryCategory) {
   launchToStart();
   for (const char* category : {"Tavimo", "food", "life"}) {
     SCOPED_TRACE(category);
+    const std::set<int>& never = kNeverDrawn.at(category);
     tc().gameInit(category);
     const int total = tc().qa->getTotalNum();
     std::set<int> everDrawn;
@@ -42,7 +52,7 @@ TEST_F(GameScreenTest, TenDifferentDrawableRecordsPerGameInEveryCategory) {
         int i = tc().getQu;
         ASSERT_GE(i, 0);
         ASSERT_LT(i, total);
-        ASSERT_FALSE(isExcluded(category, i)) << "drew excluded record " << i;
+        ASSERT_FALSE(never.count(i)) << "drew excluded record " << i;
         ASSERT_TRUE(drawn.insert(i).second) << "drew record " << i << " twice in one game";
         everDrawn.insert(i);
       }
@@ -50,29 +60,22 @@ TEST_F(GameScreenTest, TenDifferentDrawableRecordsPerGameInEveryCategory) {
     }
     // Both ends of the range come up, so the draw is neither short of the last record nor past it.
     int first = 0, last = total - 1;
-    while (isExcluded(category, first)) ++first;
-    while (isExcluded(category, last)) --last;
+    while (never.count(first)) ++first;
+    while (never.count(last)) --last;
     EXPECT_TRUE(everDrawn.count(first)) << first;
     EXPECT_TRUE(everDrawn.count(last)) << last;
   }
 }
 
 TEST_F(GameScreenTest, ExcludedIndicesOfEachCategory) {
-  struct Row {
-    const char* category;
-    std::size_t count;
-    int first, last;
-  };
-  for (Row r : {Row{"food", 21, 1, 294}, Row{"Tavimo", 2, 146, 199}, Row{"life", 13, 0, 210}}) {
-    auto list = excludedIndices(r.category);
-    ASSERT_EQ(list.size(), r.count) << r.category;
-    EXPECT_EQ(list.front(), r.first);
-    EXPECT_EQ(list.back(), r.last);
-    EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
+  for (const auto& [category, never] : kNeverDrawn) {
+    auto list = excludedIndices(category);
+    EXPECT_EQ(std::set<int>(list.begin(), list.end()), never) << category;
+    EXPECT_TRUE(std::is_sorted(list.begin(), list.end())) << category;  // looked up by binary search
+    for (int i = -1; i <= 500; ++i) EXPECT_EQ(isExcluded(category, i), never.count(i) == 1) << category << " " << i;
   }
   EXPECT_TRUE(excludedIndices("sports").empty());
-  EXPECT_TRUE(isExcluded("food", 271));
-  EXPECT_FALSE(isExcluded("food", 272));
+  EXPECT_FALSE(isExcluded("sports", 1));
 }
 
 TEST_F(GameScreenTest, RandRangeIntCoversItsWholeRangeAndNoMore) {

@@ -25,15 +25,16 @@ TEST_F(ResultScreensTest, AWholeGameOfTenAnswersReachesTheEndTwoSecondsAfterTheL
                             "Next Quiz (Remaining 5 Quizs) \u2193", "Next Quiz (Remaining 4 Quizs) \u2193",
                             "Next Quiz (Remaining 3 Quizs) \u2193", "Next Quiz (Remaining 2 Quizs) \u2193",
                             "Next Quiz (Remaining 1 Quiz) \u2193"};
-  std::array<std::optional<int>, 10> expected{};
+  // Question k is answered after k seconds, with 15 - k shown, wrongly for every third: a right
+  // answer scores 100 and 10 for each second left.
+  const std::array<std::optional<int>, 10> expected = {240, 230, 0, 210, 200, 0, 180, 170, 0, 150};
   for (int k = 1; k <= 10; ++k) {
     SCOPED_TRACE(k);
     ASSERT_EQ(tc().screen(), "game");
     EXPECT_EQ(textOf("questionNo_text"), std::to_string(k) + " / 10");
-    wait(1000LL * k);  // question k is answered with 15 - k seconds shown
+    wait(1000LL * k);
     bool correct = k % 3 != 0;
-    int seconds = std::stoi(textOf("time_text"));
-    expected[static_cast<std::size_t>(k - 1)] = correct ? 100 + 10 * seconds : 0;
+    EXPECT_EQ(textOf("time_text"), std::to_string(15 - k));
     answer(correct);
     ASSERT_EQ(tc().screen(), correct ? "success" : "failure");
     EXPECT_EQ(tc().questionNo, k + 1);
@@ -137,6 +138,8 @@ TEST_F(ResultScreensTest, TheScoreCounterCountsUpByTenEveryTwentyMilliseconds) {
   EXPECT_TRUE(successScreen().scoreTimers[0]->running());
   wait(20);  // one more tick meets the target and stops the counter
   EXPECT_FALSE(successScreen().scoreTimers[0]->running());
+  // A soft tick at every third step of ten: 30, 60, ... 240.
+  EXPECT_EQ(platform().soundsAsked("count"), 8);
 
   tap("next_btn");
   EXPECT_EQ(textOf("score1_text"), "250");

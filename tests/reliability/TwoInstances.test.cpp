@@ -7,7 +7,7 @@
 // No stored value may ever go backwards, nothing may be set aside, and at the end the total is the
 // sum of every finished game, the best is the best game, and each hat is there exactly when some
 // game of its character reached 1200. PICQUIZ_TWO_INSTANCE_ROUNDS sets the rounds,
-// PICQUIZ_TWO_INSTANCE_SEED the seed.
+// PICQUIZ_TWO_INSTANCE_SEED the seed (a fixed one by default, so that a failure replays).
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -115,7 +115,7 @@ std::map<std::string, double> readNow(const fs::path& dir) {
 TEST_F(TwoInstances, PlayingAtOnceOnOneFolderLosesNothing) {
   const long rounds = envNumber("PICQUIZ_TWO_INSTANCE_ROUNDS", 20);
   const auto seed0 = static_cast<std::uint64_t>(
-      envNumber("PICQUIZ_TWO_INSTANCE_SEED", static_cast<long>(std::random_device()() & 0x7fffffff)));
+      envNumber("PICQUIZ_TWO_INSTANCE_SEED", 20270102));
   SCOPED_TRACE("PICQUIZ_TWO_INSTANCE_SEED=" + std::to_string(seed0));
   std::mt19937_64 rng(seed0);
   long games = 0;

@@ -29,16 +29,13 @@ class ArtPreparerTest : public ::testing::Test {
 
   static ArtJob job(const std::string& art, int w, int h, const fs::path& root = PICQUIZ_SOURCE_DIR "/assets") {
     ArtJob j;
-    j.name = art;
+    j.key = ArtKey{art, w, h};
     j.file = (root / art).string();
-    j.w = w;
-    j.h = h;
-    j.key = art + "@" + std::to_string(w) + "x" + std::to_string(h);
     return j;
   }
   /// Whether a prepared drawing has exactly the pixels the rasteriser makes of its file.
   bool rasterised(const PreparedArt& a, const ArtJob& j) {
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> want(rasteriseSvg(j.file, j.w, j.h, fonts), SDL_FreeSurface);
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> want(rasteriseSvg(j.file, j.key.w, j.key.h, fonts), SDL_FreeSurface);
     if (!want || !a.surface || a.surface->w != want->w || a.surface->h != want->h) return false;
     for (int y = 0; y < want->h; ++y)
       if (std::memcmp(static_cast<char*>(a.surface->pixels) + y * a.surface->pitch,
@@ -82,7 +79,7 @@ TEST_F(ArtPreparerTest, WhatIsNeededNowIsTakenOffTheQueueOrWaitedFor) {
   for (auto it = jobs.rbegin(); it != jobs.rend(); ++it) {
     PreparedArt a = art.now(*it);
     EXPECT_EQ(a.key, it->key);
-    EXPECT_TRUE(rasterised(a, *it)) << it->key;
+    EXPECT_TRUE(rasterised(a, *it)) << it->key.w;
     SDL_FreeSurface(a.surface);
   }
   EXPECT_TRUE(art.takeDone().empty()) << "every job was handed over by now";
@@ -117,7 +114,7 @@ TEST_F(ArtPreparerTest, ASecondRunTakesTheDrawingFromTheDiskUntilItChanges) {
   SDL_Surface* marked = SDL_ConvertSurfaceFormat(first.surface, SDL_PIXELFORMAT_ARGB8888, 0);
   ASSERT_NE(marked, nullptr);
   static_cast<Uint32*>(marked->pixels)[0] = 0xff123456u;
-  disk.store(ArtDiskCache::key(bar.name, svg(), bar.w, bar.h, ""), marked, false);
+  disk.store(ArtDiskCache::key(bar.key.art, svg(), bar.key.w, bar.key.h, ""), marked, false);
   PreparedArt second = ArtPreparer(fonts, &disk, 0).prepare(bar);
   ASSERT_NE(second.surface, nullptr);
   EXPECT_EQ(static_cast<Uint32*>(second.surface->pixels)[0], 0xff123456u);
@@ -141,7 +138,7 @@ TEST_F(ArtPreparerTest, ADrawingOfOneColourComesAsThatOnePixelFromTheRasteriserO
   std::ofstream(dir.path() / "art/dim.svg") << svg;
   ArtDiskCache disk((dir.path() / "cache").string());
   const ArtJob dim = job("art/dim.svg", 300, 200, dir.path());
-  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> whole(rasteriseSvg(dim.file, dim.w, dim.h, fonts), SDL_FreeSurface);
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> whole(rasteriseSvg(dim.file, dim.key.w, dim.key.h, fonts), SDL_FreeSurface);
   ASSERT_TRUE(whole);
   const Uint32 pixel = static_cast<Uint32*>(whole->pixels)[0];
   EXPECT_NEAR(double(pixel >> 24), 0.45 * 255, 1) << "translucent";
@@ -154,7 +151,7 @@ TEST_F(ArtPreparerTest, ADrawingOfOneColourComesAsThatOnePixelFromTheRasteriserO
   PreparedArt second = ArtPreparer(fonts, &disk, 0).prepare(dim);
   EXPECT_TRUE(onePixel(second)) << "from the disk";
   // An entry holding the whole drawing (as an earlier version stored it) comes as one pixel too.
-  disk.store(ArtDiskCache::key(dim.name, svg, dim.w, dim.h, ""), whole.get(), false);
+  disk.store(ArtDiskCache::key(dim.key.art, svg, dim.key.w, dim.key.h, ""), whole.get(), false);
   PreparedArt third = ArtPreparer(fonts, &disk, 0).prepare(dim);
   EXPECT_TRUE(onePixel(third)) << "from a whole entry on the disk";
   for (SDL_Surface* s : {first.surface, second.surface, third.surface}) SDL_FreeSurface(s);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/HeadlessExe.h"
 #include "support/TempDir.h"
 
 namespace pq::test {
@@ -18,10 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ExeRun {
-  int status = -1;
-  std::string out;
-};
+using ExeRun = ProgramRun;
 
 /// The window game under a font configuration that knows only the folders given.
 ExeRun runWithFonts(const TempDir& tmp, const std::string& folders) {
@@ -32,14 +30,7 @@ ExeRun runWithFonts(const TempDir& tmp, const std::string& folders) {
   const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen FONTCONFIG_FILE='" +
                           conf.string() + "' '" PICQUIZ_EXE "' --data-dir '" + (tmp.path() / "data").string() +
                           "' --script /dev/null 2>&1";
-  ExeRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return test::runCommand(cmd);
 }
 
 TEST(MissingFonts, TheWindowStopsAtStartNamingEachMissingFont) {

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/headless/ImageInfo.h"
 #include "support/TempDir.h"
 
 namespace pq {
@@ -122,6 +123,43 @@ TEST_F(PictureDecodeTest, APngLoadsAndABrokenFileIsNoPicture) {
     EXPECT_FALSE(readPicture(SDL_RWFromFile(f.string().c_str(), "rb"))) << bytes.size() << " bytes";
   }
   EXPECT_FALSE(readPicture(nullptr));
+}
+
+// The window and the headless platform read a picture's header with one reader: they take the same
+// files as pictures, at the same size, so a script plays the same on both.
+TEST(PictureHeaderTest, TheWindowAndTheHeadlessPlatformTakeTheSameFiles) {
+  const std::string jpeg = someJpeg().empty() ? std::string() : bytesOf(someJpeg());
+  ASSERT_FALSE(jpeg.empty());
+  const std::size_t scan = jpeg.find("\xff\xda");
+  ASSERT_NE(scan, std::string::npos);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool picture;
+  };
+  const Case cases[] = {
+      {"the whole picture", jpeg, true},
+      {"cut inside its scan data", jpeg.substr(0, scan + 40), true},  // drawn as far as it goes
+      {"cut just before its scan data", jpeg.substr(0, scan), false},
+      {"cut inside its headers", jpeg.substr(0, 40), false},
+      {"its start marker alone", jpeg.substr(0, 3), false},
+      {"its end marker before any frame", jpeg.substr(0, 2) + std::string("\xff\xd9", 2) + jpeg.substr(2), false},
+      {"empty", "", false},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path f = dir.path() / "picture.jpg";
+    std::ofstream(f, std::ios::binary | std::ios::trunc) << c.bytes;
+    const std::optional<ImageInfo> headless = readImageInfo(f.string());
+    const auto window = readPicture(SDL_RWFromFile(f.string().c_str(), "rb"));
+    EXPECT_EQ(headless.has_value(), c.picture);
+    ASSERT_EQ(window.has_value(), headless.has_value());
+    if (window) {
+      EXPECT_EQ(window->w, headless->width);
+      EXPECT_EQ(window->h, headless->height);
+    }
+  }
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
+#include <algorithm>
+#include <cctype>
 
 #include "platform/PromptPath.h"
 #include "quiz/QA_Tavimo.h"
@@ -105,6 +108,31 @@ TEST(Prompts, EveryTextOfThePlayedBankHasAPromptThatDecodesAndLastsASensibleTime
   }
   EXPECT_EQ(checked, int(texts.size()));
   std::cout << checked << " prompts, " << shortest << " s to " << longest << " s\n";
+}
+
+TEST(Prompts, LongerTextsAreSpokenAtAPaceAFourYearOldFollows) {
+  // Texts of four words or more, at most 3.5 words a second over the prompt as played.
+  constexpr int kFromWords = 4;
+  constexpr double kMostWordsPerSecond = 3.5;
+  Mixer mixer;
+  ASSERT_TRUE(mixer.open) << Mix_GetError();
+  int longer = 0;
+  double fastest = 0;
+  std::string fastestText;
+  for (const auto& text : textsOfThePlayedBank()) {
+    std::istringstream in(text);
+    int words = 0;
+    for (std::string w; in >> w;) words += std::any_of(w.begin(), w.end(), [](unsigned char c) { return std::isalnum(c); });
+    if (words < kFromWords) continue;
+    const auto s = mixer.seconds(fs::path(PICQUIZ_DATA_DIR) / promptPath(text));
+    ASSERT_TRUE(s) << text;
+    ++longer;
+    EXPECT_LE(words / *s, kMostWordsPerSecond) << "\"" << text << "\": " << words << " words in " << *s << " s";
+    if (words / *s > fastest) fastest = words / *s, fastestText = text;
+  }
+  EXPECT_GT(longer, 20);  // the captions were found
+  std::cout << longer << " texts of " << kFromWords << " words or more, the fastest " << fastest << " words/s (\""
+            << fastestText << "\")\n";
 }
 
 TEST(Prompts, TheWholeSetFitsInSixMegabytesInstalled) {

@@ -97,7 +97,7 @@ TEST(SdlRendererIris, GrowsFromThePicturesTopCentreInsideItsHolder) {
   ASSERT_TRUE(renderer);
   {
     FontChain fonts;
-    SdlRenderer drawer(renderer, platform, fonts);
+    SdlRenderer drawer(renderer, platform.drawContext(), fonts);
     drawer.draw(stage, Viewport::fit(320, 480, 320, 480), SDL_Color{0, 0, 0, 255});
     SDL_RenderPresent(renderer);
   }
@@ -136,7 +136,7 @@ class SdlRendererTextures : public ::testing::Test {
     ASSERT_TRUE(target);
     renderer = SDL_CreateSoftwareRenderer(target.get());
     ASSERT_TRUE(renderer);
-    drawer = std::make_unique<SdlRenderer>(renderer, platform, fonts);
+    drawer = std::make_unique<SdlRenderer>(renderer, platform.drawContext(), fonts);
   }
   void TearDown() override {
     drawer.reset();
@@ -240,7 +240,7 @@ class SdlRendererMotion : public ::testing::Test {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface_.get());
     {
       FontChain fonts;
-      SdlRenderer drawer(renderer, *platform_, fonts);
+      SdlRenderer drawer(renderer, platform_->drawContext(), fonts);
       drawer.draw(*stage_, Viewport::fit(w, h, 320, 480), SDL_Color{0, 0, 0, 255});
       SDL_RenderPresent(renderer);
     }
@@ -315,7 +315,7 @@ TEST(SdlRendererPlainDrawings, HoldOnePixelAndDrawAsTheWholeDrawingWould) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(window.get());
     Drawn out;
     {
-      SdlRenderer drawer(renderer, platform, fonts);
+      SdlRenderer drawer(renderer, platform.drawContext(), fonts);
       drawer.draw(stage, Viewport::fit(640, 960, 320, 480), SDL_Color{0, 0, 0, 255});
       SDL_RenderPresent(renderer);
       out.bytes = drawer.textureBytes();

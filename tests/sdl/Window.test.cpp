@@ -18,7 +18,7 @@ struct Probe {
   double x = 0, y = 0;
   int contrast = -1;
 };
-Probe mostContrasted(const Image& picture, const Shot& bare, double x, double y) {
+Probe mostContrasted(const Image& picture, const Shot& bare, double x, double y, double reach = 8) {
   Probe best;
   const Box over[] = {layoutBox("chara_1_mc"), layoutBox("gameStep1_mc.OK_btn")};
   const auto covered = [&](double px, double py) {
@@ -26,8 +26,8 @@ Probe mostContrasted(const Image& picture, const Shot& bare, double x, double y)
       if (px > b.x - 2 && px < b.x + b.w + 2 && py > b.y - 2 && py < b.y + b.h + 2) return true;
     return false;
   };
-  for (double dy = -8; dy <= 8; dy += 2)
-    for (double dx = -8; dx <= 8; dx += 2) {
+  for (double dy = -reach; dy <= reach; dy += 2)
+    for (double dx = -reach; dx <= reach; dx += 2) {
       double px = std::clamp(x + dx, kPictureX + 2, kPictureX + kPictureW - 2);
       double py = std::clamp(y + dy, kPictureY + 2, kPictureY + kPictureH - 2);
       if (covered(px, py)) continue;
@@ -116,10 +116,12 @@ TEST_P(WindowTest, PlaysToTheFirstQuestionAndDrawsWhatIsShown) {
   if (top.contrast > 40) {
     EXPECT_TRUE(near(iris.at(top.x, top.y), pictureAt(picture, top.x, top.y), 24));
   }
-  // ...but not its lower corners, where the screen behind the picture still shows; from 2.2 s on
-  // the whole picture does.
-  for (auto [cx, cy] : {std::pair{10.0, 255.0}, std::pair{310.0, 255.0}}) {
-    Probe p = mostContrasted(picture, bare, cx, cy);
+  // ...but not its lower left and right, where the screen behind the picture still shows; from
+  // 2.2 s on the whole picture does. The probes look along the picture's lower edge beside the OK
+  // and the friend (its corners are the picture's plain background, which may be close to the
+  // screen's colour), where the card's frame and what is drawn differ from the screen.
+  for (auto [cx, cy] : {std::pair{80.0, 250.0}, std::pair{220.0, 250.0}}) {
+    Probe p = mostContrasted(picture, bare, cx, cy, 24);
     ASSERT_GT(p.contrast, 40) << "the picture and the screen behind it look alike near " << cx << "," << cy;
     SCOPED_TRACE("corner probe at " + std::to_string(p.x) + "," + std::to_string(p.y));
     EXPECT_TRUE(near(iris.at(p.x, p.y), bare.at(p.x, p.y), 6)) << str(iris.at(p.x, p.y));

@@ -46,8 +46,7 @@ TEST_F(DeviceHooksTest, BackOnEveryOtherScreenShowsTheReturnDialog) {
   };
   const Case cases[] = {
       {"charactor", [this] { tap("play_btn"); }},
-      // The award entry clears atStart; set here too, as that entry's work lands on its own branch.
-      {"award", [this] { tap("award_btn"); tc().atStart = false; }},
+      {"award", [this] { tap("award_btn"); }},
       {"game", [this] { beginGame(2); }},
       {"success", [this] { beginGame(2); tc().enter("success"); }},
       {"failure", [this] { beginGame(2); tc().enter("failure"); }},

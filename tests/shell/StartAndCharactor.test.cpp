@@ -78,6 +78,38 @@ TEST_F(StartFlow, StoredHatShowsCupAndHatLookForThatCharacterOnly) {
   EXPECT_EQ(el("charactor_selector")->y, el("chara02_btn")->y);
 }
 
+// The picked friend, with or without its hat, is the one drawn on the character screen, the game
+// screen and both result screens: every friend, the last one included.
+class PickedFriend : public GameFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PickedFriend, IsDrawnOnEveryScreenOfTheGame) {
+  const int n = GetParam();
+  const bool hat = n % 2 == 0;
+  if (hat) initialStore = {{"chara0" + std::to_string(n) + "_clear", 1}};
+  const std::string look = "chara0" + std::to_string(n) + (hat ? "_xmas" : "");
+  launchToStart();
+  beginGame(n);
+  EXPECT_EQ(tc().charactor, n);
+  EXPECT_EQ(lookOf("chara_1_mc"), look) << "game";
+  answer(true);
+  ASSERT_EQ(tc().screen(), "success");
+  EXPECT_EQ(lookOf("chara_2_mc"), look) << "success";
+  tap("next_btn");
+  answer(false);
+  ASSERT_EQ(tc().screen(), "failure");
+  EXPECT_EQ(lookOf("chara_3_mc"), look) << "failure";
+}
+
+TEST_P(PickedFriend, IsShownWhenPickedOnTheCharacterScreen) {
+  const int n = GetParam();
+  launchToStart();
+  tap("play_btn");
+  tap("chara0" + std::to_string(n) + "_btn");
+  EXPECT_EQ(lookOf("chara_mc"), "chara0" + std::to_string(n));
+}
+
+INSTANTIATE_TEST_SUITE_P(Friends, PickedFriend, ::testing::Values(1, 2, 3, 4));
+
 TEST_F(StartFlow, SoundSwitchSilencesAndRestores) {
   launchToStart();
   EXPECT_FALSE(shown("sound_Off_btn"));

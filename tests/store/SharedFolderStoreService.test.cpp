@@ -5,7 +5,8 @@
 // announced to the other tab, which may take the news late, out of order or never; a tab may be
 // killed (its waiting save and news dropped) and load the record again. No stored value may go
 // backwards, and the record must end with every game a saved flush finished.
-// PICQUIZ_TAB_ROUNDS sets the random rounds, PICQUIZ_TAB_SEED the seed.
+// PICQUIZ_TAB_ROUNDS sets the random rounds, PICQUIZ_TAB_SEED the seed (a fixed one by default,
+// so that a failure replays).
 
 #include <gtest/gtest.h>
 
@@ -241,7 +242,7 @@ TEST(SharedFolderStores, BringingInReplacesStoreFilesAndTheirJournalsButNoSetAsi
 TEST(SharedFolderStores, TwoTabsPlayingAtOnceLoseNothing) {
   const long rounds = envNumber("PICQUIZ_TAB_ROUNDS", 60);
   const auto seed0 = static_cast<std::uint64_t>(
-      envNumber("PICQUIZ_TAB_SEED", static_cast<long>(std::random_device()() & 0x7fffffff)));
+      envNumber("PICQUIZ_TAB_SEED", 20270102));
   SCOPED_TRACE("PICQUIZ_TAB_SEED=" + std::to_string(seed0));
   std::mt19937_64 rng(seed0);
   long saves = 0, broughtIn = 0, kills = 0, games = 0;

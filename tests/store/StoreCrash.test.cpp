@@ -1,14 +1,15 @@
 // A writer process flushes a counter into every key of the store, over and over, and is killed
-// with SIGKILL at random moments; after each kill the store must hold, in every key, the last
-// counter whose flush was reported done or the one in flight, never an older one, never a mix.
-// PICQUIZ_CRASH_KILLS sets the number of kills, PICQUIZ_CRASH_SEED the random seed.
+// with SIGKILL at a random file operation of a random flush (the files stand as that operation
+// found them); after each kill the store must hold, in every key, the last counter whose flush was
+// reported done or the one in flight, never an older one, never a mix.
+// PICQUIZ_CRASH_KILLS sets the number of kills, PICQUIZ_CRASH_SEED the seed (a fixed one by
+// default, so that a failure replays; set another to explore).
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "store/SqliteStore.h"
+#include "support/FaultyVfs.h"
 #include "support/StoreFiles.h"
 #include "support/TempDir.h"
 
@@ -49,13 +51,18 @@ bool receive(int fd, Report& report) {
   return read(fd, &report, sizeof report) == static_cast<ssize_t>(sizeof report);
 }
 
-[[noreturn]] void runWriter(const fs::path& dir, std::int64_t first, int fd) {
-  SqliteStoreService service(dir);
+/// Flushes counters from first on; dies at the killAt-th file operation from the start of flush
+/// number killFlush (0: the opening of the store).
+[[noreturn]] void runWriter(const fs::path& dir, std::int64_t first, int fd, int killFlush, int killAt) {
+  test::FaultyVfs vfs("picquiz-crash");
+  if (killFlush == 0) vfs.arm(static_cast<std::size_t>(killAt), test::FaultKind::kKill, false);
+  SqliteStoreService service(dir, vfs.name());
   Store& store = service.open("saveDava");
-  for (std::int64_t counter = first;; ++counter) {
+  for (std::int64_t counter = first, started = 0;; ++counter) {
     for (std::size_t i = 0; i < gameKeys().size(); ++i) {
       store.write(gameKeys()[i], static_cast<double>(counter + static_cast<std::int64_t>(i)));
     }
+    if (++started == killFlush) vfs.arm(static_cast<std::size_t>(killAt), test::FaultKind::kKill, false);
     send(fd, 'I', counter);
     if (!store.flush()) {
       send(fd, 'E', counter);
@@ -89,30 +96,29 @@ std::optional<std::int64_t> storedCounter(const fs::path& dir) {
 
 TEST(StoreCrash, KilledWriterLeavesTheLastFlushedOrTheInFlightContents) {
   const long kills = envNumber("PICQUIZ_CRASH_KILLS", kDefaultKills);
-  const auto seed = static_cast<std::uint64_t>(
-      envNumber("PICQUIZ_CRASH_SEED", static_cast<long>(std::random_device()() & 0x7fffffff)));
+  const auto seed = static_cast<std::uint64_t>(envNumber("PICQUIZ_CRASH_SEED", 20270102));
   SCOPED_TRACE("PICQUIZ_CRASH_SEED=" + std::to_string(seed));
   std::mt19937_64 rng(seed);
-  std::uniform_int_distribution<int> flushesToWait(0, 2);
-  std::uniform_int_distribution<int> spinMicroseconds(0, 1500);
+  std::uniform_int_distribution<int> flushToKill(0, 3);
+  // A flush makes about a dozen file operations; a number past its last one lands in the next.
+  std::uniform_int_distribution<int> operationToKill(1, 24);
 
   test::TempDir tmp;
   std::optional<std::int64_t> durable;  // what the store held after the previous kill
   long inFlightKills = 0;
   long inFlightKept = 0;
   for (long round = 0; round < kills; ++round) {
+    const int killFlush = flushToKill(rng), killAt = operationToKill(rng);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(fds[0]);
-      runWriter(tmp.path(), (round + 1) * 1'000'000, fds[1]);
+      runWriter(tmp.path(), (round + 1) * 1'000'000, fds[1], killFlush, killAt);
     }
     close(fds[1]);
 
-    // Kill after a random number of flushes have started (0: during start-up or the first),
-    // plus a random delay of up to about one flush.
     std::optional<std::int64_t> inFlight;
     std::optional<std::int64_t> flushed;
     bool writerFailed = false;
@@ -122,25 +128,18 @@ TEST(StoreCrash, KilledWriterLeavesTheLastFlushedOrTheInFlightContents) {
       if (report.kind == 'E') writerFailed = true;
     };
     Report report{};
-    for (int started = 0, wanted = flushesToWait(rng); started < wanted && receive(fds[0], report);) {
-      note(report);
-      if (report.kind == 'I') ++started;
-    }
-    const auto until = std::chrono::steady_clock::now() +
-                       std::chrono::microseconds(spinMicroseconds(rng));
-    while (std::chrono::steady_clock::now() < until) {
-    }
-    kill(child, SIGKILL);
+    while (receive(fds[0], report)) note(report);  // until the writer dies
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    while (receive(fds[0], report)) note(report);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the writer was to die at operation " << killAt << " of flush " << killFlush << ", kill " << round;
     close(fds[0]);
     ASSERT_FALSE(writerFailed) << "a flush failed without a fault, at kill " << round;
 
     const std::optional<std::int64_t> before = flushed ? flushed : durable;
     const std::optional<std::int64_t> stored = storedCounter(tmp.path());
     ASSERT_TRUE(stored == before || stored == inFlight)
-        << "kill " << round << ": store holds " << (stored ? std::to_string(*stored) : "nothing")
+        << "kill " << round << " (operation " << killAt << " of flush " << killFlush << "): store holds " << (stored ? std::to_string(*stored) : "nothing")
         << ", last flushed " << (before ? std::to_string(*before) : "nothing") << ", in flight "
         << (inFlight ? std::to_string(*inFlight) : "nothing");
     if (inFlight && inFlight != flushed) {

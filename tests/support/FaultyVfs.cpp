@@ -1,5 +1,8 @@
 #include "support/FaultyVfs.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <utility>
 
 namespace pq::test {
@@ -259,6 +262,7 @@ const char* nameOf(FaultKind kind) {
     case FaultKind::kShortWrite: return "short write";
     case FaultKind::kGarbled: return "garbled read";
     case FaultKind::kBusy: return "locked by another process";
+    case FaultKind::kKill: return "killed";
   }
   return "?";
 }
@@ -308,6 +312,7 @@ bool FaultyVfs::shouldFail(FileOp op) {
   bool fail = seen_ == nth_ || (persistent_ && seen_ > nth_);
   if (fail && kind_ == FaultKind::kGarbled && op != FileOp::kRead) fail = false;
   if (fail) ++injected_;
+  if (fail && kind_ == FaultKind::kKill) ::kill(::getpid(), SIGKILL);
   if (fail && kind_ == FaultKind::kBusy) {
     lockedUntilMicros_ = nowMicros_ + busyMs * 1000;
     return false;

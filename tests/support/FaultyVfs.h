@@ -26,6 +26,8 @@ enum class FaultKind {
   kGarbled,     // a read succeeds with every byte it returns inverted; other operations pass
   kBusy,        // the operation passes, and from then another process holds the file locked
                 // for busyMs of virtual time: every lock request is refused as SQLITE_BUSY
+  kKill,        // the process dies by SIGKILL before the operation runs: a crash at that very
+                // point, as files stand after the operations before it
 };
 
 const char* nameOf(FaultKind kind);

@@ -38,6 +38,13 @@ void GameFixture::launch() {
   ASSERT_TRUE(game) << error;
 }
 
+std::optional<double> GameFixture::flushed(const std::string& key) {
+  EXPECT_FALSE(storeDir.empty()) << "flushed() reads the store's files: set storeDir";
+  if (storeDir.empty()) return std::nullopt;
+  SqliteStoreService other(storeDir, {}, keys::storeRules());
+  return other.open("saveDava").read(key);
+}
+
 void GameFixture::launchToStart() {
   launch();
   wait(1000);

@@ -41,6 +41,9 @@ class GameFixture : public ::testing::Test {
   std::string lookOf(const std::string& path);
   Store& store() { return platform().stores().open("saveDava"); }
   std::optional<double> stored(const std::string& key) { return store().read(key); }
+  /// What another run would read now: the key as the store's files hold it, read by a store
+  /// service of its own (so writes not yet flushed are not seen). Needs storeDir.
+  std::optional<double> flushed(const std::string& key);
   HeadlessPlatform& platform() { return *headless; }
   TagCloud& tc() { return game->controller(); }
   GameScreen& gameScreen() { return *game->parts().game; }

@@ -34,7 +34,8 @@ inline std::string singular(const std::string& w) {
 /// The words that name what an option says, in order: lower case, plurals read as singular,
 /// without articles, number words and small words, and without a long wording's description.
 inline Words words(std::string_view text) {
-  static const std::set<std::string> kSmall = {"a",   "an",  "the",  "of",   "and",  "in",  "on",
+  // "in" and "on" are kept: they are what tells "in the box" from "behind the box".
+  static const std::set<std::string> kSmall = {"a",   "an",  "the",  "of",   "and",
                                                "at",  "with", "it",  "is",   "some", "one", "two",
                                                "three", "four", "five", "six", "seven", "eight", "nine", "ten",
                                                "eleven", "twelve"};

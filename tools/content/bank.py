@@ -3,6 +3,7 @@ import re
 
 import pictures
 from lookalike import RULE
+from words import table  # noqa: F401  (the generators take it from here)
 
 EMOJI_TEST = '/usr/share/unicode/emoji/emoji-test.txt'
 NUMBERS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten']
@@ -32,17 +33,6 @@ def emoji(name):
     if name not in EMOJI:
         raise SystemExit(f'unknown emoji name: {name}')
     return EMOJI[name]
-
-
-def table(text, width):
-    rows = []
-    for line in text.strip().splitlines():
-        if not line.strip():
-            continue
-        cells = line.split('|')
-        cells += [''] * (width - len(cells))
-        rows.append(cells)
-    return rows
 
 
 def clash(answer, wrong):

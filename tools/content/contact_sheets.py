@@ -3,8 +3,9 @@
 
 Needs Debian's python3-pil (run it with /usr/bin/python3) and a build's pictures:
   /usr/bin/python3 tools/content/contact_sheets.py build/share/picquiz/examBase docs/content
-writes one JPEG per kind, and with --sample N SEED a numbered sheet of N random records of all
-banks (the hand review's sample) to OUT/review-1.jpg, review-2.jpg, ...
+writes one JPEG per kind of content/kinds.tsv (its first twelve records), and with --sample SEED
+the hand review's sample, numbered sheets of 50 random records of the played bank and 15 each of
+food and life (records a game can draw), to OUT/review-1.jpg, review-2.jpg, ...
 """
 import json
 import os
@@ -13,36 +14,22 @@ import sys
 
 from PIL import Image, ImageDraw, ImageFont
 
+sys.path.insert(0, os.path.dirname(__file__))
+from words import caption_matches, kinds  # noqa: E402
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 FONT = '/usr/share/fonts/truetype/andika/Andika-Regular.ttf'
-KINDS = [  # as check_content tells them, by caption
-    ('name-it', ['What is this?', 'Which animal is this?']),
-    ('what-can-you-see', ['What can you see?']),
-    ('how-many', ['How many can you see?']),
-    ('more-or-fewer', ['Which are there more of?', 'Which are there fewer of?']),
-    ('biggest-and-smallest', ['Which is the biggest?', 'Which is the smallest?']),
-    ('shapes', ['What shape is this?', 'How many circles?', 'How many squares?', 'How many triangles?',
-                'How many hearts?', 'How many stars?']),
-    ('first-letter', ['Which one starts with *']),
-    ('rhymes', ['What rhymes with *']),
-    ('opposites', ['What is the opposite of *']),
-    ('feelings', ['How does this face feel?', 'Which face is *']),
-    ('where-animals-live', ['Where does it live?']),
-    ('what-comes-next', ['What comes next?']),
-    ('adding-and-taking-away', ['How many in all?', 'How many are left?']),
-    ('odd-one-out', ['Which one is different?', 'Which one is a different colour?',
-                     'Which one is a different size?', 'Which one faces the other way?']),
-    ('colour', ['What colour is it?']),
-    ('weather', ['What is the weather?']),
-]
 THUMB_W, THUMB_H, LABEL = 320, 232, 44
+# The indices a game never draws, by bank.
+EXCLUDED = {'food': {1, 20, 40, 59, 69, 79, 92, 100, 102, 106, 114, 139, 141, 144, 167, 173, 189, 226, 252, 271, 294},
+            'Tavimo': {146, 199}, 'life': {0, 27, 45, 50, 55, 57, 63, 101, 105, 155, 177, 205, 210}}
 
 
 def kind_of(caption):
-    for kind, caps in KINDS:
-        for c in caps:
-            if caption == c or (c.endswith('*') and caption.startswith(c[:-1])):
-                return kind
+    """The file name of the kind a caption belongs to (content/kinds.tsv), or None."""
+    for _, _, name, caps in kinds():
+        if any(caption_matches(caption, c) for c in caps):
+            return name.replace(' ', '-')
     return None
 
 
@@ -81,9 +68,12 @@ def main():
     os.makedirs(outDir, exist_ok=True)
     caps = captions()
     if len(sys.argv) > 3 and sys.argv[3] == '--sample':
-        n, seed = int(sys.argv[4]), int(sys.argv[5])
-        everything = [(b, i, r) for b in ('food', 'Tavimo', 'life') for i, r in enumerate(load(b))]
-        picked = random.Random(seed).sample(everything, n)
+        rng = random.Random(int(sys.argv[4]))
+        picked = []
+        for b, n in (('Tavimo', 50), ('food', 15), ('life', 15)):
+            drawable = [(b, i, r) for i, r in enumerate(load(b)) if i not in EXCLUDED[b]]
+            picked += rng.sample(drawable, n)
+        n = len(picked)
         entries = [(b, i, r, f'{k + 1}. {b}[{i}]') for k, (b, i, r) in enumerate(picked)]
         for part in range(0, n, 12):
             sheet(entries[part:part + 12], examBase, os.path.join(outDir, f'review-{part // 12 + 1}.jpg'))
@@ -91,7 +81,7 @@ def main():
             print(f'{k + 1}\t{b}\t{i}\t{caps[(b, r["pic"])]}\t{r["answer"]}\t{" / ".join(r["options"])}')
         return
     records = load('Tavimo')
-    for kind, _ in KINDS:
+    for kind in (name.replace(' ', '-') for _, _, name, _ in kinds()):
         picked = [(i, r) for i, r in enumerate(records) if kind_of(caps[('Tavimo', r['pic'])]) == kind][:12]
         sheet([('Tavimo', i, r, f'Tavimo[{i}]') for i, r in picked], examBase, os.path.join(outDir, f'{kind}.jpg'))
         print(kind, len(picked))

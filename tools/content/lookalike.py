@@ -5,7 +5,8 @@ check_content.cpp holds the same rule; content/lookalikes.txt says what it reads
 import os
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
-SMALL = {'a', 'an', 'the', 'of', 'and', 'in', 'on', 'at', 'with', 'it', 'is', 'some',
+# 'in' and 'on' are kept: they are what tells "in the box" from "behind the box".
+SMALL = {'a', 'an', 'the', 'of', 'and', 'at', 'with', 'it', 'is', 'some',
          'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten',
          'eleven', 'twelve'}
 IRREGULAR = {'mice': 'mouse', 'geese': 'goose', 'teeth': 'tooth', 'knives': 'knife', 'leaves': 'leaf',

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""One-off generator of the question banks and their picture list.
+"""Generator of the question banks and their picture list.
 
-Reads emoji names from Debian's unicode-data (emoji-test.txt), the hand-written wording in
-wording.py and tavimo_words.py, the look-alike wordings in content/lookalikes.txt and the friend
-figure's place in assets/layout.json, and writes content/<bank>.jsonl (line i = record index i) and
+Reads emoji names from Debian's unicode-data (emoji-test.txt), the hand-written word tables in
+content/words/, the look-alike wordings in content/lookalikes.txt and the friend figure's place in
+assets/layout.json, and writes content/<bank>.jsonl (line i = record index i) and
 content/pictures.tsv (what each picture shows and where). The build only reads the written files;
-run this again only to change the content:  python3 tools/content/make_banks.py
+run this again (or build the target `regenerate`) only to change the content, and commit what it
+writes:  python3 tools/content/make_banks.py [--out DIR]
+With --out the files go to DIR/content/ instead of the source tree's (the test that the committed
+files are up to date).
 """
+import argparse
 import json
 import os
 import random
@@ -14,13 +18,12 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import pictures as P  # noqa: E402
-import wording  # noqa: E402
-from bank import BankMaker, Item, Option, clash, clash_any, emoji, gives_away, table  # noqa: E402
+from bank import BankMaker, Item, Option, clash, clash_any, emoji, gives_away  # noqa: E402
 from tavimo import Tavimo  # noqa: E402
+from words import column, table  # noqa: E402
 
 ROOT = P.ROOT
-BACKGROUNDS = ['FDE2E4', 'E2ECE9', 'DFE7FD', 'FFF1C1', 'E8DFF5', 'D7F2E3', 'FCE1C8', 'D4EEF7',
-               'F6E0F0', 'E9F5C9', 'FFE5D9', 'DDE5B6', 'CDE7F0', 'F9DEC9', 'E4D9FF', 'FFEFD5']
+BACKGROUNDS = column('backgrounds')
 
 FIGURES = {
     # key: count, first pic, last pic, longest option, options > 20, records with those,
@@ -101,30 +104,30 @@ class Classic(BankMaker):
 
 
 def make_life(rng):
-    items = [Item(n, c, p, pl) for n, c, p, pl in table(wording.LIFE, 4)]
+    items = [Item(n, c, p, pl) for n, c, p, pl in table('life_items', 4)]
     m = Classic('life', items, 18, rng)
     for item in items:
         m.what(item, 'What is this?')
-    jobs = table(wording.JOBS, 2)
+    jobs = table('jobs', 2)
     jobNames = [j[1] for j in jobs]
     for base, job in jobs:
         for who in ('', 'woman ', 'man '):
             m.choice('job', 'Who is this?', emoji(who + base), job, jobNames)
-    for name, job, fair in table(wording.TOOL_JOBS, 3):
+    for name, job, fair in table('tool_jobs', 3):
         m.choice('tool', 'Who uses this?', emoji(name), job, jobNames, avoid=fair.split(','))
-    clocks = table(wording.CLOCKS, 2)
+    clocks = table('clocks', 2)
     for name, answer in clocks:
         m.choice('clock', 'What time is it?', emoji(name), answer, [c[1] for c in clocks])
     m.fill(496, [('count', 4), ('pair', 3), ('odd', 3)])
     return m
 
 
-FOOD_CAPTIONS = {'drink': 'What drink is this?', 'dish-ware': 'What is this?'}
+FOOD_CAPTIONS = dict(table('food_captions', 2))
 
 
 def make_food(rng):
     items = []
-    for name, cls, short, phrase, plural, desc in table(wording.FOOD, 6):
+    for name, cls, short, phrase, plural, desc in table('food_items', 6):
         long = f'{short}（{desc}）'
         if len(short) > 20 or len(long) <= 20:
             raise SystemExit(f'food wording lengths: {short!r} / {long!r}')
@@ -181,7 +184,7 @@ def choose_long_wordings(m, fig, rng):
     wantLong = fig['over20'] - fixedLong
     if not (0 <= wantRecs <= len(flex) and wantRecs <= wantLong <= 4 * wantRecs):
         raise SystemExit(f'food: cannot reach the long-option figures ({wantRecs}, {wantLong}, {len(flex)})')
-    name, longest = wording.FOOD_LONGEST
+    name, longest = table('food_longest', 2)[0]
     target = next(r for r in flex if r.kind == 'what' and r.items[0].codes == emoji(name))
     accent = next(r for r in flex if r.kind == 'what' and r.items[0].codes == emoji('hot beverage'))
     chosen = [target, accent] + rng.sample([r for r in flex if r not in (target, accent)], wantRecs - 2)
@@ -275,8 +278,14 @@ def figures(m):
 
 
 def main():
-    rng = random.Random(20261224)
-    makers = [make_food(rng), Tavimo(rng).make(), make_life(rng)]
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument('--out', default=ROOT, help='folder to write content/ into (the source tree)')
+    out = os.path.join(ap.parse_args().out, 'content')
+    os.makedirs(out, exist_ok=True)
+    # Each bank draws from a generator of its own, so a change to one bank's tables or kinds leaves
+    # the other banks as they are.
+    rngs = {key: random.Random(f'20261224-{key}') for key in FIGURES}
+    makers = [make_food(rngs['food']), Tavimo(rngs['Tavimo']).make(), make_life(rngs['life'])]
     drawn = set()  # (caption, background, items): no two pictures of any bank may look alike
     pictures = ['# picture\tbank\tcaption\tbackground\titems (E emoji or T text code points @ centre x,y, '
                 'height in design units of the 320 x 232 band [,f mirrored | ,b on a badge])\tscale (2: drawn at '
@@ -287,6 +296,7 @@ def main():
     pictures += ['@clear ' + ' '.join(str(v) for v in box) for box in P.KEEP_OUT]
     for m in makers:
         fig = FIGURES[m.key]
+        rng = rngs[m.key]
         rng.shuffle(m.records)
         make_doubles(m, fig, rng)
         if m.key == 'food':
@@ -316,13 +326,13 @@ def main():
         if got != fig:
             raise SystemExit(f'{m.key}: figures differ\n want {fig}\n got  {got}')
         assert {r.answerPos for r in m.records} == {0, 1, 2, 3}
-        with open(os.path.join(ROOT, 'content', f'{m.key}.jsonl'), 'w', encoding='utf-8') as f:
+        with open(os.path.join(out, f'{m.key}.jsonl'), 'w', encoding='utf-8') as f:
             f.write('\n'.join(lines) + '\n')
         kinds = {}
         for r in m.records:
             kinds[r.kind] = kinds.get(r.kind, 0) + 1
         print(m.key, kinds)
-    with open(os.path.join(ROOT, 'content', 'pictures.tsv'), 'w', encoding='utf-8') as f:
+    with open(os.path.join(out, 'pictures.tsv'), 'w', encoding='utf-8') as f:
         f.write('\n'.join(pictures) + '\n')
 
 

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Writes assets/layout.json, assets/palette.json and the SVG art the layout names.
 
-A developer tool, not part of the build: run it after changing a position, a colour or a drawing,
-and commit what it writes. It refuses a layout that does not hold what the logic names (names.py),
+A developer tool, not part of the build: run it after changing a position, a colour or a drawing
+(or build the target `regenerate`), and commit what it writes. With --out DIR it writes the same
+files under DIR instead of the source tree (the test that the committed files are up to date). It refuses a layout that does not hold what the logic names (names.py),
 and writes the logic's element names as src/shell/ElementNames.h. Design area 320 x 480, origin top left. The art direction is in
 assets/README.md; the drawing is split by screen: screens_front (splash, start, character
 selection), screens_game, screens_results (success, failure, end, award), panels (menu, ranking,
 dialogs); corner the grown-ups' corner; characters draws the four friends.
 """
+import argparse
 import glob
 import json
 import os
@@ -70,21 +72,26 @@ def mark_scenery(els):
 
 
 def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", default=ROOT, help="folder to write assets/ and src/ into (the source tree)")
+    out = ap.parse_args().out
+    assets = os.path.join(out, os.path.relpath(ASSETS, ROOT))
+    art = os.path.join(out, os.path.relpath(ART, ROOT))
     layout = build()
     problems = names.check(layout)
     if problems:
         raise SystemExit("the layout does not hold what the logic names:\n  " + "\n  ".join(problems))
-    os.makedirs(ART, exist_ok=True)
-    for old in glob.glob(os.path.join(ART, "*.svg")):
+    os.makedirs(art, exist_ok=True)
+    for old in glob.glob(os.path.join(art, "*.svg")):
         os.remove(old)
     for name, body in art_files.items():
-        with open(os.path.join(ART, name), "w", encoding="utf-8") as f:
+        with open(os.path.join(art, name), "w", encoding="utf-8") as f:
             f.write(body)
-    with open(os.path.join(ASSETS, "layout.json"), "w", encoding="utf-8") as f:
+    with open(os.path.join(assets, "layout.json"), "w", encoding="utf-8") as f:
         json.dump(layout, f, ensure_ascii=False, indent=1)
         f.write("\n")
-    palette.write(os.path.join(ASSETS, "palette.json"))
-    names.write_header()
+    palette.write(os.path.join(assets, "palette.json"))
+    names.write_header(out)
     print(f"wrote layout.json, palette.json, src/shell/ElementNames.h and {len(art_files)} drawings")
 
 

@@ -334,8 +334,11 @@ def header():
     return "\n".join(out)
 
 
-def write_header():
-    with open(HEADER, "w", encoding="utf-8") as f:
+def write_header(root=ROOT):
+    """Writes the header into root's src/shell/ (the source tree's, or a folder to compare with it)."""
+    path = os.path.join(root, os.path.relpath(HEADER, ROOT))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
         f.write(header())
 
 

@@ -14,6 +14,10 @@ inline constexpr double kPeak = 0.708;           // -3 dB: every prompt equally 
 inline constexpr int kOpusBitrate = 24000;       // speech at 16 kHz: clear at this rate
 inline constexpr int kOpusComplexity = 5;        // half the work of the highest, no audible loss for speech
 inline constexpr float kVorbisQuality = -0.1f;   // lowest Vorbis quality that keeps speech clean
+// A text of kSlowFromWords words or more is spoken no faster than kMostWordsPerSecond (over the
+// whole prompt as played, its pads included): a four-year-old follows a question at that pace.
+inline constexpr int kSlowFromWords = 4;
+inline constexpr double kMostWordsPerSecond = 3.5;
 inline constexpr int kSerial = 0x7071;           // fixed Ogg stream number: the same text, the same bytes
 
 /// Mono 16-bit sound at rate samples a second.

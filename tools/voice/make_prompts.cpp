@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -54,7 +55,7 @@ using namespace pq::prompts;
 // gives the recipe a new name, so every prompt is made again and no cached one of the old recipe
 // is taken.
 constexpr const char* kEngine = "flite-2.2";
-constexpr int kRecipeVersion = 2;
+constexpr int kRecipeVersion = 4;
 
 enum class Codec { opus, vorbis };
 
@@ -73,6 +74,7 @@ constexpr Voice kVoices[] = {
 std::string recipe(const Voice& voice, Codec codec) {
   std::ostringstream r;
   r << kEngine << " " << voice.name << "; trim " << kTrimThreshold << " pad " << kTrimPadSeconds << "; peak " << kPeak << "; "
+    << "; at most " << kMostWordsPerSecond << " words/s from " << kSlowFromWords << " words; "
     << (codec == Codec::opus ? "opus " + std::to_string(kOpusBitrate) + " c" + std::to_string(kOpusComplexity)
                              : "vorbis " + std::to_string(kVorbisQuality))
     << "; v" << kRecipeVersion;
@@ -151,6 +153,7 @@ bool speak(cst_voice* voice, const std::string& text, Pcm& out) {
   // The synthesis draws from rand() (its noise excitation, it seems): seeding it for every text
   // makes a text's sound the same whatever was spoken before, so builds and the cache agree.
   std::srand(1);
+  out.samples.clear();
   cst_wave* w = flite_text_to_wave(text.c_str(), voice);
   if (!w || w->num_samples <= 0 || w->num_channels < 1) {
     if (w) delete_wave(w);
@@ -161,6 +164,37 @@ bool speak(cst_voice* voice, const std::string& text, Pcm& out) {
   for (int i = 0; i < w->num_samples; ++i) out.samples[std::size_t(i)] = w->samples[i * w->num_channels];
   delete_wave(w);
   return true;
+}
+
+/// Words of a text: its blank-separated parts that hold a letter or a digit.
+int wordCount(const std::string& text) {
+  std::istringstream in(text);
+  int n = 0;
+  for (std::string w; in >> w;) n += std::any_of(w.begin(), w.end(), [](unsigned char c) { return std::isalnum(c); });
+  return n;
+}
+
+double seconds(const Pcm& pcm) { return pcm.rate > 0 ? double(pcm.samples.size()) / pcm.rate : 0; }
+
+/// Speaks, trims and normalises a text; a longer text that comes out faster than
+/// kMostWordsPerSecond is spoken again, stretched in time just enough (the voice's own
+/// duration_stretch, so the pitch stays), until it is not. The words per second it ends at go to
+/// rate.
+bool speakPaced(cst_voice* voice, const std::string& text, Pcm& out, double& rate) {
+  const int words = wordCount(text);
+  double stretch = 1.0;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    feat_set_float(voice->features, "duration_stretch", float(stretch));
+    if (!speak(voice, text, out)) return false;
+    trimAndNormalise(out);
+    if (out.samples.empty()) return false;
+    rate = words / seconds(out);
+    // Aimed a little under the limit: the encoded file decodes a few milliseconds shorter.
+    const double aim = kMostWordsPerSecond * 0.97;
+    if (words < kSlowFromWords || rate <= aim) return true;
+    stretch *= rate / aim * 1.01;
+  }
+  return false;
 }
 
 // --- Files -------------------------------------------------------------------------------------
@@ -305,7 +339,8 @@ int run(int argc, char** argv) {
         const std::string& text = *toSpeak[i];
         std::string bytes;
         Pcm pcm;
-        if (!speak(voice, text, pcm) || (trimAndNormalise(pcm), pcm.samples.empty()) ||
+        double rate = 0;
+        if (!speakPaced(voice, text, pcm, rate) ||
             !(codec == Codec::opus ? encodeOpus(pcm, bytes) : encodeVorbis(pcm, bytes))) {
           std::cerr << "make_prompts: cannot speak \"" << text << "\"\n";
           status = 1;

@@ -1,16 +1,14 @@
 #pragma once
-/// Reads a picture file's kind and pixel size from its header (JPEG or PNG), without decoding it.
+/// Reads a picture file's pixel size from its header (JPEG or PNG, platform/PictureHeader.h),
+/// reading no more of the file than the header needs.
 
 #include <optional>
 #include <string>
 #include <unordered_map>
 
-namespace pq {
+#include "platform/PictureHeader.h"
 
-struct ImageInfo {
-  int width = 0;
-  int height = 0;
-};
+namespace pq {
 
 /// Size of a readable JPEG or PNG file; nothing for a missing, unreadable or malformed one.
 std::optional<ImageInfo> readImageInfo(const std::string& path);

@@ -8,42 +8,13 @@
 
 #include "platform/sdl/ArtDiskCache.h"
 #include "platform/sdl/FontChain.h"
+#include "platform/sdl/SurfacePixels.h"
 #include "platform/sdl/SvgArt.h"
+#include "platform/sdl/Texture.h"
 
 namespace pq {
 
 namespace {
-
-bool fullyOpaque(const SDL_Surface* s) {
-  const Uint32 amask = s->format->Amask;
-  if (!amask) return true;
-  if (s->format->BytesPerPixel != 4) return false;  // blend anything unusual; it is only slower
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      Uint32 px;
-      std::memcpy(&px, row + 4 * x, 4);
-      if ((px & amask) != amask) return false;
-    }
-  }
-  return true;
-}
-
-/// The one pixel of a 32-bit surface whose pixels are all the same, else null (at once, for the
-/// many drawings whose first rows differ).
-SDL_Surface* onePixelOf(const SDL_Surface* s) {
-  if (s->format->BytesPerPixel != 4 || s->w < 1 || s->h < 1 || (s->w == 1 && s->h == 1)) return nullptr;
-  Uint32 first;
-  std::memcpy(&first, s->pixels, 4);
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch;
-    for (int x = 0; x < s->w; ++x)
-      if (std::memcmp(row + 4 * x, &first, 4) != 0) return nullptr;
-  }
-  SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, s->format->format);
-  if (one) std::memcpy(one->pixels, &first, 4);
-  return one;
-}
 
 /// Path, size and change time of a font file: a new font version draws labels anew.
 std::string fileStamp(const std::string& file) {
@@ -51,10 +22,6 @@ std::string fileStamp(const std::string& file) {
   if (file.empty() || ::stat(file.c_str(), &st) != 0) return file;
   return file + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
          std::to_string(st.st_mtim.tv_nsec);
-}
-
-double msSince(Uint64 start) {
-  return double(SDL_GetPerformanceCounter() - start) * 1000.0 / double(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
@@ -91,15 +58,15 @@ PreparedArt ArtPreparer::prepare(const ArtJob& job) const {
   if (doc.empty()) return out;
   // Labels are drawn with the fonts, so their files are part of a labelled drawing's key.
   std::string extra = doc.find("<text") != std::string::npos ? fontPrint_ : "";
-  if (job.part)
+  if (job.key.bleed)
     extra += "|part " + std::to_string(job.region.x) + " " + std::to_string(job.region.y) + " " +
              std::to_string(job.region.w) + " " + std::to_string(job.region.h);
-  const std::uint64_t key = ArtDiskCache::key(job.name, doc, job.w, job.h, extra);
+  const std::uint64_t key = ArtDiskCache::key(job.key.art, doc, job.key.w, job.key.h, extra);
   if (disk_) out.surface = disk_->load(key, &out.opaque);
   const bool fromDisk = out.surface != nullptr;
   if (!fromDisk) {
-    out.surface = job.part ? rasteriseSvgRegion(doc, job.region, job.w, job.h, fonts_)
-                           : rasteriseSvgDocument(doc, job.w, job.h, fonts_);
+    out.surface = job.key.bleed ? rasteriseSvgRegion(doc, job.region, job.key.w, job.key.h, fonts_)
+                                : rasteriseSvgDocument(doc, job.key.w, job.key.h, fonts_);
     if (!out.surface) return out;
   }
   // (From the disk too: an earlier version kept such drawings whole.)
@@ -135,7 +102,7 @@ void ArtPreparer::request(ArtJob job, bool urgent) {
   wake_.notify_one();
 }
 
-bool ArtPreparer::pending(const std::string& key) const {
+bool ArtPreparer::pending(const ArtKey& key) const {
   std::lock_guard<std::mutex> lock(mutex_);
   return known_.count(key) != 0;
 }

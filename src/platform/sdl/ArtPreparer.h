@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/sdl/SvgArt.h"
+#include "platform/sdl/TextureKeys.h"
 
 namespace pq {
 
@@ -26,12 +27,10 @@ class FontChain;
 
 /// One drawing (or a part of it) at one pixel size.
 struct ArtJob {
-  std::string key;   ///< the caller's name for the result
-  std::string name;  ///< the drawing's name (its path under the installed files)
+  ArtKey key;        ///< the drawing's name (its path under the installed files), its pixel size;
+                     ///< for scenery, only the region of the drawing that lies in the window
   std::string file;  ///< the full path of its SVG file
-  int w = 0, h = 0;
-  bool part = false;  ///< only the region of the drawing (scenery reaching past the design area)
-  SvgRegion region;   ///< in the drawing's own units
+  SvgRegion region;  ///< scenery: that region, in the drawing's own units
 };
 
 /// The pixels of a job (ARGB8888; null when the drawing could not be read), handed over: the
@@ -39,7 +38,7 @@ struct ArtJob {
 /// ground) comes as that one pixel, to be stretched over its box: a full window of it would hold
 /// megabytes for one colour.
 struct PreparedArt {
-  std::string key;
+  ArtKey key;
   SDL_Surface* surface = nullptr;
   bool opaque = false;  ///< every pixel fully opaque
 };
@@ -57,7 +56,7 @@ class ArtPreparer {
   /// Queues a job unless its key is queued, in work or finished and not yet taken.
   void request(ArtJob job, bool urgent);
   /// Whether a key is queued, in work or finished and not yet taken.
-  bool pending(const std::string& key) const;
+  bool pending(const ArtKey& key) const;
   /// The finished jobs so far, oldest first.
   std::vector<PreparedArt> takeDone();
   /// The result of job now: taken from the finished ones, waited for when the worker is on it,
@@ -85,8 +84,8 @@ class ArtPreparer {
   std::condition_variable wake_;      ///< work queued, or stop
   std::condition_variable finished_;  ///< a job finished
   std::deque<ArtJob> queue_;
-  std::set<std::string> known_;    ///< keys queued, in work or finished
-  std::set<std::string> working_;  ///< keys the workers are on
+  std::set<ArtKey> known_;    ///< keys queued, in work or finished
+  std::set<ArtKey> working_;  ///< keys the workers are on
   std::vector<PreparedArt> done_;
   bool stop_ = false;
   bool trimmed_ = false;

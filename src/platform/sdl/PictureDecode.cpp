@@ -10,6 +10,8 @@
 #include <jpeglib.h>
 #endif
 
+#include "platform/PictureHeader.h"
+
 namespace pq {
 
 namespace {
@@ -30,9 +32,9 @@ struct JpegError {
 [[noreturn]] void onJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->back, 1); }
 void quiet(j_common_ptr, int) {}
 
-/// Reads a JPEG's header and its decoder's set-up (where a broken file fails); with pixels, also
-/// decodes every row into them. Nothing with a destructor lives between setjmp and a jump back.
-bool runJpeg(const std::vector<unsigned char>& data, int* w, int* h, unsigned char* pixels, int pitch) {
+/// Decodes every row of a JPEG of w x h pixels into pixels; false when it is broken or of another
+/// size. Nothing with a destructor lives between setjmp and a jump back.
+bool decodeJpeg(const std::vector<unsigned char>& data, int w, int h, unsigned char* pixels, int pitch) {
   jpeg_decompress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.mgr);
@@ -47,10 +49,8 @@ bool runJpeg(const std::vector<unsigned char>& data, int* w, int* h, unsigned ch
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = kJpegSpace;
   jpeg_start_decompress(&cinfo);
-  const bool fits = !pixels || (int(cinfo.output_width) == *w && int(cinfo.output_height) == *h);
-  *w = int(cinfo.output_width);
-  *h = int(cinfo.output_height);
-  if (pixels && fits) {
+  const bool fits = int(cinfo.output_width) == w && int(cinfo.output_height) == h && w > 0 && h > 0;
+  if (fits) {
     while (cinfo.output_scanline < cinfo.output_height) {
       JSAMPROW row = pixels + std::ptrdiff_t(cinfo.output_scanline) * pitch;
       jpeg_read_scanlines(&cinfo, &row, 1);
@@ -58,7 +58,7 @@ bool runJpeg(const std::vector<unsigned char>& data, int* w, int* h, unsigned ch
     jpeg_finish_decompress(&cinfo);
   }
   jpeg_destroy_decompress(&cinfo);
-  return fits && *w > 0 && *h > 0;
+  return fits;
 }
 
 #endif
@@ -74,7 +74,11 @@ std::optional<LoadedPicture> readPicture(SDL_RWops* rw) {
     p.jpeg.resize(static_cast<std::size_t>(size));
     if (SDL_RWread(rw, p.jpeg.data(), 1, p.jpeg.size()) == p.jpeg.size() && isJpeg(p.jpeg)) {
       SDL_RWclose(rw);
-      if (!runJpeg(p.jpeg, &p.w, &p.h, nullptr, 0)) return std::nullopt;
+      // Its size from the header reader every backend uses; libjpeg decodes it into its texture.
+      const PictureHeader header = readPictureHeader(p.jpeg, true);
+      if (!header.info) return std::nullopt;
+      p.w = header.info->width;
+      p.h = header.info->height;
       return p;
     }
     p.jpeg.clear();
@@ -106,11 +110,9 @@ SDL_Texture* pictureTexture(SDL_Renderer* renderer, const LoadedPicture& picture
     if (!t) return nullptr;
     void* pixels = nullptr;
     int pitch = 0;
-    w = picture.w;
-    h = picture.h;
     bool ok = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
     if (ok) {
-      ok = runJpeg(picture.jpeg, &w, &h, static_cast<unsigned char*>(pixels), pitch);
+      ok = decodeJpeg(picture.jpeg, picture.w, picture.h, static_cast<unsigned char*>(pixels), pitch);
       SDL_UnlockTexture(t);
     }
     if (!ok) {

@@ -13,6 +13,7 @@
 
 #include "platform/BasicPlatform.h"
 #include "platform/sdl/DecodedPictures.h"
+#include "platform/sdl/DrawContext.h"
 
 namespace pq {
 
@@ -53,6 +54,10 @@ class SdlPlatform : public BasicPlatform {
 
   /// The picture the loader decoded last, for the renderer to take instead of decoding it again.
   DecodedPictures& decodedPictures() { return decoded_; }
+  /// What the renderer needs of this device: its files, its clock, the pictures decoded.
+  DrawContext drawContext() {
+    return DrawContext{[this](const std::string& rel) { return resolve(rel); }, clock(), decoded_};
+  }
 
   /// Decodes a picture file's bytes (owning rw) and, when they are a picture, completes the load as
   /// an event of its own; a broken picture completes nothing.

@@ -1,33 +1,30 @@
 #pragma once
 /// SdlRenderer: draws the stage's display list into an SDL renderer: visibility, position (with a
 /// figure's step pose and an element's motion), alpha down the tree, masks and the iris reveal as
-/// clip rectangles, art rasterised at the current scale, scenery filling the whole window, loaded
-/// pictures, and text through the font chain. The textures are kept within a byte budget; a
-/// picture's is freed once it leaves the display, a text's once it has not been drawn for two
-/// seconds.
+/// clip rectangles, art at the current scale, scenery filling the whole window, loaded pictures,
+/// and text through the font chain. It walks the list; the textures come from its caches:
+/// drawings (ArtTextures, asked for ahead by ArtAhead), texts (TextTextures), pictures
+/// (PictureTextures), all within the byte budget of the TextureCache.
 
 #include <SDL.h>
 
-#include <cstdint>
-#include <deque>
-#include <functional>
-#include <map>
-#include <memory>
+#include <cstddef>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
-#include "platform/sdl/ArtPreparer.h"
+#include "platform/sdl/ArtAhead.h"
+#include "platform/sdl/ArtTextures.h"
+#include "platform/sdl/DrawContext.h"
+#include "platform/sdl/PictureTextures.h"
+#include "platform/sdl/TextTextures.h"
+#include "platform/sdl/TextureCache.h"
 #include "platform/sdl/Viewport.h"
 
 namespace pq {
 
 class ArtDiskCache;
 class Element;
-struct ElementSpec;
 class FontChain;
-class SdlPlatform;
 class Stage;
 class TextField;
 
@@ -42,8 +39,7 @@ std::optional<IrisRect> irisAt(double progress, int startPoint, double areaW, do
 class SdlRenderer {
  public:
   /// disk: where rasterised drawings are kept between launches; null for none.
-  SdlRenderer(SDL_Renderer* renderer, SdlPlatform& platform, FontChain& fonts, const ArtDiskCache* disk = nullptr);
-  ~SdlRenderer();
+  SdlRenderer(SDL_Renderer* renderer, DrawContext context, FontChain& fonts, const ArtDiskCache* disk = nullptr);
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
@@ -55,31 +51,14 @@ class SdlRenderer {
   void drawSettled(Stage& stage, const Viewport& viewport, SDL_Color bars);
 
   /// Bytes of pixels the textures hold now.
-  std::size_t textureBytes() const { return bytes_; }
+  std::size_t textureBytes() const { return cache_.maker().bytes(); }
   /// Textures held now.
-  std::size_t textureCount() const { return textures_.size() + pictures_.size() + (spare_.texture ? 1 : 0); }
+  std::size_t textureCount() const { return cache_.count() + pictures_.count(); }
   /// Whether every drawing asked for ahead is ready.
-  bool artIdle() const;
+  bool artIdle() const { return art_.idle(); }
 
  private:
-  enum class Kind { Art, Text, Label };
-  struct Texture {
-    SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
-    bool opaque = false;  ///< every pixel fully opaque: copied without blending when not faded
-    bool plain = false;   ///< one pixel standing for a drawing of that colour all over: filled
-    SDL_Color colour{0, 0, 0, 0};  ///< that pixel's colour
-    Kind kind = Kind::Art;
-    std::uint64_t usedAt = 0;
-  };
-  /// A loaded picture's texture, freed as soon as its element leaves the display.
-  struct Picture {
-    std::weak_ptr<Element> element;
-    std::string source;
-    Texture texture;
-  };
   using Clip = std::optional<SDL_Rect>;
-  void drawElement(Element& e, double ox, double oy, double alpha, Clip clip);
   /// How an element's own drawing is placed: turned angle degrees about pivot (pixels, relative to
   /// the destination's top left).
   struct Turn {
@@ -87,71 +66,29 @@ class SdlRenderer {
     SDL_Point pivot;
   };
   static constexpr Turn kUpright{0, {0, 0}};
-  /// Draws art rasterised at w x h pixels into dst (scaled when the two differ).
+
+  void drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars);
+  void drawElement(Element& e, double ox, double oy, double alpha, Clip clip);
+  /// Draws art made at w x h pixels into dst (scaled when the two differ).
   void drawArt(const std::string& art, int w, int h, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
   /// Scenery: the part of the art's canvas that lies in the window, beyond the design area too.
-  void drawBleed(const Element& e, const std::string& art, double ox, double oy, double alpha);
-  void drawPicture(Element& e, const SDL_Rect& dst, double alpha);
+  void drawScenery(const Element& e, const std::string& art, double ox, double oy, double alpha);
   void drawText(const TextField& t, double ox, double oy, double alpha);
   void drawLabel(const std::string& text, const SDL_Rect& box, double alpha);
   void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
-  /// Draws the texture of job (the art's last size standing in until it is ready); false when
-  /// there is no texture yet and none may be made now.
-  void drawPrepared(const std::string& family, const std::string& key, const std::function<ArtJob()>& job,
-                    const SDL_Rect& dst, double alpha, const Turn& turn);
   void applyClip(const Clip& clip);
   SDL_Rect pixelRect(double x, double y, double w, double h) const;
-  Texture* cached(const std::string& key);
-  Texture make(SDL_Surface* surface, bool smooth, bool opaque, Kind kind);
-  /// Text and labels sit on a transparent ground: never opaque, so their default.
-  Texture* store(const std::string& key, SDL_Surface* surface, bool smooth, Kind kind, bool opaque = false);
-  Texture* storeArt(const std::string& family, PreparedArt prepared);
-  void release(Texture& t);
-  /// Lets a picture's texture go, keeping it aside for the next picture.
-  void releasePicture(Texture& t);
-  ArtJob artJob(const std::string& art, int w, int h) const;
-  /// The job of an element's scenery at rest at stage point (rx, ry), and where it lands relative
-  /// to that point, in pixels; nothing when the art has no canvas.
-  std::optional<ArtJob> bleedJob(const std::string& art, double rx, double ry, SDL_Point* offset);
-  /// Moves drawings the preparer has finished into textures, for at most ms.
-  void uploadFinished(double ms);
-  /// Asks for the drawings of what is on the display (shown or not) and of the screens that
-  /// come after this one in the layout, at this size, as far as the texture budget allows.
-  void prepareAhead(Stage& stage);
-  /// shownOnly: only what shows at once (shown elements, their current look).
-  void prepareElement(const Element& e, double ox, double oy, bool shownOnly, std::size_t& bytes);
-  void prepareSpec(const ElementSpec& spec, double ox, double oy, bool shownOnly, std::size_t& bytes);
-  void prepareArt(const std::string& art, const SDL_Rect& box, bool bleed, double rx, double ry, std::size_t& bytes);
-  void prepareJob(const ArtJob& job, std::size_t& bytes);
-  /// Hands the preparer more of the drawings asked for ahead while few are on their way: the
-  /// pixels made but not yet textures stay few.
-  void topUpAhead();
-  void evict();
-  void drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars);
 
   SDL_Renderer* renderer_;
-  Uint32 opaqueFormat_ = SDL_PIXELFORMAT_UNKNOWN;  ///< texture format for opaque drawings; unknown: as SDL picks
-  SdlPlatform& platform_;
-  FontChain& fonts_;
-  ArtPreparer art_;
+  DrawContext context_;
+  TextureCache cache_;
+  ArtTextures art_;
+  TextTextures texts_;
+  PictureTextures pictures_;
+  ArtAhead ahead_;
   Viewport vp_;
-  std::unordered_map<std::string, Texture> textures_;
-  std::map<const Element*, Picture> pictures_;
-  Texture spare_;  ///< the last picture's texture, for the next one to be decoded into
-  std::vector<PreparedArt> finished_;              ///< prepared drawings not yet textures
-  std::map<std::string, std::string> lastSizeOf_;  ///< art (or text, or scenery) -> key of its latest size
-  std::map<std::string, std::string> documents_;   ///< scenery art -> its SVG text, read once
-  const Stage* stage_ = nullptr;                   ///< the stage being drawn
-  std::size_t bytes_ = 0;
-  std::size_t budget_ = 0;      ///< texture bytes to stay under, from the design area's pixel size
-  std::size_t aheadLimit_ = 0;  ///< texture bytes that drawings asked for ahead may fill
-  int rasterBudget_ = 0;        ///< texts to render in this frame before the old size stands in
+  const Stage* stage_ = nullptr;  ///< the stage being drawn
   bool settled_ = false;
-  std::uint64_t frame_ = 0;
-  std::string preparedFor_;  ///< screen and size the drawings ahead were asked for
-  std::deque<ArtJob> ahead_;  ///< drawings asked for ahead, not yet handed to the preparer
-  std::unordered_map<std::string, std::size_t> inFlight_;  ///< handed over ahead, not yet back: bytes
-  std::string keyBuffer_;
   int lastW_ = 0, lastH_ = 0;
   Clip currentClip_;
 };

@@ -5,29 +5,14 @@
 #include <SDL.h>
 
 #include <string>
-#include <vector>
+
+#include "platform/SvgReader.h"
 
 namespace pq {
 
 class FontChain;
 
-/// One <text> element of a drawing, in the drawing's own units.
-struct SvgLabel {
-  double x = 0, y = 0;  ///< anchor point on the baseline
-  double size = 16;
-  bool bold = false;
-  int anchor = 0;  ///< -1 start, 0 middle, 1 end
-  std::string fill = "#000000";
-  std::string text;
-};
-
-struct SvgDrawing {
-  double originX = 0, originY = 0;  ///< top left of the viewBox (0, 0 without one)
-  double width = 0, height = 0;     ///< the drawing's own size (viewBox, else width/height)
-  std::vector<SvgLabel> labels;
-};
-
-/// Reads the size and the text labels of an SVG document (the subset our art uses).
+/// Reads the size and the text labels of an SVG document (platform/SvgReader.h).
 SvgDrawing readSvg(const std::string& document);
 
 /// Rasterises an SVG file at w x h pixels (0 x 0: its own size), ARGB8888; null when unreadable.
