@@ -45,7 +45,7 @@ void SdlPlatform::completeLoad(const std::string& rel, SDL_RWops* rw, std::funct
   bmp->source = rel;
   bmp->naturalWidth = bmp->width = picture->w;
   bmp->naturalHeight = bmp->height = picture->h;
-  decodedPictures().keep(rel, std::move(*picture));  // the renderer makes its texture from this
+  decodedPictures().keep(rel, std::move(*picture), SDL_GetTicks64());  // the renderer makes its texture from this
   // Completion is an event of its own, between handlers, never inside the caller.
   clock().delay(0, [bmp, done = std::move(done)] { done(bmp); });
 }
