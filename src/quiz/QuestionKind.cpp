@@ -2,58 +2,29 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace pq {
 
 namespace {
 
 struct Named {
-  std::string_view code;
-  std::string_view label;
+  std::string_view words;
+  std::string_view kind;
 };
 
-// The banks' own names for their kinds, and how the corner shows them.
-constexpr Named kCodes[] = {
-    {"name", "Naming"},         {"what", "Naming"},          {"pair", "Two things"},
-    {"count", "Counting"},      {"more", "More or fewer"},   {"size", "Sizes"},
-    {"shape", "Shapes"},        {"letter", "First sounds"},  {"rhyme", "Rhymes"},
-    {"opposite", "Opposites"},  {"feeling", "Feelings"},     {"home", "Homes"},
-    {"pattern", "Patterns"},    {"sum", "Adding and taking away"}, {"odd", "Odd one out"},
-    {"colour", "Colours"},      {"weather", "Weather"},      {"time", "Telling the time"},
-    {"people", "People"},
+// The other banks' questions that the table of kinds does not list, looked for in this order.
+constexpr Named kOtherWords[] = {
+    {"what food", "Name it"},   {"what drink", "Name it"},         {"who is this", "People"},
+    {"who uses", "People"},     {"what time", "Telling the time"}, {"how many", "How many"},
+    {"different", "Odd one out"}, {"what is this", "Name it"},     {"what can you see", "What can you see"},
 };
 
-// Words of a question, looked for in this order (the first that is there tells the kind).
-constexpr Named kWords[] = {
-    {"starts with", "First sounds"},
-    {"rhymes with", "Rhymes"},
-    {"opposite", "Opposites"},
-    {"how many in all", "Adding and taking away"},
-    {"how many are left", "Adding and taking away"},
-    {"how many", "Counting"},
-    {"colour", "Colours"},
-    {"shape", "Shapes"},
-    {"comes next", "Patterns"},
-    {"more of", "More or fewer"},
-    {"fewer of", "More or fewer"},
-    {"biggest", "Sizes"},
-    {"smallest", "Sizes"},
-    {"different size", "Sizes"},
-    {"feel", "Feelings"},
-    {"which face", "Feelings"},
-    {"where does it live", "Homes"},
-    {"weather", "Weather"},
-    {"what time", "Telling the time"},
-    {"who uses", "People"},
-    {"who is this", "People"},
-    {"different", "Odd one out"},
-    {"other way", "Odd one out"},
-    {"what can you see", "Two things"},
-    {"what is this", "Naming"},
-    {"which animal", "Naming"},
-    {"what food", "Naming"},
-    {"what drink", "Naming"},
-};
+std::string capitalised(std::string_view s) {
+  std::string out(s);
+  if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
+  return out;
+}
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -61,22 +32,60 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+/// Whether a caption is one a table's caption stands for, "*" standing for any text (one
+/// character at least), as the content's checker reads the table.
+bool matches(std::string_view caption, std::string_view pattern) {
+  const auto star = pattern.find('*');
+  if (star == std::string_view::npos) return caption == pattern;
+  const std::string_view head = pattern.substr(0, star);
+  if (caption.substr(0, head.size()) != head) return false;
+  const std::string_view rest = pattern.substr(star + 1);
+  for (std::size_t at = head.size() + 1; at <= caption.size(); ++at)
+    if (matches(caption.substr(at), rest)) return true;
+  return false;
+}
+
+/// The cells of each row of a table of kinds: kind, records, name, captions...
+std::vector<std::vector<std::string_view>> rowsOf(std::string_view table) {
+  std::vector<std::vector<std::string_view>> rows;
+  while (!table.empty()) {
+    const auto end = table.find('\n');
+    std::string_view line = table.substr(0, end);
+    table = end == std::string_view::npos ? std::string_view() : table.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string_view> cells;
+    for (;;) {
+      const auto tab = line.find('\t');
+      cells.push_back(line.substr(0, tab));
+      if (tab == std::string_view::npos) break;
+      line = line.substr(tab + 1);
+    }
+    if (cells.size() >= 4) rows.push_back(std::move(cells));
+  }
+  return rows;
+}
+
 }  // namespace
 
-std::string questionKind(const std::optional<std::string>& recordKind, std::string_view caption) {
+std::string questionKind(const std::optional<std::string>& recordKind, std::string_view caption, std::string_view table) {
+  const auto rows = rowsOf(table);
   if (recordKind && !recordKind->empty()) {
-    const std::string code = lower(*recordKind);
-    for (const Named& n : kCodes)
-      if (n.code == code) return std::string(n.label);
-    // A kind the banks name that this table does not know yet: shown as they spell it.
-    std::string label = *recordKind;
-    label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
-    return label;
+    for (const auto& r : rows)
+      if (r[0] == *recordKind) return capitalised(r[2]);
+    return capitalised(*recordKind);  // a kind the table does not know yet: as the record spells it
   }
+  for (const auto& r : rows)
+    for (std::size_t i = 3; i < r.size(); ++i)
+      if (matches(caption, r[i])) return capitalised(r[2]);
   const std::string words = lower(caption);
-  for (const Named& n : kWords)
-    if (words.find(n.code) != std::string::npos) return std::string(n.label);
+  for (const Named& n : kOtherWords)
+    if (words.find(n.words) != std::string::npos) return std::string(n.kind);
   return "Other";
+}
+
+std::string questionKind(const std::optional<std::string>& recordKind, std::string_view caption) {
+  return questionKind(recordKind, caption, bankrecords::kindsTable);
 }
 
 }  // namespace pq
