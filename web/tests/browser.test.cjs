@@ -681,6 +681,14 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     assert.ok(await shown(page, 'corner_mc.progress_mc.days_mc.points30_mc'), 'today has its bar');
     await sleep(300);
     await screenshot(page, dir, 'corner_progress_days');
+    // Turned on its side: the page is drawn in the design's area, as every screen is.
+    await page.setViewport({ width: 800, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await page.waitForFunction(() => canvas.width === innerWidth * devicePixelRatio, { timeout: 20000 });
+    await sleep(500);
+    await screenshot(page, path.join(shots, '800x360'), 'corner_progress_days');
+    await page.setViewport({ width: 360, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await page.waitForFunction(() => canvas.width === innerWidth * devicePixelRatio, { timeout: 20000 });
+    await sleep(300);
     await tapWhenShown(page, 'corner_mc.progress_mc.tabKinds_btn');
     await sleep(300);
     await screenshot(page, dir, 'corner_progress_kinds');
