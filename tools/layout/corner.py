@@ -9,7 +9,7 @@ drawing, drawn at the chart's full height and shown only as far as its value rea
 moves a bar down behind its chart's edge)."""
 from palette import COLOURS as C
 from svgkit import INK, CANVAS, svg, plate, board, label, cross, check_mark, rounded
-from characters import in_box, chara_art
+from characters import in_box, looks_figure
 from common import text, shape, button, on, dim, icon_play
 
 # Where the corner's controls may lie: inside the design, every one at least 44 x 44.
@@ -35,14 +35,7 @@ def labelled(name, x, y, w, h, words, kind="white", size=16, changes=False, **ex
 
 def face(name, x, y, size):
     """A friend's face with the eight looks (plain and with the hat), as the game's figures have."""
-    labels, step_art = {}, {}
-    for n in range(1, 5):
-        labels[f"chara0{n}"] = n
-        labels[f"chara0{n}_xmas"] = n + 4
-        step_art[str(n)] = chara_art(n, False)
-        step_art[str(n + 4)] = chara_art(n, True)
-    return {"name": name, "kind": "figure", "x": x, "y": y, "w": size, "h": size, "steps": 8, "play": False,
-            "labels": labels, "stepArt": step_art, "solid": False}
+    return looks_figure(name, x, y, size, size)
 
 
 def page(name, children, visible=False):
