@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays through every screen in the window and saves a PNG of each, at one or more window sizes.
 
-  tools/screenshots.py OUT_DIR [WxH ...]        (default sizes: 412x915 and 915x412)
+  tools/screenshots.py OUT_DIR [WxH ...]        (default sizes: 360x800, 412x915, 915x412, 1280x720)
 
 Runs build/bin/picquiz under xvfb-run with a fresh data folder, drives it line by line through
 the script language (it reads the answers from content/Tavimo.jsonl, so it can win a hat), and
@@ -144,7 +144,7 @@ def grown_ups(g, snap):
 def main():
     if len(sys.argv) < 2:
         raise SystemExit(__doc__)
-    sizes = sys.argv[2:] or ["412x915", "915x412"]
+    sizes = sys.argv[2:] or ["360x800", "412x915", "915x412", "1280x720"]
     for size in sizes:
         shoot(size, os.path.join(sys.argv[1], size))
         print("wrote", os.path.join(sys.argv[1], size))

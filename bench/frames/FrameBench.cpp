@@ -30,6 +30,7 @@
 
 #include "app/Game.h"
 #include "engine/Stage.h"
+#include "engine/StageView.h"
 #include "platform/sdl/ArtDiskCache.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/sdl/Heap.h"
@@ -121,8 +122,9 @@ class Session {
     double t1 = wallMs();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const pq::Layout& l = game_->stage().layout();
-    drawer_->draw(game_->stage(), pq::Viewport::fit(w, h, l.width, l.height), bars_);
+    if (!view_) view_ = std::make_unique<pq::StageView>(game_->stage());
+    view_->update(w, h);
+    drawer_->draw(game_->stage(), *view_, bars_);
     SDL_RenderFlush(renderer_);
     double t2 = wallMs(), c2 = threadCpuMs();
     SDL_RenderPresent(renderer_);
@@ -193,6 +195,7 @@ class Session {
   pq::SdlPlatform* platform_ = nullptr;
   std::unique_ptr<pq::Game> game_;
   std::unique_ptr<pq::SdlRenderer> drawer_;
+  std::unique_ptr<pq::StageView> view_;  ///< made with the game, arranged at each frame
   SDL_Color bars_{0, 0, 0, 255};
   std::int64_t frames_ = 0;
   const char* phase_ = "launch";

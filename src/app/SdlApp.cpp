@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/ScriptDriver.h"
+#include "engine/StageView.h"
 #include "platform/sdl/ArtDiskCache.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/sdl/Heap.h"
@@ -42,7 +43,7 @@ struct SdlLibraries {
 class Window {
  public:
   Window(Game& game, SdlPlatform& platform, bool phone, int wantW, int wantH)
-      : game_(game), platform_(platform), input_(game.stage(), platform, phone) {
+      : game_(game), platform_(platform), input_(game.stage(), platform, phone), view_(game.stage()) {
     const Layout& layout = game.stage().layout();
     SDL_Rect usable{0, 0, 0, 0};
     SDL_GetDisplayUsableBounds(0, &usable);
@@ -81,10 +82,23 @@ class Window {
   bool locate(const std::string& path, double* x, double* y) const {
     ElementPtr e = game_.stage().find(path);
     if (!e || !e->onDisplay()) return false;
-    Viewport vp = viewport();
+    const StageView& view = arranged();
     double points = pointScale();
-    *x = vp.toPixelX(e->stageX() + e->width / 2) / points;
-    *y = vp.toPixelY(e->stageY() + e->height / 2) / points;
+    ViewPoint at = view.centreOnScreen(*e);
+    *x = at.x / points;
+    *y = at.y / points;
+    return true;
+  }
+  /// An element's box as drawn, in window points; false when it is not on the display.
+  bool bounds(const std::string& path, double* x, double* y, double* w, double* h) const {
+    ElementPtr e = game_.stage().find(path);
+    if (!e || !e->onDisplay()) return false;
+    const double points = pointScale();
+    ScreenRect r = arranged().transformOf(*e).map(DesignBox{e->stageX(), e->stageY(), e->width, e->height});
+    *x = r.x / points;
+    *y = r.y / points;
+    *w = r.w / points;
+    *h = r.h / points;
     return true;
   }
   bool finished() const { return input_.quitRequested() || platform_.exited(); }
@@ -92,14 +106,12 @@ class Window {
 
   /// One turn of the loop: events, then time (timers and frames), then the picture.
   void turn() {
-    Viewport vp = viewport();
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-      input_.handle(ev, vp, pointScale());
-      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) vp = viewport();
-    }
+    // Each event is read with the screen and size it happened on: a press may change the screen,
+    // a window event its size.
+    while (SDL_PollEvent(&ev)) input_.handle(ev, arranged(), pointScale());
     platform_.clock().advanceTo(gameTime());
-    drawer_->draw(game_.stage(), viewport(), bars_);
+    drawer_->draw(game_.stage(), arranged(), bars_);
     SDL_RenderPresent(renderer_);
   }
 
@@ -151,9 +163,11 @@ class Window {
   /// Draws the current frame and saves the window's pixels as a PNG.
   bool screenshot(const std::string& file) {
     platform_.clock().advanceTo(gameTime());
-    Viewport vp = viewport();
-    drawer_->drawSettled(game_.stage(), vp, bars_);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, vp.outputW, vp.outputH, 32, SDL_PIXELFORMAT_ARGB8888);
+    const StageView& view = arranged();
+    drawer_->drawSettled(game_.stage(), view, bars_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
               IMG_SavePNG(s, file.c_str()) == 0;
@@ -171,11 +185,12 @@ class Window {
     if (!wait_) return platform_.clock().now();
     return std::min(wait_->gameEnd, wait_->gameStart + (elapsed() - wait_->realStart));
   }
-  Viewport viewport() const {
+  /// The stage as the window shows it now: its screen, arranged for the window's size in points.
+  const StageView& arranged() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const Layout& l = game_.stage().layout();
-    return Viewport::fit(w, h, l.width, l.height);
+    SDL_GetWindowSize(window_, &w, &h);
+    view_.update(w, h, pointScale());
+    return view_;
   }
   double pointScale() const {
     int ow = 0, oh = 0, ww = 0, wh = 0;
@@ -189,6 +204,7 @@ class Window {
   FontChain fonts_;
   ArtDiskCache artCache_{defaultCacheFolder().empty() ? std::string() : defaultCacheFolder() + "/art"};
   SdlInput input_;
+  mutable StageView view_;  ///< arranged again when the screen or the window's size changes
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> drawer_;
@@ -306,6 +322,9 @@ void WindowGame::turn() { parts_->window->turn(); }
 bool WindowGame::finished() const { return parts_->window->finished(); }
 void WindowGame::setActive(bool active) { parts_->window->setActive(active); }
 bool WindowGame::locate(const std::string& path, double* x, double* y) const { return parts_->window->locate(path, x, y); }
+bool WindowGame::bounds(const std::string& path, double* x, double* y, double* w, double* h) const {
+  return parts_->window->bounds(path, x, y, w, h);
+}
 Game& WindowGame::game() { return *parts_->game; }
 
 }  // namespace pq

@@ -36,6 +36,8 @@ class WindowGame {
   /// The centre of an element on the display (a dotted path), in window points; false when it is
   /// not on the display.
   bool locate(const std::string& path, double* x, double* y) const;
+  /// The box an element of the display is drawn in, in window points; false when it is not on it.
+  bool bounds(const std::string& path, double* x, double* y, double* w, double* h) const;
   Game& game();
 
  private:

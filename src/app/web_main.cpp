@@ -75,6 +75,7 @@ EM_JS(void, picquiz_page_hooks, (PageGame* g), {
   Module.picquiz = {
     query: function (line) { return Module.picquizCall("_picquiz_query", g, line); },
     locate: function (path) { return Module.picquizCall("_picquiz_locate", g, path); },
+    bounds: function (path) { return Module.picquizCall("_picquiz_bounds", g, path); },
     takesPress: function (path) { return Module.picquizCall("_picquiz_takes_press", g, path) === "1"; },
     missingCharacters: function () { return Module.picquizCall("_picquiz_missing_characters", g, null); },
     frames: function () { return JSON.parse(Module.picquizCall("_picquiz_frames", g, null)); },
@@ -133,6 +134,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* picquiz_locate(PageGame* g, const char* pa
   double x = 0, y = 0;
   if (!path || !g->window->locate(path, &x, &y)) return copyOut("");
   return copyOut(std::to_string(x) + " " + std::to_string(y));
+}
+
+// "X Y W H" of the box an element is drawn in, in CSS pixels of the canvas, or "" when it is not
+// on the display.
+extern "C" EMSCRIPTEN_KEEPALIVE char* picquiz_bounds(PageGame* g, const char* path) {
+  double x = 0, y = 0, w = 0, h = 0;
+  if (!path || !g->window->bounds(path, &x, &y, &w, &h)) return copyOut("");
+  return copyOut(std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h));
 }
 
 // "1" when a finger at an element's centre would now reach a press handler of the element (on it

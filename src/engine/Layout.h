@@ -19,6 +19,20 @@
 
 namespace pq {
 
+/// A rectangle in design units.
+struct DesignBox {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+/// One band of a screen: design rows that are drawn together wherever the window puts them (see
+/// Arrangement). The design's positions inside a band never change.
+struct Band {
+  std::string name;
+  double y = 0, h = 0;  ///< the design rows it holds
+  bool thumb = false;   ///< on a tall window it sits at the bottom, under the thumb
+  bool right = false;   ///< on a wide window it goes in the right-hand column
+};
+
 struct ElementSpec {
   std::string name;
   std::string path;  ///< dotted path from the stage
@@ -30,6 +44,9 @@ struct ElementSpec {
   std::optional<bool> solid;
   std::string art;
   bool bleed = false;  ///< scenery whose art fills the window past the design area
+  /// Top-level panels and dialogs drawn over a screen: the part of the design the window must show
+  /// of it (its board), which is fitted to the window as a whole instead of with a screen's bands.
+  std::optional<DesignBox> overlay;
   Motion motion;
   // Figures
   int steps = 1;
@@ -69,6 +86,8 @@ class Layout {
   std::vector<ElementSpec> elements;  ///< top level, bottom first
   std::map<std::string, std::string> sounds;  ///< sound name -> asset path
   std::map<std::string, std::string> screenSounds;  ///< screen id -> sound played as it is entered
+  /// screen id -> its bands, in design order; a screen without any is one band of the whole design.
+  std::map<std::string, std::vector<Band>> bands;
 
   /// Spec at a dotted path, or null.
   const ElementSpec* find(std::string_view path) const;

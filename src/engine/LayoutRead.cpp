@@ -155,6 +155,14 @@ bool readSpec(const json& j, const std::string& parentPath, int depth, ElementSp
     s.solid = j["solid"].get<bool>();
   }
   if (!get(j, "bleed", s.bleed)) return fail(error, s.path + ": bleed must be true or false");
+  if (auto it = j.find("overlay"); it != j.end()) {
+    DesignBox box;
+    if (!it->is_object() || !get(*it, "x", box.x) || !get(*it, "y", box.y) || !get(*it, "w", box.w) ||
+        !get(*it, "h", box.h) || box.w <= 0 || box.h <= 0 || box.w > 1e5 || box.h > 1e5 || std::abs(box.x) > 1e5 ||
+        std::abs(box.y) > 1e5)
+      return fail(error, s.path + ": overlay must be a box with a positive size");
+    s.overlay = box;
+  }
   if (auto it = j.find("motion"); it != j.end()) {
     std::string kind;
     if (!it->is_object() || !get(*it, "kind", kind)) return fail(error, s.path + ": motion must be an object with a kind");
@@ -201,6 +209,32 @@ bool readSpec(const json& j, const std::string& parentPath, int depth, ElementSp
   return true;
 }
 
+// Each screen's bands: design rows inside the design, in order, none overlapping another.
+bool readBands(const json& a, Layout& layout, std::string* error) {
+  if (!a.is_object()) return fail(error, "arrangement must map screens to lists of bands");
+  for (auto& [screen, list] : a.items()) {
+    if (!list.is_array()) return fail(error, "arrangement of '" + screen + "' must be a list of bands");
+    std::vector<Band> bands;
+    for (const auto& b : list) {
+      Band band;
+      std::string tall = "top", wide = "left";
+      if (!b.is_object() || !get(b, "name", band.name) || !get(b, "y", band.y) || !get(b, "h", band.h) ||
+          !get(b, "tall", tall) || !get(b, "wide", wide))
+        return fail(error, "a band of '" + screen + "' has a field of the wrong type");
+      if (band.h <= 0 || band.y < 0 || band.y + band.h > layout.height ||
+          (!bands.empty() && band.y < bands.back().y + bands.back().h))
+        return fail(error, "band '" + band.name + "' of '" + screen + "' lies outside the design or over the one before");
+      if ((tall != "top" && tall != "bottom") || (wide != "left" && wide != "right"))
+        return fail(error, "band '" + band.name + "' of '" + screen + "': tall is top or bottom, wide left or right");
+      band.thumb = tall == "bottom";
+      band.right = wide == "right";
+      bands.push_back(std::move(band));
+    }
+    layout.bands[screen] = std::move(bands);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<Layout> Layout::load(const std::string& file, std::string* error) {
@@ -240,6 +274,9 @@ std::optional<Layout> Layout::parse(std::string_view text, std::string* error) {
   if (auto s = j.find("screenSounds"); s != j.end() && s->is_object())
     for (auto& [screen, sound] : s->items())
       if (sound.is_string()) layout.screenSounds[screen] = sound.get<std::string>();
+  if (auto a = j.find("arrangement"); a != j.end()) {
+    if (!readBands(*a, layout, error)) return std::nullopt;
+  }
   auto els = j.find("elements");
   if (els == j.end() || !els->is_array()) {
     fail(error, "no elements list");

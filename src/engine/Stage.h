@@ -35,6 +35,7 @@ class Stage {
 
   const Layout& layout() const { return *layout_; }
   Container& root() { return *root_; }
+  const Container& root() const { return *root_; }
   const std::string& screen() const { return screen_; }
 
   /// Told about every element made from the layout (parts before their figure's first step runs),

@@ -73,6 +73,15 @@ TEST(LayoutParse, RefusesFieldsOfTheWrongTypeOrRangeWithAMessage) {
       {"motion amount 1e300", figure(R"("motion":{"kind":"bob","amount":1e300})")},
       {"motion phase below 0", figure(R"("motion":{"kind":"bob","phase":-1})")},
       {"bleed a number", figure(R"("bleed":1)")},
+      // Bands and overlays: a band must lie in the design, after the one before it, and say where
+      // it goes; an overlay's board needs a size.
+      {"arrangement a list", R"({"arrangement":[],"elements":[]})"},
+      {"band past the design's bottom", R"({"arrangement":{"s":[{"name":"a","y":400,"h":100}]},"elements":[]})"},
+      {"band of no height", R"({"arrangement":{"s":[{"name":"a","y":0,"h":0}]},"elements":[]})"},
+      {"bands overlapping", R"({"arrangement":{"s":[{"name":"a","y":0,"h":200},{"name":"b","y":100,"h":50}]},"elements":[]})"},
+      {"band going sideways", R"({"arrangement":{"s":[{"name":"a","y":0,"h":100,"tall":"left"}]},"elements":[]})"},
+      {"overlay without a size", figure(R"("overlay":{"x":0,"y":0})")},
+      {"overlay a number", figure(R"("overlay":1)")},
   };
   for (const auto& c : cases) {
     auto why = refusal(c.text);

@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/Arrangement.h"
 #include "engine/Bitmap.h"
 #include "engine/Stage.h"
+#include "engine/StageView.h"
 #include "engine/TextField.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -24,6 +26,14 @@
 
 namespace pq {
 namespace {
+
+/// The stage as a window of w x h pixels shows it.
+StageView viewOf(const Stage& stage, int w, int h) {
+  StageView view(stage);
+  view.update(w, h);
+  return view;
+}
+
 
 TEST(Iris, GrowsFromTheTopCentreDownAndSideways) {
   struct Case {
@@ -98,7 +108,7 @@ TEST(SdlRendererIris, GrowsFromThePicturesTopCentreInsideItsHolder) {
   {
     FontChain fonts;
     SdlRenderer drawer(renderer, platform.drawContext(), fonts);
-    drawer.draw(stage, Viewport::fit(320, 480, 320, 480), SDL_Color{0, 0, 0, 255});
+    drawer.draw(stage, viewOf(stage, 320, 480), SDL_Color{0, 0, 0, 255});
     SDL_RenderPresent(renderer);
   }
   SDL_DestroyRenderer(renderer);
@@ -142,7 +152,7 @@ class SdlRendererTextures : public ::testing::Test {
     drawer.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
   }
-  void draw(int w = 320, int h = 480) { drawer->draw(*stage, Viewport::fit(w, h, 320, 480), SDL_Color{0, 0, 0, 255}); }
+  void draw(int w = 320, int h = 480) { drawer->draw(*stage, viewOf(*stage, w, h), SDL_Color{0, 0, 0, 255}); }
 
   SdlPlatform platform{PICQUIZ_DATA_DIR, std::make_unique<MemoryStoreService>()};
   FontChain fonts;
@@ -201,7 +211,7 @@ TEST_F(SdlRendererTextures, ManySizesStayWithinTheBudget) {
   // A hand dragging the window's corner: every size draws every drawing anew, settled.
   for (int k = 0; k < 60; ++k) {
     int w = 320 + 11 * k, h = 480 + 16 * k;
-    drawer->drawSettled(*stage, Viewport::fit(w, h, 320, 480), SDL_Color{0, 0, 0, 255});
+    drawer->drawSettled(*stage, viewOf(*stage, w, h), SDL_Color{0, 0, 0, 255});
     Viewport vp = Viewport::fit(w, h, 320, 480);
     const std::size_t budget = std::clamp(std::size_t(10.0 * vp.areaW() * vp.areaH() * 4), std::size_t(16) << 20,
                                           std::size_t(96) << 20);
@@ -211,8 +221,8 @@ TEST_F(SdlRendererTextures, ManySizesStayWithinTheBudget) {
   EXPECT_GE(drawer->textureBytes(), std::size_t(320 + 11 * 59) * (480 + 16 * 59) * 4);
 }
 
-// A test stage of two elements drawn into a software window: scenery whose canvas reaches past the
-// design, and a block that bobs 10 units up and down once a second.
+// A test stage drawn into a software window: scenery whose canvas reaches past the design, a
+// block that bobs 10 units up and down once a second, and one that leans 20 degrees to each side.
 class SdlRendererMotion : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -223,11 +233,16 @@ class SdlRendererMotion : public ::testing::Test {
                        R"(<rect x="-100" width="520" height="800" fill="#0000ff"/></svg>)");
     write("block.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20">)"
                        R"(<rect width="20" height="20" fill="#ff0000"/></svg>)");
+    // Red with a green heart: a drawing of its own, not a plain colour held as one pixel.
+    write("leaner.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40" viewBox="0 0 40 40">)"
+                        R"(<rect width="40" height="40" fill="#ff0000"/><rect x="16" y="16" width="8" height="8" fill="#00ff00"/></svg>)");
     std::string error;
     auto layout = Layout::parse(R"({"design": {"width": 320, "height": 480}, "background": "#000000", "screens": ["s"],
       "elements": [{"name": "scene", "screens": ["s"], "w": 320, "h": 480, "art": "art/scene.svg", "bleed": true},
                    {"name": "block", "screens": ["s"], "x": 100, "y": 100, "w": 20, "h": 20, "art": "art/block.svg",
-                    "motion": {"kind": "bob", "period": 1000, "amount": 10}}]})",
+                    "motion": {"kind": "bob", "period": 1000, "amount": 10}},
+                   {"name": "leaner", "screens": ["s"], "x": 200, "y": 200, "w": 40, "h": 40, "art": "art/leaner.svg",
+                    "motion": {"kind": "wiggle", "period": 1000, "amount": 20}}]})",
                                 &error);
     ASSERT_TRUE(layout) << error;
     platform_ = std::make_unique<SdlPlatform>(dir_.path().string(), std::make_unique<MemoryStoreService>());
@@ -241,7 +256,7 @@ class SdlRendererMotion : public ::testing::Test {
     {
       FontChain fonts;
       SdlRenderer drawer(renderer, platform_->drawContext(), fonts);
-      drawer.draw(*stage_, Viewport::fit(w, h, 320, 480), SDL_Color{0, 0, 0, 255});
+      drawer.draw(*stage_, viewOf(*stage_, w, h), SDL_Color{0, 0, 0, 255});
       SDL_RenderPresent(renderer);
     }
     SDL_DestroyRenderer(renderer);
@@ -277,6 +292,90 @@ TEST_F(SdlRendererMotion, AMotionMovesTheDrawingAndReducedMotionKeepsItAtRest) {
   auto still = draw();
   EXPECT_EQ(still(x, 92), 0x0000ffu);
   EXPECT_EQ(still(x, 115), 0xff0000u);
+}
+
+TEST_F(SdlRendererMotion, ATurnedDrawingIsSampledSmoothly) {
+  // Pixels around the leaning block that are none of its red and green nor the scenery's blue:
+  // blends along a smooth outline. Sampling the nearest pixel leaves none, only a ragged edge.
+  auto blended = [](const std::function<Uint32(int, int)>& px) {
+    int n = 0;
+    for (int y = 185; y < 255; ++y)
+      for (int x = 185; x < 255; ++x) {
+        Uint32 c = px(x, y);
+        n += c != 0xff0000u && c != 0x00ff00u && c != 0x0000ffu;
+      }
+    return n;
+  };
+  EXPECT_EQ(blended(draw()), 0) << "upright, its edges lie on the pixel grid";
+  platform_->clock().advance(250);  // leaning 20 degrees
+  EXPECT_GT(blended(draw()), 20);
+}
+
+// A screen of two bands in a wide window, with a dialog open over it: each band's drawings land
+// where the arrangement puts that band, the scenery fills both columns, and the dialog's dimming
+// covers the whole window although the board's fit leaves the design's top in view.
+TEST(SdlRendererArranged, BandsLandWhereArrangedAndADimmingCoversTheWindow) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  fs::create_directories(dir.path() / "assets" / "art");
+  auto write = [&](const char* name, const std::string& text) { std::ofstream(dir.path() / "assets" / "art" / name) << text; };
+  auto square = [](const char* colour) {
+    return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20"><rect width="20" height="20" fill=")") +
+           colour + R"("/></svg>)";
+  };
+  write("scene.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1280" height="1440" viewBox="-480 0 1280 1440">)"
+                     R"(<rect x="-480" width="1280" height="1440" fill="#0000ff"/></svg>)");
+  write("dim.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1280" height="1440" viewBox="-480 0 1280 1440">)"
+                   R"(<rect x="-480" width="1280" height="1440" fill="#000000" opacity="0.5"/></svg>)");
+  write("red.svg", square("#ff0000"));
+  write("green.svg", square("#00ff00"));
+  write("board.svg", square("#ffffff"));
+  std::string error;
+  auto layout = Layout::parse(R"({"design": {"width": 320, "height": 480}, "background": "#000000", "screens": ["s"],
+    "arrangement": {"s": [{"name": "top", "y": 0, "h": 266}, {"name": "low", "y": 266, "h": 214, "tall": "bottom", "wide": "right"}]},
+    "elements": [{"name": "scene", "screens": ["s"], "w": 320, "h": 480, "art": "art/scene.svg", "bleed": true},
+                 {"name": "red", "screens": ["s"], "x": 100, "y": 100, "w": 20, "h": 20, "art": "art/red.svg"},
+                 {"name": "green", "screens": ["s"], "x": 100, "y": 300, "w": 20, "h": 20, "art": "art/green.svg"},
+                 {"name": "dialog", "kind": "figure", "screens": ["s"], "w": 320, "h": 480, "visible": false,
+                  "overlay": {"x": 40, "y": 96, "w": 240, "h": 166},
+                  "children": [{"name": "dim", "w": 320, "h": 480, "art": "art/dim.svg", "bleed": true},
+                               {"name": "board", "x": 40, "y": 96, "w": 240, "h": 166, "art": "art/board.svg"}]}]})",
+                              &error);
+  ASSERT_TRUE(layout) << error;
+  SdlPlatform platform(dir.path().string(), std::make_unique<MemoryStoreService>());
+  Stage stage(std::move(*layout), platform.clock());
+  stage.enterScreen("s");
+  FontChain fonts;
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> window(
+      SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+  auto draw = [&] {
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(window.get());
+    {
+      SdlRenderer drawer(renderer, platform.drawContext(), fonts);
+      drawer.draw(stage, viewOf(stage, 1280, 720), SDL_Color{0, 0, 0, 255});
+      SDL_RenderPresent(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+  };
+  auto px = [&](double x, double y) {
+    return static_cast<const Uint32*>(window->pixels)[int(y) * window->pitch / 4 + int(x)] & 0xFFFFFF;
+  };
+  draw();
+  Arrangement a = Arrangement::arrange(stage.layout(), "s", 1280, 720);
+  ASSERT_EQ(a.kind(), Arrangement::Kind::Columns);
+  const ViewTransform& top = a.bandAt(110).transform;
+  const ViewTransform& low = a.bandAt(310).transform;
+  EXPECT_EQ(px(top.toScreenX(110), top.toScreenY(110)), 0xff0000u) << "the top band's block, in the left column";
+  EXPECT_EQ(px(low.toScreenX(110), low.toScreenY(310)), 0x00ff00u) << "the low band's block, in the right column";
+  for (auto [x, y] : {std::pair{2, 2}, std::pair{1277, 2}, std::pair{2, 717}, std::pair{1277, 717}, std::pair{1000, 600}})
+    EXPECT_EQ(px(x, y), 0x0000ffu) << "scenery at " << x << "," << y;
+  stage.find("dialog")->visible = true;
+  draw();
+  ViewTransform board = a.overlay(*stage.layout().find("dialog"));
+  ASSERT_GT(board.toScreenY(0), 10) << "the design's top row, fitted as the board is, lies below the window's top";
+  for (auto [x, y] : {std::pair{2, 2}, std::pair{1277, 2}, std::pair{2, 717}, std::pair{1277, 717}, std::pair{640, 4}})
+    EXPECT_EQ(px(x, y), 0x000080u) << "half-dimmed blue at " << x << "," << y << ": " << std::hex << px(x, y);
+  EXPECT_EQ(px(board.toScreenX(160), board.toScreenY(179)), 0xffffffu) << "the board at its centre";
 }
 
 // A drawing of one colour all over (a dimming layer, a plain ground) is held as one pixel and
@@ -316,7 +415,7 @@ TEST(SdlRendererPlainDrawings, HoldOnePixelAndDrawAsTheWholeDrawingWould) {
     Drawn out;
     {
       SdlRenderer drawer(renderer, platform.drawContext(), fonts);
-      drawer.draw(stage, Viewport::fit(640, 960, 320, 480), SDL_Color{0, 0, 0, 255});
+      drawer.draw(stage, viewOf(stage, 640, 960), SDL_Color{0, 0, 0, 255});
       SDL_RenderPresent(renderer);
       out.bytes = drawer.textureBytes();
     }

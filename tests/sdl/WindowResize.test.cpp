@@ -1,6 +1,6 @@
-// Resizing the real window: the design is laid again for the new size and the art is drawn afresh
-// at the new scale, so a resized window looks the same as one opened at that size; the scenery
-// fills what the design leaves of the window.
+// Resizing the real window: the design is arranged again for the new size and the art is drawn
+// afresh at the new scale, so a resized window looks the same as one opened at that size; the
+// scenery fills what the bands leave of the window.
 #ifdef PICQUIZ_HAVE_SDL
 #include <gtest/gtest.h>
 
@@ -9,11 +9,20 @@
 namespace pq::test {
 namespace {
 
-TEST(WindowResize, RelaysTheLetterboxAndRasterisesTheArtAgain) {
+/// Mean of the largest channel difference between a's pixels in a rectangle and b's the same
+/// size, moved down by dy.
+double meanDistance(const Image& a, const Image& b, int x, int y, int w, int h, int dy = 0) {
+  double sum = 0;
+  for (int py = y; py < y + h; ++py)
+    for (int px = x; px < x + w; ++px) sum += distance(a.pixel(px, py), b.pixel(px, py + dy));
+  return sum / (double(w) * h);
+}
+
+TEST(WindowResize, RelaysTheArrangementAndRasterisesTheArtAgain) {
   if (!WindowRun::available()) GTEST_SKIP() << "Xvfb is not installed";
-  WindowRun resized, fresh;
-  // Still friends: the two runs take their pictures at different moments.
-  resized.initialStore = fresh.initialStore = {{"reducedMotion", 1}};
+  WindowRun resized;
+  // Still friends: the runs take their pictures at different moments.
+  resized.initialStore = {{"reducedMotion", 1}};
   std::string d = resized.dir().string();
   ASSERT_EQ(resized.play("wait 1100\n"
                          "screenshot " + d + "/small.png\n"
@@ -29,42 +38,37 @@ TEST(WindowResize, RelaysTheLetterboxAndRasterisesTheArtAgain) {
                          "320x480"),
             0)
       << resized.err();
-  ASSERT_EQ(fresh.play("wait 1100\nscreenshot " + fresh.dir().string() + "/tall.png\n", "800x1200"), 0) << fresh.err();
-
-  Shot small(resized.file("small.png")), tall(resized.file("tall.png")), wide(resized.file("wide.png"));
-  Shot tallFresh(fresh.file("tall.png"));
-  ASSERT_TRUE(small.ok() && tall.ok() && wide.ok() && tallFresh.ok());
+  Shot small(resized.file("small.png")), tall(resized.file("tall.png"));
+  ASSERT_TRUE(small.ok() && tall.ok());
   ASSERT_EQ(tall.w(), 800);
   ASSERT_EQ(tall.h(), 1200);
-  ASSERT_EQ(wide.w(), 900);
-  ASSERT_EQ(wide.h(), 480);
 
-  // Grown 2.5 times: the same picture as a window opened at that size, edges as sharp (a stretched
-  // copy of the small drawing would differ along every edge).
-  EXPECT_LT(tall.meanDistance(tallFresh, 0, 0, 320, 480), 1.0);
-  EXPECT_GT(tall.meanDistance(small, 0, 0, 320, 480), tall.meanDistance(tallFresh, 0, 0, 320, 480));
-
-  // Landscape: the design at 1x in the middle; the scenery goes on at both sides, no bars: the
-  // sky beside the design is the sky at its edge, and the hills go on below it.
-  EXPECT_EQ(wide.offsetX(), 290);
-  for (int x : {2, 280, 620, 897}) {
-    SCOPED_TRACE("x " + std::to_string(x));
-    for (int y : {12, 470}) EXPECT_FALSE(near(wide.pixel(x, y), layoutBackground(), 8)) << y << " " << str(wide.pixel(x, y));
-    EXPECT_TRUE(near(wide.pixel(x, 12), wide.pixel(x < 450 ? 292 : 607, 12), 6)) << str(wide.pixel(x, 12));
+  // Each size looks as a window opened at that size: edges as sharp (a stretched copy of the
+  // small drawing would differ along every edge), the bands where that size puts them.
+  for (const char* size : {"800x1200", "900x480", "320x800"}) {
+    SCOPED_TRACE(size);
+    WindowRun fresh;
+    fresh.initialStore = resized.initialStore;
+    ASSERT_EQ(fresh.play("wait 1100\nscreenshot " + fresh.dir().string() + "/shot.png\n", size), 0) << fresh.err();
+    Image now(fresh.file("shot.png"));
+    const std::string name = std::string(size) == "800x1200" ? "tall" : std::string(size) == "900x480" ? "wide" : "phone";
+    Image then(resized.file(name + ".png"));
+    ASSERT_TRUE(now.ok() && then.ok());
+    ASSERT_EQ(then.w(), now.w());
+    ASSERT_EQ(then.h(), now.h());
+    EXPECT_LT(meanDistance(then, now, 0, 0, now.w(), now.h()), 1.0);
+    // No bars: the scenery fills every part of the window that the bands leave.
+    for (int x = 2; x < now.w(); x += 37)
+      for (int y = 2; y < now.h(); y += 41) EXPECT_FALSE(near(then.pixel(x, y), layoutBackground(), 8)) << x << "," << y;
   }
-  EXPECT_LT(wide.meanDistance(small, 0, 0, 320, 480), 1.0);
+  EXPECT_GT(tall.meanDistance(small, 0, 0, 320, 480), 1.0) << "drawn afresh at 2.5x, not stretched";
 
-  // Portrait taller than the design: the design at the top, the meadow below it, no dead band.
-  Shot tallPhone(resized.file("phone.png"));
-  ASSERT_TRUE(tallPhone.ok());
-  ASSERT_EQ(tallPhone.h(), 800);
-  EXPECT_LT(tallPhone.meanDistance(small, 0, 0, 320, 480), 1.0) << "the design itself does not move";
-  Rgb ground = tallPhone.pixel(160, 476);
-  for (int y : {500, 640, 797}) {
-    SCOPED_TRACE("y " + std::to_string(y));
-    EXPECT_FALSE(near(tallPhone.pixel(4, y), layoutBackground(), 8));
-    EXPECT_LT(distance(tallPhone.around(60, y, 6), ground), 40) << str(tallPhone.around(60, y, 6)) << " ground " << str(ground);
-  }
+  // Upright and taller than the design: the friends' band at the top and the buttons' band at
+  // the bottom, each as in the design's own window.
+  Image phone(resized.file("phone.png"));
+  ASSERT_EQ(phone.h(), 800);
+  EXPECT_LT(meanDistance(small, phone, 0, 0, 320, 240), 1.5) << "the friends at the top";
+  EXPECT_LT(meanDistance(small, phone, 0, 240, 320, 240, 320), 1.5) << "the buttons at the bottom";
 }
 
 }  // namespace

@@ -46,9 +46,14 @@ def page(name, children, visible=False):
 def paper_backdrop():
     """The corner's own page, quiet and plain, over the whole window."""
     x0, y0, cw, ch = CANVAS
-    return svg("corner_bg.svg", 320, 480, f'<rect x="{x0}" y="{y0}" width="{cw}" height="{ch}" fill="{C["paper"]}"/>'
-               f'<rect x="{x0}" y="0" width="{cw}" height="52" fill="{C["sky"]}"/>'
-               f'<rect x="{x0}" y="51" width="{cw}" height="2" fill="{INK}" opacity="0.2"/>', canvas=CANVAS)
+    return svg("corner_bg.svg", 320, 480, f'<rect x="{x0}" y="{y0}" width="{cw}" height="{ch}" fill="{C["paper"]}"/>',
+               canvas=CANVAS)
+
+
+def header_band():
+    """The band the title and the page's two ways out stand on; it goes with the page wherever the
+    window places it."""
+    return svg("corner_header.svg", 320, 52, rounded(316, 50, C["sky"], INK, 14, 1.5, x=2, y=1))
 
 
 def back_arrow():
@@ -141,14 +146,14 @@ def player_page():
 
 
 def edit_page():
-    kids = [shape("typed_box", 20, 60, 280, 44, svg("corner_typed_box.svg", 280, 44, rounded(280, 44, "#ffffff", INK, 12, 2.5))),
-            text("typed_text", 28, 66, 264, 32, "", 20, bold=True, align="left")]
+    kids = [shape("typed_box", 20, 60, 228, 44, svg("corner_typed_box.svg", 228, 44, rounded(228, 44, "#ffffff", INK, 12, 2.5))),
+            text("typed_text", 28, 66, 212, 32, "", 20, bold=True, align="left"),
+            labelled("keyDel_btn", 256, 60, KEY, KEY, "Del", "white", 13)]
     for r, row in enumerate(KEY_ROWS):
         for c, letter in enumerate(row):
             kids.append(labelled(f"key{letter}_btn", 2 + c * 45, KEYS_Y + r * KEYS_STEP, KEY, KEY, letter, "white", 18))
     y = KEYS_Y + 3 * KEYS_STEP
-    kids.append(labelled("keySpace_btn", 2 + 5 * 45, y, KEY, KEY, "space", "white", 12))
-    kids.append(labelled("keyDel_btn", 2 + 6 * 45, y, KEY, KEY, "Del", "white", 13))
+    kids.append(labelled("keySpace_btn", 2 + 5 * 45, y, 89, KEY, "space", "white", 14))
     kids.append(text("friend_text", 20, 306, 280, 22, "Their friend", 14, bold=True, align="left"))
     for n in range(1, FACES + 1):
         art = svg(f"corner_friend0{n}.svg", 60, 60, plate(60, 60, "#ffffff", "#d7dde8", r=16) + in_box(n, False, 50, dx=5, dy=3))
@@ -231,6 +236,7 @@ def confirm():
 
 def corner():
     kids = [shape("corner_bg", 0, 0, 320, 480, paper_backdrop(), solid=True),
+            shape("corner_header", 0, 0, 320, 52, header_band()),
             text("corner_title_text", 58, 10, 124, 32, "Grown-ups", 18, bold=True, align="left"),
             button("corner_back_btn", 8, 4, KEY, KEY, back_arrow(), visible=False),
             labelled("corner_close_btn", 188, 4, 84, KEY, "Close", "white", 15),

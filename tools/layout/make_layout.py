@@ -14,6 +14,7 @@ import glob
 import json
 import os
 
+import arrangement
 import names
 import palette
 from svgkit import art_files, scenery_art
@@ -50,6 +51,7 @@ def build():
     # Backdrops first: an element shared by several screens (home_btn) must stay above each of them.
     els.sort(key=lambda e: not e["name"].startswith("bg_"))
     mark_scenery(els)
+    arrangement.mark_overlays(els)
     return {
         "design": {"width": 320, "height": 480},
         "frameRate": 30,
@@ -59,6 +61,7 @@ def build():
         "sounds": {"tap": "sounds/tap.wav", "correct": "sounds/correct.wav", "wrong": "sounds/wrong.wav",
                    "count": "sounds/count.wav", "fanfare": "sounds/fanfare.wav"},
         "screenSounds": {"success": "correct", "failure": "wrong"},
+        "arrangement": arrangement.arrangement(),
         "elements": els,
     }
 
@@ -81,6 +84,9 @@ def main():
     problems = names.check(layout)
     if problems:
         raise SystemExit("the layout does not hold what the logic names:\n  " + "\n  ".join(problems))
+    problems = arrangement.check(layout)
+    if problems:
+        raise SystemExit("the layout does not fit its bands:\n  " + "\n  ".join(problems))
     os.makedirs(art, exist_ok=True)
     for old in glob.glob(os.path.join(art, "*.svg")):
         os.remove(old)

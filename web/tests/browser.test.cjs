@@ -609,6 +609,20 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
                               canvas.clientWidth === innerWidth && canvas.clientHeight === innerHeight, { timeout: 20000 });
     await sleep(300);
     await screenshot(big, path.join(shots, '915x412'), 'end');
+    // On its side the buttons are in the right-hand column, each a finger (48 CSS pixels) wide
+    // and high, and a finger pressed where one is drawn presses it.
+    for (const name of ['home_btn', 'restart_btn', 'menu_btn']) {
+      const box = await big.evaluate((n) => Module.picquiz.bounds(n), name);
+      assert.ok(box, `${name} is on the display`);
+      const [x, , w, h] = box.split(' ').map(Number);
+      assert.ok(w >= 48 && h >= 48, `${name} is ${w} x ${h} CSS pixels`);
+      assert.ok(x > 915 / 3, `${name} is on the right (at ${x})`);
+    }
+    await tapWhenShown(big, 'home_btn');
+    await until('the back-to-start dialog', () => shown(big, 'endHint_mc'));
+    await tapWhenShown(big, 'endHint_mc.replay_no_btn');
+    await until('the dialog to close', async () => !(await shown(big, 'endHint_mc')));
+    assert.equal((await state(big)).screen, 'end');
     await big.close();
   });
 

@@ -3,12 +3,14 @@
 #include "platform/sdl/ArtAhead.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
 #include "engine/Figure.h"
 #include "engine/Layout.h"
 #include "engine/Stage.h"
+#include "engine/StageView.h"
 #include "platform/sdl/ArtTextures.h"
 #include "platform/sdl/Heap.h"
 #include "platform/sdl/PictureTextures.h"
@@ -29,14 +31,42 @@ constexpr double kInFlightAreas = 2;
 
 }  // namespace
 
-void ArtAhead::plan(Stage& stage, const Viewport& viewport) {
-  vp_ = viewport;
+ArtAhead::Placing ArtAhead::placing(const Arrangement& a, const ElementSpec* top) const {
+  Placing p;
+  p.arrangement = &a;
+  p.designW = designW_;
+  p.designH = designH_;
+  if (top && top->overlay)
+    p.fixed = Viewport::of(a.overlay(*top), int(std::lround(a.width())), int(std::lround(a.height())), designW_, designH_);
+  return p;
+}
+
+ArtAhead::Placing ArtAhead::Placing::part(double y, double h) const {
+  Placing p = *this;
+  if (!fixed) p.band = arrangement->bandFor(y, h, band);
+  return p;
+}
+
+Viewport ArtAhead::Placing::viewport() const {
+  if (fixed) return *fixed;
+  return Viewport::of(arrangement->bands()[band.value_or(0)].transform, int(std::lround(arrangement->width())),
+                      int(std::lround(arrangement->height())), designW, designH);
+}
+
+void ArtAhead::plan(Stage& stage, const StageView& view) {
+  const Arrangement& here = view.arrangement();
+  designW_ = stage.layout().width;
+  designH_ = stage.layout().height;
+  vp_ = Viewport{};
+  for (const PlacedBand& b : here.bands())
+    if (b.transform.scale > vp_.scale || vp_.outputW == 0)
+      vp_ = Viewport::of(b.transform, int(std::lround(here.width())), int(std::lround(here.height())), designW_, designH_);
   Planned now{stage.screen(), vp_.outputW, vp_.outputH};
   if (now == planned_) return;
   if (cache_.frame() == 1) {
     std::size_t bytes = 0;
     limit_ = cache_.budget();
-    for (const auto& c : stage.root().children()) listElement(*c, 0, 0, true, bytes);
+    for (const auto& c : stage.root().children()) listElement(*c, 0, 0, true, bytes, placing(here, c->spec()));
     return;
   }
   planned_ = now;
@@ -51,16 +81,18 @@ void ArtAhead::plan(Stage& stage, const Viewport& viewport) {
   // few, or back to one just drawn. What shows at once goes first, the other looks after.
   const Layout& layout = stage.layout();
   const auto& screens = layout.screens;
-  auto here = std::find(screens.begin(), screens.end(), stage.screen().empty() ? "splash" : stage.screen());
-  std::size_t at = here == screens.end() ? 0 : std::size_t(here - screens.begin());
+  auto at = std::find(screens.begin(), screens.end(), stage.screen().empty() ? "splash" : stage.screen());
+  std::size_t index = at == screens.end() ? 0 : std::size_t(at - screens.begin());
   for (bool shownOnly : {true, false}) {
     limit_ = std::size_t(double(cache_.budget()) * (shownOnly ? kAheadShown : kAheadOther));
-    for (const auto& c : stage.root().children()) listElement(*c, 0, 0, shownOnly, bytes);
+    for (const auto& c : stage.root().children()) listElement(*c, 0, 0, shownOnly, bytes, placing(here, c->spec()));
     if (!shownOnly) break;
     for (std::size_t k = 1; k <= kScreensAhead && k < screens.size(); ++k) {
-      const std::string& next = screens[(at + k) % screens.size()];
+      const std::string& next = screens[(index + k) % screens.size()];
+      const Arrangement there = view.arrangementOf(next);
       for (const ElementSpec& spec : layout.elements)
-        if (Layout::holds(spec, next) && !Layout::holds(spec, stage.screen())) listSpec(spec, 0, 0, shownOnly, bytes);
+        if (Layout::holds(spec, next) && !Layout::holds(spec, stage.screen()))
+          listSpec(spec, 0, 0, shownOnly, bytes, placing(there, &spec));
     }
   }
 }
@@ -88,51 +120,67 @@ void ArtAhead::topUp() {
   }
 }
 
-void ArtAhead::listArt(const std::string& art, const SDL_Rect& box, bool bleed, double rx, double ry,
-                       std::size_t& bytes) {
+void ArtAhead::listArt(const std::string& art, double x, double y, double w, double h, bool bleed, double rx,
+                       double ry, std::size_t& bytes, const Placing& at) {
   if (art.empty() || !isSvg(art)) return;
   if (bleed) {
+    // Scenery: an overlay's reaches the window's edges; a screen's is drawn in each band's part.
     SDL_Point offset{0, 0};
-    if (std::optional<ArtJob> job = art_.sceneryJob(art, rx, ry, vp_, &offset)) listJob(*job, bytes);
+    const Arrangement& a = *at.arrangement;
+    const int outW = int(std::lround(a.width())), outH = int(std::lround(a.height()));
+    if (at.fixed) {
+      Viewport whole = Viewport::of(a.whole(), outW, outH, designW_, designH_);
+      if (auto job = art_.sceneryJob(art, rx, ry, whole, SDL_Rect{0, 0, outW, outH}, &offset)) listJob(*job, bytes);
+      return;
+    }
+    for (const PlacedBand& b : a.bands()) {
+      Viewport v = Viewport::of(b.transform, outW, outH, designW_, designH_);
+      if (auto job = art_.sceneryJob(art, rx, ry, v, pixelRect(b.slot), &offset)) listJob(*job, bytes);
+    }
     return;
   }
+  SDL_Rect box = pixelRect(at.viewport(), x, y, w, h);
   if (box.w > 0 && box.h > 0) listJob(art_.job(art, box.w, box.h), bytes);
 }
 
-void ArtAhead::listElement(const Element& e, double ox, double oy, bool shownOnly, std::size_t& bytes) {
+void ArtAhead::listElement(const Element& e, double ox, double oy, bool shownOnly, std::size_t& bytes,
+                           const Placing& at) {
   if (shownOnly && !e.visible) return;
   ox += e.x;
   oy += e.y;
-  SDL_Rect box = pixelRect(vp_, ox, oy, e.width, e.height);
+  const double rx = e.stageX(), ry = e.stageY();
+  const Placing here = at.part(ry, e.height);
   if (e.kind() == ElementKind::Figure) {
     const auto& f = static_cast<const Figure&>(e);
-    SDL_Rect at = pixelRect(vp_, ox + f.pose().dx, oy + f.pose().dy, e.width, e.height);
-    listArt(f.pose().art.empty() ? e.art() : f.pose().art, at, e.bleed, ox, oy, bytes);
+    listArt(f.pose().art.empty() ? e.art() : f.pose().art, ox + f.pose().dx, oy + f.pose().dy, e.width, e.height,
+            e.bleed, rx, ry, bytes, here);
     if (!shownOnly) {
-      listArt(e.art(), box, e.bleed, ox, oy, bytes);
-      for (const StepPose& p : f.poses()) listArt(p.art, box, e.bleed, ox, oy, bytes);
+      listArt(e.art(), ox, oy, e.width, e.height, e.bleed, rx, ry, bytes, here);
+      for (const StepPose& p : f.poses()) listArt(p.art, ox, oy, e.width, e.height, e.bleed, rx, ry, bytes, here);
     }
     ox += f.pose().dx;
     oy += f.pose().dy;
   } else {
-    listArt(e.art(), box, e.bleed, ox, oy, bytes);
+    listArt(e.art(), ox, oy, e.width, e.height, e.bleed, rx, ry, bytes, here);
   }
   if (!e.isContainer()) return;
-  for (const auto& c : static_cast<const Container&>(e).children()) listElement(*c, ox, oy, shownOnly, bytes);
+  for (const auto& c : static_cast<const Container&>(e).children()) listElement(*c, ox, oy, shownOnly, bytes, here);
 }
 
-void ArtAhead::listSpec(const ElementSpec& spec, double ox, double oy, bool shownOnly, std::size_t& bytes) {
+void ArtAhead::listSpec(const ElementSpec& spec, double ox, double oy, bool shownOnly, std::size_t& bytes,
+                        const Placing& at) {
   if (shownOnly && !spec.visible) return;
   ox += spec.x;
   oy += spec.y;
-  SDL_Rect box = pixelRect(vp_, ox, oy, spec.w, spec.h);
+  const Placing here = at.part(oy, spec.h);
   const std::vector<StepPose>& poses = spec.figureSteps ? spec.figureSteps->poses : spec.poses;
-  listArt(!poses.empty() && !poses.front().art.empty() ? poses.front().art : spec.art, box, spec.bleed, ox, oy, bytes);
+  listArt(!poses.empty() && !poses.front().art.empty() ? poses.front().art : spec.art, ox, oy, spec.w, spec.h,
+          spec.bleed, ox, oy, bytes, here);
   if (!shownOnly) {
-    listArt(spec.art, box, spec.bleed, ox, oy, bytes);
-    for (const StepPose& p : poses) listArt(p.art, box, spec.bleed, ox, oy, bytes);
+    listArt(spec.art, ox, oy, spec.w, spec.h, spec.bleed, ox, oy, bytes, here);
+    for (const StepPose& p : poses) listArt(p.art, ox, oy, spec.w, spec.h, spec.bleed, ox, oy, bytes, here);
   }
-  for (const ElementSpec& c : spec.children) listSpec(c, ox, oy, shownOnly, bytes);
+  for (const ElementSpec& c : spec.children) listSpec(c, ox, oy, shownOnly, bytes, here);
 }
 
 }  // namespace pq

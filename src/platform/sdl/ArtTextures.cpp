@@ -31,7 +31,7 @@ ArtJob ArtTextures::job(const std::string& art, int w, int h) const {
 }
 
 std::optional<ArtJob> ArtTextures::sceneryJob(const std::string& art, double rx, double ry, const Viewport& vp,
-                                              SDL_Point* offset) {
+                                              const SDL_Rect& within, SDL_Point* offset) {
   auto doc = documents_.find(art);
   if (doc == documents_.end()) {
     std::string file = context_.resolve("assets/" + art);
@@ -41,15 +41,15 @@ std::optional<ArtJob> ArtTextures::sceneryJob(const std::string& art, double rx,
   if (d.width <= 0 || d.height <= 0) return std::nullopt;
   // The window's pixels that the canvas covers, found from where the element lies at rest (so a
   // panel sliding in moves its scenery with it instead of rasterising it again each frame).
-  int x0 = std::max(0, int(std::floor(vp.toPixelX(rx + d.originX))));
-  int y0 = std::max(0, int(std::floor(vp.toPixelY(ry + d.originY))));
-  int x1 = std::min(vp.outputW, int(std::ceil(vp.toPixelX(rx + d.originX + d.width))));
-  int y1 = std::min(vp.outputH, int(std::ceil(vp.toPixelY(ry + d.originY + d.height))));
+  int x0 = std::max(within.x, int(std::floor(vp.toPixelX(rx + d.originX))));
+  int y0 = std::max(within.y, int(std::floor(vp.toPixelY(ry + d.originY))));
+  int x1 = std::min(within.x + within.w, int(std::ceil(vp.toPixelX(rx + d.originX + d.width))));
+  int y1 = std::min(within.y + within.h, int(std::ceil(vp.toPixelY(ry + d.originY + d.height))));
   if (x1 <= x0 || y1 <= y0) return std::nullopt;
   offset->x = x0 - int(std::lround(vp.toPixelX(rx)));
   offset->y = y0 - int(std::lround(vp.toPixelY(ry)));
   ArtJob job;
-  job.key = ArtKey{art, x1 - x0, y1 - y0, true, offset->x, offset->y};
+  job.key = ArtKey{art, x1 - x0, y1 - y0, true, offset->x, offset->y, int(std::lround(vp.scale * 1000))};
   job.file = context_.resolve("assets/" + art);
   job.region = SvgRegion{vp.toDesignX(x0) - rx, vp.toDesignY(y0) - ry, (x1 - x0) / vp.scale, (y1 - y0) / vp.scale};
   return job;

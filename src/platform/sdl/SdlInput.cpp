@@ -12,8 +12,12 @@ void SdlInput::setActive(bool active) {
   else platform_.deliverDeactivate();
 }
 
-void SdlInput::pointer(Uint32 type, double px, double py, const Viewport& vp) {
-  double x = vp.toDesignX(px), y = vp.toDesignY(py);
+void SdlInput::pointer(Uint32 type, double px, double py, const StageView& view) {
+  // Where no design is drawn the pointer is far off the design: a press there reaches nothing, and
+  // a finger lifted there releases what it pressed without clicking it.
+  constexpr double kNowhere = -1e6;
+  std::optional<ViewPoint> at = view.toDesign(px, py);
+  double x = at ? at->x : kNowhere, y = at ? at->y : kNowhere;
   if (type == SDL_MOUSEBUTTONDOWN || type == SDL_FINGERDOWN) stage_.pointerDown(x, y);
   else if (type == SDL_MOUSEBUTTONUP || type == SDL_FINGERUP) stage_.pointerUp(x, y);
   else stage_.pointerMove(x, y);
@@ -29,7 +33,7 @@ void SdlInput::key(SDL_Keycode code) {
   if (k == Key::Back && !suppressed) quit_ = true;
 }
 
-void SdlInput::handle(const SDL_Event& ev, const Viewport& vp, double pointScale) {
+void SdlInput::handle(const SDL_Event& ev, const StageView& view, double pointScale) {
   switch (ev.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -64,11 +68,11 @@ void SdlInput::handle(const SDL_Event& ev, const Viewport& vp, double pointScale
     case SDL_MOUSEBUTTONUP:
       // Touches arrive as finger events too; their mouse copies are skipped.
       if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-      pointer(ev.type, ev.button.x * pointScale, ev.button.y * pointScale, vp);
+      pointer(ev.type, ev.button.x * pointScale, ev.button.y * pointScale, view);
       break;
     case SDL_MOUSEMOTION:
       if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-      pointer(ev.type, ev.motion.x * pointScale, ev.motion.y * pointScale, vp);
+      pointer(ev.type, ev.motion.x * pointScale, ev.motion.y * pointScale, view);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -86,7 +90,7 @@ void SdlInput::handle(const SDL_Event& ev, const Viewport& vp, double pointScale
       SDL_Window* w = SDL_GetWindowFromID(ev.tfinger.windowID);
       int ww = 0, wh = 0;
       if (w) SDL_GetWindowSize(w, &ww, &wh);
-      pointer(ev.type, ev.tfinger.x * ww * pointScale, ev.tfinger.y * wh * pointScale, vp);
+      pointer(ev.type, ev.tfinger.x * ww * pointScale, ev.tfinger.y * wh * pointScale, view);
       break;
     }
     default:

@@ -1,12 +1,13 @@
 #pragma once
 /// SdlInput: turns SDL events into the game's input: mouse and touch into pointer down / move /
-/// up at design coordinates (the runtime hit-tests and makes clicks and roll-outs of them),
+/// up at the design point drawn under them (the runtime hit-tests and makes clicks and roll-outs
+/// of them; a gap between bands, where nothing is drawn, is no point of the design),
 /// hardware keys into key events, and the application's and window's background / foreground
 /// changes into deactivate / activate, each delivered once per change.
 
 #include <SDL.h>
 
-#include "platform/sdl/Viewport.h"
+#include "engine/StageView.h"
 
 namespace pq {
 
@@ -17,8 +18,9 @@ class SdlInput {
  public:
   SdlInput(Stage& stage, BasicPlatform& platform, bool phone) : stage_(stage), platform_(platform), phone_(phone) {}
 
-  /// Handles one event; pointScale is output pixels per window point (high-DPI screens).
-  void handle(const SDL_Event& event, const Viewport& viewport, double pointScale);
+  /// Handles one event; view is up to date for the window, whose pointScale is output pixels per
+  /// window point (high-DPI screens).
+  void handle(const SDL_Event& event, const StageView& view, double pointScale);
   /// The game is in the foreground (it starts so, as an application does at launch).
   void setActive(bool active);
   bool active() const { return active_; }
@@ -26,7 +28,7 @@ class SdlInput {
   bool quitRequested() const { return quit_; }
 
  private:
-  void pointer(Uint32 type, double px, double py, const Viewport& vp);
+  void pointer(Uint32 type, double px, double py, const StageView& view);
   void key(SDL_Keycode code);
 
   Stage& stage_;

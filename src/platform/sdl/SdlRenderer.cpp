@@ -8,6 +8,7 @@
 #include "engine/Button.h"
 #include "engine/Figure.h"
 #include "engine/Stage.h"
+#include "engine/StageView.h"
 #include "engine/TextField.h"
 #include "platform/sdl/FontChain.h"
 #include "platform/sdl/PixelRect.h"
@@ -96,6 +97,8 @@ void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alph
   }
   // Blending is most of a software frame's cost; opaque art at full alpha does not need it.
   SDL_SetTextureBlendMode(t.texture, t.opaque && a == 255 && turn.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // A drawing copied at its own size looks the same either way; the mode stays for those copies.
+  if (turn.moved) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
   SDL_SetTextureAlphaMod(t.texture, a);
   if (turn.angle != 0)
     SDL_RenderCopyEx(renderer_, t.texture, nullptr, &dst, turn.angle, &turn.pivot, SDL_FLIP_NONE);
@@ -103,12 +106,14 @@ void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alph
     SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
 }
 
-void SdlRenderer::drawScenery(const Element& e, const std::string& art, double ox, double oy, double alpha) {
+void SdlRenderer::drawScenery(const Element& e, const std::string& art, double ox, double oy, double alpha,
+                              const Clip& within) {
   double rx = e.stageX(), ry = e.stageY();
   SDL_Point offset{0, 0};
-  std::optional<ArtJob> job = art_.sceneryJob(art, rx, ry, vp_, &offset);
+  const SDL_Rect window{0, 0, vp_.outputW, vp_.outputH};
+  std::optional<ArtJob> job = art_.sceneryJob(art, rx, ry, vp_, within ? *within : window, &offset);
   if (!job) return;
-  applyClip(std::nullopt);  // scenery reaches past the design area, to the window's edges
+  applyClip(within);  // scenery reaches past the design area: to the window's edges, or its band's
   int x = int(std::lround(vp_.toPixelX(rx))) + offset.x + int(std::lround((ox - rx) * vp_.scale));
   int y = int(std::lround(vp_.toPixelY(ry))) + offset.y + int(std::lround((oy - ry) * vp_.scale));
   SDL_Rect dst{x, y, job->key.w, job->key.h};
@@ -146,8 +151,18 @@ void SdlRenderer::drawLabel(const std::string& text, const SDL_Rect& box, double
   drawTexture(t, SDL_Rect{box.x + (box.w - t.w) / 2, box.y + (box.h - t.h) / 2, t.w, t.h}, alpha);
 }
 
-void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Clip clip) {
+void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Clip clip, const Placement& at) {
   if (!e.visible) return;
+  int band = at.band;
+  if (at.fixed) {
+    vp_ = *at.fixed;
+  } else {
+    // A part may lie in another band than its parent (a button over the picture, of a panel over
+    // the answers): it is drawn there, clipped to that band's part of the window.
+    band = int(at.band < 0 ? view_->bandOf(e) : view_->bandOf(e, std::size_t(at.band)));
+    vp_ = bandViews_[std::size_t(band)];
+    if (band != at.band) clip = bandSlots_[std::size_t(band)];
+  }
   ox += e.x;
   oy += e.y;
   alpha *= e.alpha;
@@ -170,7 +185,16 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
   alpha *= motion.alpha;
   if (alpha <= 0) return;
   if (e.bleed && !art->empty()) {
-    drawScenery(e, *art, ox, oy, alpha);
+    if (at.fixed && !sceneryWithin_) {
+      // An overlay's dimming: drawn with the whole design, whose canvas reaches every edge of the
+      // window (the board's fit may leave the design's top in view).
+      const Viewport board = vp_;
+      vp_ = whole_;
+      drawScenery(e, *art, ox, oy, alpha, std::nullopt);
+      vp_ = board;
+    } else {
+      drawScenery(e, *art, ox, oy, alpha, at.fixed ? sceneryWithin_ : clip);
+    }
     art = &kNoArt;
   }
   if (auto m = e.mask.lock()) clip = intersect(clip, pixelRect(m->stageX(), m->stageY(), m->width, m->height));
@@ -209,7 +233,7 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
       SDL_Rect moved = pixelRect(ox + e.width * (1 - motion.scaleX) / 2, oy + e.height * (1 - motion.scaleY),
                                  e.width * motion.scaleX, e.height * motion.scaleY);
       // Made once at its own size and scaled: a size a frame would mean a drawing a frame.
-      drawArt(*art, box.w, box.h, moved, alpha, Turn{motion.angle, SDL_Point{moved.w / 2, moved.h}});
+      drawArt(*art, box.w, box.h, moved, alpha, Turn{motion.angle, SDL_Point{moved.w / 2, moved.h}, true});
     } else {
       drawArt(*art, box.w, box.h, box, alpha);
     }
@@ -218,38 +242,71 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
   }
   if (!e.isContainer()) return;
   // Drawing runs no game code, so the list cannot change under it: no copy per frame.
-  for (const auto& c : static_cast<Container&>(e).children()) drawElement(*c, ox, oy, alpha, clip);
+  for (const auto& c : static_cast<Container&>(e).children()) drawElement(*c, ox, oy, alpha, clip, {at.fixed, band});
 }
 
-void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars) {
+void SdlRenderer::drawAll(Stage& stage, const StageView& view, SDL_Color bars) {
   const Uint64 start = SDL_GetPerformanceCounter();
   stage_ = &stage;
-  vp_ = viewport;
+  view_ = &view;
+  const Arrangement& arrangement = view.arrangement();
+  const int outW = int(std::lround(arrangement.width())), outH = int(std::lround(arrangement.height()));
+  const int designW = stage.layout().width, designH = stage.layout().height;
+  bandViews_.clear();
+  bandSlots_.clear();
+  Viewport largest;  // the texture budget counts the design at its largest band's scale
+  for (const PlacedBand& b : arrangement.bands()) {
+    bandViews_.push_back(Viewport::of(b.transform, outW, outH, designW, designH));
+    if (bandViews_.back().scale > largest.scale || bandViews_.size() == 1) largest = bandViews_.back();
+    bandSlots_.push_back(pq::pixelRect(b.slot));
+  }
+  vp_ = largest;
+  whole_ = Viewport::of(arrangement.whole(), outW, outH, designW, designH);
   cache_.beginFrame(vp_);
   texts_.beginFrame();
-  const bool resized = vp_.outputW != lastW_ || vp_.outputH != lastH_;
+  const bool resized = outW != lastW_ || outH != lastH_;
   if (resized) {
     // Work queued for the old size is stale; what this frame draws asks again.
     art_.dropQueued();
     ahead_.clear();
-    lastW_ = vp_.outputW;
-    lastH_ = vp_.outputH;
+    lastW_ = outW;
+    lastH_ = outH;
   }
   // A resized frame already pays for the window's new pixels and every stand-in's stretch; the
   // drawings finished meanwhile (the old size's, better stand-ins) wait for the next frame.
   art_.uploadFinished(resized ? 0 : kUploadMs);
-  ahead_.plan(stage, vp_);
+  ahead_.plan(stage, view);
   ahead_.topUp();
   currentClip_.reset();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
   SDL_RenderClear(renderer_);
-  // Everything is clipped to the design area but the scenery, which fills the window past it.
-  Clip area = pixelRect(0, 0, vp_.designW, vp_.designH);
+  // Under each band its design rows are white; the scenery fills its part of the window past them.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
-  SDL_RenderFillRect(renderer_, &*area);
-  for (const auto& c : stage.root().children()) drawElement(*c, 0, 0, 1, area);
+  for (std::size_t i = 0; i < bandViews_.size(); ++i) {
+    const Band& band = arrangement.bands()[i].band;
+    SDL_Rect rows = pq::pixelRect(bandViews_[i], 0, band.y, designW, band.h);
+    SDL_RenderFillRect(renderer_, &rows);
+  }
+  for (const auto& c : stage.root().children()) {
+    const ElementSpec* overlay = StageView::overlayOf(*c);
+    if (overlay) {
+      // A panel or dialog: all of it with its own fit, clipped to its design area; its dimming
+      // reaches the window's edges.
+      Viewport v = Viewport::of(arrangement.overlay(*overlay), outW, outH, designW, designH);
+      sceneryWithin_.reset();
+      drawElement(*c, 0, 0, 1, pq::pixelRect(v, 0, 0, designW, designH), {&v, -1});
+    } else if (c->bleed && !c->isContainer()) {
+      // A screen's scenery: once in each band, each filling its own part of the window.
+      for (std::size_t i = 0; i < bandViews_.size(); ++i) {
+        sceneryWithin_ = bandSlots_[i];
+        drawElement(*c, 0, 0, 1, bandSlots_[i], {&bandViews_[i], int(i)});
+      }
+    } else {
+      drawElement(*c, 0, 0, 1, std::nullopt, {});
+    }
+  }
   applyClip(std::nullopt);
   // Pictures go with their element; texts soon after they stop being drawn; then the budget.
   pictures_.dropGone();
@@ -258,14 +315,14 @@ void SdlRenderer::drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars
   art_.pump(8 - msSince(start));
 }
 
-void SdlRenderer::draw(Stage& stage, const Viewport& viewport, SDL_Color bars) {
+void SdlRenderer::draw(Stage& stage, const StageView& view, SDL_Color bars) {
   settled_ = false;
-  drawAll(stage, viewport, bars);
+  drawAll(stage, view, bars);
 }
 
-void SdlRenderer::drawSettled(Stage& stage, const Viewport& viewport, SDL_Color bars) {
+void SdlRenderer::drawSettled(Stage& stage, const StageView& view, SDL_Color bars) {
   settled_ = true;
-  drawAll(stage, viewport, bars);
+  drawAll(stage, view, bars);
   settled_ = false;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-/// SdlRenderer: draws the stage's display list into an SDL renderer: visibility, position (with a
-/// figure's step pose and an element's motion), alpha down the tree, masks and the iris reveal as
-/// clip rectangles, art at the current scale, scenery filling the whole window, loaded pictures,
-/// and text through the font chain. It walks the list; the textures come from its caches:
+/// SdlRenderer: draws the stage's display list into an SDL renderer as a StageView arranges it:
+/// each element through its band's or overlay's transform, visibility, position (with a figure's
+/// step pose and an element's motion), alpha down the tree, masks and the iris reveal as clip
+/// rectangles, art at its band's scale, scenery filling each band's part of the window, loaded
+/// pictures, and text through the font chain. It walks the list; the textures come from its caches:
 /// drawings (ArtTextures, asked for ahead by ArtAhead), texts (TextTextures), pictures
 /// (PictureTextures), all within the byte budget of the TextureCache.
 
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/ArtAhead.h"
 #include "platform/sdl/ArtTextures.h"
@@ -21,6 +23,8 @@
 #include "platform/sdl/Viewport.h"
 
 namespace pq {
+
+class StageView;
 
 class ArtDiskCache;
 class Element;
@@ -43,12 +47,12 @@ class SdlRenderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  /// Clears to the bar colour and draws the whole stage inside the viewport's design area. A
-  /// drawing not yet ready at its size shows at the last size it has, scaled, while it is
-  /// prepared; one never drawn before is made at once.
-  void draw(Stage& stage, const Viewport& viewport, SDL_Color bars);
+  /// Clears to the bar colour and draws the whole stage as view arranges it (view is up to date
+  /// for the stage's screen). A drawing not yet ready at its size shows at the last size it has,
+  /// scaled, while it is prepared; one never drawn before is made at once.
+  void draw(Stage& stage, const StageView& view, SDL_Color bars);
   /// The same, every drawing at its own size, made at once when not ready (a screenshot).
-  void drawSettled(Stage& stage, const Viewport& viewport, SDL_Color bars);
+  void drawSettled(Stage& stage, const StageView& view, SDL_Color bars);
 
   /// Bytes of pixels the textures hold now.
   std::size_t textureBytes() const { return cache_.maker().bytes(); }
@@ -60,19 +64,28 @@ class SdlRenderer {
  private:
   using Clip = std::optional<SDL_Rect>;
   /// How an element's own drawing is placed: turned angle degrees about pivot (pixels, relative to
-  /// the destination's top left).
+  /// the destination's top left); moved: squashed, stretched or turned, so sampled smoothly (the
+  /// nearest pixel would leave its outline ragged).
   struct Turn {
     double angle;
     SDL_Point pivot;
+    bool moved = false;
   };
-  static constexpr Turn kUpright{0, {0, 0}};
+  static constexpr Turn kUpright{0, {0, 0}, false};
 
-  void drawAll(Stage& stage, const Viewport& viewport, SDL_Color bars);
-  void drawElement(Element& e, double ox, double oy, double alpha, Clip clip);
+  /// Where an element is drawn: every part with one viewport (an overlay's, or a band's while its
+  /// scenery is drawn), or each in its own band; the band its parent was drawn in.
+  struct Placement {
+    const Viewport* fixed = nullptr;
+    int band = -1;
+  };
+  void drawAll(Stage& stage, const StageView& view, SDL_Color bars);
+  void drawElement(Element& e, double ox, double oy, double alpha, Clip clip, const Placement& at);
   /// Draws art made at w x h pixels into dst (scaled when the two differ).
   void drawArt(const std::string& art, int w, int h, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
-  /// Scenery: the part of the art's canvas that lies in the window, beyond the design area too.
-  void drawScenery(const Element& e, const std::string& art, double ox, double oy, double alpha);
+  /// Scenery: the part of the art's canvas that lies in within (the window, or a band's part of
+  /// it), beyond the design area too.
+  void drawScenery(const Element& e, const std::string& art, double ox, double oy, double alpha, const Clip& within);
   void drawText(const TextField& t, double ox, double oy, double alpha);
   void drawLabel(const std::string& text, const SDL_Rect& box, double alpha);
   void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
@@ -86,8 +99,13 @@ class SdlRenderer {
   TextTextures texts_;
   PictureTextures pictures_;
   ArtAhead ahead_;
-  Viewport vp_;
-  const Stage* stage_ = nullptr;  ///< the stage being drawn
+  Viewport vp_;                         ///< the transform of the element being drawn
+  std::vector<Viewport> bandViews_;     ///< this frame's bands' transforms
+  std::vector<SDL_Rect> bandSlots_;     ///< the part of the window each band's scenery fills
+  Clip sceneryWithin_;                  ///< where the scenery being drawn may reach; none: the window
+  Viewport whole_;                      ///< the whole design fitted: an overlay's dimming is drawn with it
+  const Stage* stage_ = nullptr;        ///< the stage being drawn
+  const StageView* view_ = nullptr;     ///< how it is arranged
   bool settled_ = false;
   int lastW_ = 0, lastH_ = 0;
   Clip currentClip_;

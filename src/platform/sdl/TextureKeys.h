@@ -33,9 +33,10 @@ struct ArtKey {
   int w = 0, h = 0;    ///< the pixels it is made at; 0 x 0 for a bitmap, at its own size
   bool bleed = false;  ///< scenery: only the part of its canvas that lies in the window
   int dx = 0, dy = 0;  ///< scenery: where that part lands from the element's resting place, in pixels
+  int perMille = 0;    ///< scenery: pixels per thousand design units (bands may differ in scale)
 
   Family family() const { return {art, bleed}; }
-  auto tied() const { return std::tie(art, w, h, bleed, dx, dy); }
+  auto tied() const { return std::tie(art, w, h, bleed, dx, dy, perMille); }
   bool operator==(const ArtKey& o) const { return tied() == o.tied(); }
   bool operator<(const ArtKey& o) const { return tied() < o.tied(); }
 };

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Arrangement.h"
+
 namespace pq {
 
 struct Viewport {
   double scale = 1;    ///< output pixels per design unit
   double offsetX = 0;  ///< output pixels left of the design area (letterbox bar width)
-  double offsetY = 0;  ///< always 0: aligned to the top
+  double offsetY = 0;  ///< output pixels above the design area: 0 for show-all, aligned to the top
   int outputW = 0, outputH = 0;
   int designW = 320, designH = 480;
 
@@ -23,6 +25,19 @@ struct Viewport {
     if (outputW <= 0 || outputH <= 0 || designW <= 0 || designH <= 0) return v;
     v.scale = std::min(double(outputW) / designW, double(outputH) / designH);
     v.offsetX = std::floor((outputW - designW * v.scale) / 2);
+    return v;
+  }
+
+  /// The viewport of one of an arrangement's transforms (a band's, an overlay's).
+  static Viewport of(const ViewTransform& t, int outputW, int outputH, int designW, int designH) {
+    Viewport v;
+    v.scale = t.scale;
+    v.offsetX = t.offsetX;
+    v.offsetY = t.offsetY;
+    v.outputW = outputW;
+    v.outputH = outputH;
+    v.designW = designW;
+    v.designH = designH;
     return v;
   }
 
