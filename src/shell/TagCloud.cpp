@@ -34,8 +34,7 @@ TagCloud::TagCloud(Platform& platform, Stage& stage, GameParts& parts)
   adStart(platform_);
   // Less movement, before anything is drawn: the player's own choice from an earlier run, or
   // until there is one, what the device asks for.
-  const std::optional<double> motion = store().read(keys::kReducedMotion);
-  stage_.reducedMotion = motion ? flagTest(motion) : platform_.prefersReducedMotion();
+  readMotion();
   // A quiet notice, over every screen, while what the player earns cannot be saved (a full or
   // read-only device, a store that cannot be read). The store tells when that changes.
   watchSaving();
@@ -113,9 +112,13 @@ void TagCloud::watchSaving() {
 void TagCloud::playerChanged() {
   watchSaving();
   firstGame = true;
+  readMotion();
+  savingNotice();
+}
+
+void TagCloud::readMotion() {
   const std::optional<double> motion = store().read(keys::kReducedMotion);
   stage_.reducedMotion = motion ? flagTest(motion) : platform_.prefersReducedMotion();
-  savingNotice();
 }
 
 void TagCloud::savingNotice() {

@@ -116,6 +116,8 @@ class TagCloud : public GameState {
   /// tutorial is offered again until their store says they played, their movement setting holds.
   void playerChanged();
   void watchSaving();
+  /// Less movement as the player's store says, or until it does, as the device asks.
+  void readMotion();
 };
 
 }  // namespace pq

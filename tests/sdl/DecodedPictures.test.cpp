@@ -1,5 +1,6 @@
 // The pictures the loader read, held for the renderer: several that come together (the corner's
 // missed questions) are all kept; one left undrawn goes once newer ones came a few seconds later.
+#ifdef PICQUIZ_HAVE_SDL
 #include <gtest/gtest.h>
 
 #include "platform/sdl/DecodedPictures.h"
@@ -44,3 +45,4 @@ TEST(DecodedPictures, OneLeftUndrawnGoesAndTheyNeverPileUp) {
 
 }  // namespace
 }  // namespace pq
+#endif  // PICQUIZ_HAVE_SDL
