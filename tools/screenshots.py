@@ -76,6 +76,10 @@ def shoot(size, out):
         g.do("tap menu_btn", "wait 900"); snap("menu")
         g.do("tap menu_mc.menu_ranking_btn", "wait 400"); snap("ranking")
         g.do("tap ranking_mc.close_btn", "tap menu_mc.backPlay_btn", "wait 900")
+        # Sound switched off in the menu: the speakers look off; then on again.
+        g.do("tap menu_btn", "wait 900", "tap menu_mc.menu_sound_On_btn", "tap menu_mc.backPlay_btn", "wait 900")
+        snap("game_sound_off")
+        g.do("tap menu_btn", "wait 900", "tap menu_mc.menu_sound_Off_btn", "tap menu_mc.backPlay_btn", "wait 900")
         # Eight right answers make the hat.
         for q in range(3, 11):
             g.do(f"tap ans{g.right_option()}_btn", "wait 300")

@@ -106,6 +106,10 @@ bool readArguments(int argc, char** argv, Arguments* out, std::string* why) {
     *why = std::string("unexpected argument '") + argv[optind] + "'";
     return false;
   }
+  // --phone plays as on a phone: the device reports ARM, so the phone's hooks are on (the back key
+  // asks before leaving, the background pauses and mutes, the screen stays awake), unless --arch
+  // names another processor.
+  if (out->phone && !out->options.arch) out->options.arch = "ARM";
   return true;
 }
 

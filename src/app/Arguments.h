@@ -12,7 +12,7 @@ namespace pq {
 
 struct Arguments {
   bool headless = false;
-  bool phone = false;  ///< the window's Escape key is the phone's back key
+  bool phone = false;  ///< as on a phone: ARM unless --arch says otherwise; Escape is the back key
   std::string script;  ///< a script file, "-" for standard input, empty for none
   GameOptions options;
 };

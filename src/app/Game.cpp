@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "platform/SystemEntropy.h"
 #include "shell/Players.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
@@ -24,7 +25,8 @@ std::unique_ptr<Game> Game::create(std::unique_ptr<BasicPlatform> platform, cons
   if (!layout) return nullptr;
   std::unique_ptr<Game> g(new Game());
   g->platform_ = std::move(platform);
-  if (options.seeded) g->platform_->seed(options.seed);
+  // --seed replays a game exactly; without it every launch draws a game of its own.
+  g->platform_->seed(options.seeded ? options.seed : systemEntropy());
   if (options.arch) g->platform_->setArchitecture(*options.arch);
   auto screens = assets.screens(layout);
   g->stage_ = std::make_unique<Stage>(std::move(layout), g->platform_->clock(), std::move(screens), assets.names(),

@@ -20,7 +20,7 @@ struct GameOptions {
   std::string dataRoot;  ///< installed files (assets/, examBase/)
   std::string dataDir;   ///< where stores live; empty: in memory
   std::uint64_t seed = 0;
-  bool seeded = false;
+  bool seeded = false;  ///< false: the draw is seeded from the system's entropy
   std::optional<std::string> arch;
   int windowW = 0, windowH = 0;  ///< window size in screen points; 0: twice the design, less on small screens
 };

@@ -144,8 +144,10 @@ bool ScriptDriver::runLine(const std::string& raw, std::ostream& out, std::strin
     if (w.size() != 1) return bad("state takes nothing");
     nlohmann::json j = stateJson(game_);
     j["lastSound"] = game_.platform().lastSound();
-    // The spoken prompts the game asked for, heard or not: their texts, how many, how often cut off.
+    // The spoken prompts the game asked for, heard or not: their texts, how many, how often cut
+    // off, and every text asked to be said since the last state line, in order.
     j["lastPrompt"] = game_.platform().lastPrompt();
+    j["said"] = game_.platform().takeSaid();
     j["promptsAsked"] = game_.platform().promptsAsked();
     j["promptStops"] = game_.platform().promptStops();
     if (deviceState) deviceState(j);

@@ -2,6 +2,7 @@
 
 #include "engine/Figure.h"
 #include "shell/ElementNames.h"
+#include "shell/ReadAloud.h"
 #include "shell/TagCloud.h"
 
 namespace pq {
@@ -23,6 +24,14 @@ YesNoDialog::YesNoDialog(Figure& dialog) : dialog_(std::static_pointer_cast<Figu
 void YesNoDialog::hide() {
   if (auto d = dialog_.lock()) d->visible = false;
 }
+
+void YesNoDialog::answerNo() {
+  hide();
+  if (myParent) myParent->voice().stop();
+}
+
+void ExitDialog::exit_no_Click() { answerNo(); }
+void ReplayDialog::replay_no_Click() { answerNo(); }
 
 void ExitDialog::takeParent(TagCloud& parent) {
   auto d = dialog_.lock();

@@ -21,6 +21,8 @@ class YesNoDialog {
   /// The controller, taken at step 2.
   TagCloud* myParent = nullptr;
   void hide();
+  /// No: hidden, and its question no longer said.
+  void answerNo();
 
  protected:
   std::weak_ptr<Figure> dialog_;
@@ -33,7 +35,7 @@ class ExitDialog : public YesNoDialog, public std::enable_shared_from_this<ExitD
   void takeParent(TagCloud& parent);
   /// Quits at once; the dialog is not hidden first.
   void exit_yes_Click();
-  void exit_no_Click() { hide(); }
+  void exit_no_Click();
 };
 
 class ReplayDialog : public YesNoDialog, public std::enable_shared_from_this<ReplayDialog> {
@@ -43,7 +45,7 @@ class ReplayDialog : public YesNoDialog, public std::enable_shared_from_this<Rep
   void takeParent(TagCloud& parent);
   /// Back to the start screen (removeCloud), then the dialog hides.
   void replay_yes_Click();
-  void replay_no_Click() { hide(); }
+  void replay_no_Click();
 };
 
 /// The dialogs' scripts: each builds its dialog object and takes the controller at step 2.

@@ -35,6 +35,33 @@ std::string BasicPlatform::resolve(const std::string& rel) const {
 void BasicPlatform::playPrompts(const std::vector<std::string>& texts) {
   lastPrompt_ = texts;
   ++promptsAsked_;
+  said_.insert(said_.end(), texts.begin(), texts.end());
+  endPromptIn(promptLengthMs(texts));
+}
+
+void BasicPlatform::stopPrompt() {
+  ++promptStops_;
+  dropPromptEnd();
+}
+
+std::int64_t BasicPlatform::promptLengthMs(const std::vector<std::string>& texts) {
+  std::int64_t ms = 0;
+  for (const auto& t : texts)
+    if (!t.empty()) ms += 220 + 54 * static_cast<std::int64_t>(t.size());
+  return ms;
+}
+
+void BasicPlatform::endPromptIn(std::int64_t ms) {
+  dropPromptEnd();
+  promptEnd_ = clock_.delay(ms, [this] {
+    promptEnd_ = 0;
+    promptEnded_.dispatch();
+  }, this);
+}
+
+void BasicPlatform::dropPromptEnd() {
+  if (promptEnd_) clock_.cancel(promptEnd_);
+  promptEnd_ = 0;
 }
 
 void BasicPlatform::startReveal(Element& target, int durationMs, int startPoint) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -41,8 +42,11 @@ class BasicPlatform : public Platform {
     lastSound_ = name;
     ++soundsAsked_[name];
   }
+  /// Asks for the prompt; it ends after the time its texts take to say (promptLengthMs), unless a
+  /// backend that plays it says when it ends (endPromptIn).
   void playPrompts(const std::vector<std::string>& texts) override;
-  void stopPrompt() override { ++promptStops_; }
+  void stopPrompt() override;
+  ListenerList<>& promptEnded() override { return promptEnded_; }
   void preparePrompts(const std::vector<std::string>&) override {}
   void setKeepAwake(bool on) override { keepAwake_ = on; }
   void exit() override { exited_ = true; }
@@ -89,13 +93,24 @@ class BasicPlatform : public Platform {
   int promptsAsked() const { return promptsAsked_; }
   /// How often the game cut the prompt off (asked or not).
   int promptStops() const { return promptStops_; }
+  /// Every text the game asked to be said since the last call, in order (heard or not).
+  std::vector<std::string> takeSaid() { return std::exchange(said_, {}); }
+  /// How long texts take to say, in ms, where their sound is not at hand: 220 ms and 54 ms a byte
+  /// each, as the game's voice says them (fitted over the played bank's prompts: within 0.11 s of
+  /// a prompt's own length on average).
+  static std::int64_t promptLengthMs(const std::vector<std::string>& texts);
   // Backends deliver device events through these.
   void deliverActivate() { activated_.dispatch(); }
   void deliverDeactivate() { deactivated_.dispatch(); }
   /// Returns whether the default action was suppressed.
   bool deliverKey(Key key);
 
+ protected:
+  /// The prompt being spoken ends ms from now (instead of when it was due to).
+  void endPromptIn(std::int64_t ms);
+
  private:
+  void dropPromptEnd();
   std::string dataRoot_;
   std::unique_ptr<StoreService> stores_;
   std::unique_ptr<StoreFolders> folders_;
@@ -105,7 +120,7 @@ class BasicPlatform : public Platform {
   std::int64_t wallStartMs_ = 1740988800000;
   int utcOffset_ = 0;
   Clock clock_;
-  std::mt19937_64 rng_{0x5eed};
+  std::mt19937_64 rng_{0x5eed};  ///< a launch seeds it again: --seed, or the system's entropy (Game::create)
   double volume_ = 1;
   bool keepAwake_ = false;
   bool exited_ = false;
@@ -118,6 +133,9 @@ class BasicPlatform : public Platform {
   std::vector<std::string> lastPrompt_;
   int promptsAsked_ = 0;
   int promptStops_ = 0;
+  std::vector<std::string> said_;
+  DelayId promptEnd_ = 0;  ///< when the prompt being spoken ends
+  ListenerList<> promptEnded_;
   ListenerList<> activated_;
   ListenerList<> deactivated_;
   ListenerList<KeyEvent&> keyDown_;

@@ -73,10 +73,15 @@ class Platform {
   virtual void playSound(const std::string& name) = 0;
   /// Speaks texts one after another, each from its prompt file (promptPath), cutting off whatever
   /// prompt is still being spoken. A text without a prompt file is skipped; nothing plays while
-  /// the volume is 0.
+  /// the volume is 0. promptEnded() follows when the prompt has been spoken to its end.
   virtual void playPrompts(const std::vector<std::string>& texts) = 0;
   /// Cuts off the prompt being spoken, if any.
   virtual void stopPrompt() = 0;
+  /// Told, as an event between handlers, when the prompt asked for last has been spoken to its
+  /// end: once for each playPrompts, never for one cut off (stopPrompt, a later playPrompts). A
+  /// prompt that is not heard (no sound device, no file, volume 0) ends after the time it would
+  /// take to say.
+  virtual ListenerList<>& promptEnded() = 0;
   /// The texts that may be spoken soon (a question's caption and options, when it is drawn): a
   /// backend may fetch or decode their prompts ahead. Changes nothing the game can see.
   virtual void preparePrompts(const std::vector<std::string>& texts) = 0;

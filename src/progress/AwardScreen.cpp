@@ -2,10 +2,13 @@
 #include "progress/AwardScreen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "progress/LtouchScroll.h"
 #include "shell/ElementNames.h"
+#include "shell/GameWords.h"
+#include "shell/ReadAloud.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 #include "store/Store.h"
@@ -21,6 +24,25 @@ void AwardScreen::enter() {
   std::optional<double> total = s.read(keys::kTotalScore);
   tc_.setText(names::award_totalScore_text, presenceTest(total) ? std::to_string(wholeValue(total)) : "0");
   tc_.wire(names::close_btn, "awardClose", [this] { awardClose(); });
+  // A tap on a hat's bar says its line; a drag that scrolls the list says nothing.
+  if (auto list = tc_.el(names::award_mc_Masked)) {
+    list->addListener(PointerKind::Down, {this, "hatLineDown"}, [this](const PointerEvent& e) { downY_ = e.stageY; });
+    list->addListener(PointerKind::Click, {this, "hatLine"}, [this](const PointerEvent& e) {
+      if (std::abs(e.stageY - downY_) <= kTapSlop) sayHatLine(e.stageX, e.stageY);
+    });
+  }
+}
+
+void AwardScreen::sayHatLine(double x, double y) {
+  for (int n = 1; n <= 4; ++n) {
+    auto bar = tc_.el(names::award_bars[n - 1]);
+    if (!bar || !bar->visible) continue;
+    const double bx = bar->stageX(), by = bar->stageY();
+    if (x < bx || y < by || x >= bx + bar->width || y >= by + bar->height) continue;
+    const bool earned = flagTest(tc_.store().read(keys::charaClear(n)));
+    tc_.voice().say({std::string(words::kHatOf[n - 1]), std::string(earned ? words::kHatEarned : words::kHatGoal)});
+    return;
+  }
 }
 
 void AwardScreen::awardClose() { tc_.enter("start"); }

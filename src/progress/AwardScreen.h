@@ -29,8 +29,15 @@ class AwardScreen final : public Screen {
   void followWithThumb(Figure& list);
   void stopThumb();
 
+  /// Says the line of the hat whose bar lies under (x, y), in stage units: whose hat, then its
+  /// goal or that it is earned.
+  void sayHatLine(double x, double y);
+
  private:
+  /// How far a press may move and still be a tap, in design units.
+  static constexpr double kTapSlop = 12;
   void moveThumb();
+  double downY_ = 0;
   TagCloud& tc_;
   std::weak_ptr<Element> thumb_, track_;
   Clock* thumbClock_ = nullptr;  ///< the clock the thumb follows, while it does

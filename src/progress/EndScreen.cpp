@@ -3,6 +3,8 @@
 #include <string>
 
 #include "shell/ElementNames.h"
+#include "shell/GameWords.h"
+#include "shell/ReadAloud.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 #include "store/Store.h"
@@ -31,6 +33,10 @@ void EndScreen::dropHatNotice() {
 
 void EndScreen::enter() {
   TagCloud& tc = tc_;
+  // A "Back to the start?" opened on the last answer's screen waits for its answer: the end
+  // screen comes under it, on time, and the dialog stays until the player answers.
+  const auto dialog = tc.el(names::endHint_mc);
+  const bool asked = dialog && dialog->visible;
   // 1. Notice, background, banner and dialog hidden.
   tc.setVisible(names::award_hat_notice_mc, false);
   tc.setVisible(names::notice_bg, false);
@@ -76,6 +82,14 @@ void EndScreen::enter() {
   // 8. The two buttons.
   tc.wire(names::home_btn, "homeClick", [&tc] { tc.homeClick(); });
   tc.wire(names::restart_btn, "restartClick", [this] { restartClick(); });
+  if (asked) {
+    dialog->visible = true;
+    // The screen change cut its question off: asked again, over the new screen.
+    tc.voice().say({std::string(words::kBackToTheStart)});
+  } else {
+    // The game's points as a number, and the banner's words when it shows.
+    tc.voice().say(words::endOfGame(tc.score, tc.highScore));
+  }
 }
 
 void EndScreen::award_hat_noticeShow() {
@@ -85,6 +99,9 @@ void EndScreen::award_hat_noticeShow() {
   tc.setVisible(names::award_hat_notice_mc, true);
   tc.setVisible(names::notice_bg, true);
   tc.platform().playSound("fanfare");
+  // Said after the points, unless a dialog waits for its answer over the notice.
+  if (auto dialog = tc.el(names::endHint_mc); !dialog || !dialog->visible)
+    tc.voice().then(words::texts({words::kHatNotice.begin(), words::kHatNotice.end()}));
 }
 
 void EndScreen::notice_bgHide() {

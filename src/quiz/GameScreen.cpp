@@ -13,6 +13,7 @@
 #include "quiz/TutorialWords.h"
 #include "shell/AnsweredQuestion.h"
 #include "shell/ElementNames.h"
+#include "shell/GameWords.h"
 #include "shell/Players.h"
 #include "shell/QuestionBank.h"
 #include "shell/ReadAloud.h"
@@ -29,6 +30,8 @@ ElementName optionButton(int n) { return n >= 1 && n <= 4 ? names::ans_btns[n - 
 ElementName optionBadge(int n) { return n >= 1 && n <= 4 ? names::ans_btn2s[n - 1] : ElementName(""); }
 ElementName optionText(int n) { return n >= 1 && n <= 4 ? names::ans_texts[n - 1] : ElementName(""); }
 ElementName optionSpeaker(int n) { return n >= 1 && n <= 4 ? names::ans_say_btns[n - 1] : ElementName(""); }
+ElementName optionSpeakerOff(int n) { return n >= 1 && n <= 4 ? names::ans_say_offs[n - 1] : ElementName(""); }
+ElementName optionReading(int n) { return n >= 1 && n <= 4 ? names::ans_readings[n - 1] : ElementName(""); }
 
 }  // namespace
 
@@ -54,6 +57,7 @@ void GameScreen::enter() {
   tc.setVisible(names::ans_btn, false);
   tc.setVisible(names::ans_mc, false);
   for (int n = 1; n <= 4; ++n) hideAnsBtn(n);
+  readingAt(0);
   optionsShown_ = false;
   refreshSpeakers();
   tc.characterLook(names::chara_1_mc, tc.charactor);
@@ -96,6 +100,9 @@ void GameScreen::getJSON() {
     // What this question may say, so that the platform can have it ready when it is asked for.
     std::vector<std::string> spoken{question()};
     for (std::size_t i = 0; i < 4; ++i) spoken.push_back(recordOption(record, i).value_or(""));
+    // And what its answer may bring: its praise, or the right answer's lead-in.
+    spoken.emplace_back(words::praise(tc.questionsDrawn));
+    spoken.emplace_back(words::kRightAnswerIs);
     tc.voice().prepare(spoken);
   }
   tc.setText(names::questionNo_text, std::to_string(tc.questionNo) + " / " + std::to_string(tc.questionNum));
@@ -168,11 +175,17 @@ void GameScreen::showAnsOption() {
   }
   tc.setVisible(names::unclickable_mc, false);
   countdown.startCountdown(0, 14);
-  // The options are there: the question is said once, and in the tutorial what to do next.
+  // The options are there: the question is said once, then its options A to D, each glowing
+  // while it is said, and in the tutorial what to do next. The countdown runs meanwhile.
   optionsShown_ = true;
   refreshSpeakers();
-  if (tc.firstGame) tc.voice().say({question(), std::string(kTutorialStep2Words)});
-  else tc.voice().say({question()});
+  std::vector<std::string> lines{question()};
+  for (int n = 1; n <= 4; ++n) {
+    const TextField* field = tc.text(optionText(n));
+    lines.push_back(field && field->visible ? field->text : "");
+  }
+  if (tc.firstGame) lines.emplace_back(kTutorialStep2Words);
+  tc.voice().say(lines, [this](int line) { readingAt(line >= 1 && line <= 4 ? line : 0); });
 }
 
 std::string GameScreen::question() const { return std::string(questionCaption(tc_.category, tc_.getQu)); }
@@ -181,16 +194,24 @@ void GameScreen::sayQuestion() { tc_.voice().say({question()}); }
 
 void GameScreen::sayOption(int n) {
   const TextField* field = tc_.text(optionText(n));
-  if (field && field->visible) tc_.voice().say({field->text});
+  if (field && field->visible) tc_.voice().say({field->text}, [this, n](int line) { readingAt(line == 0 ? n : 0); });
+}
+
+void GameScreen::readingAt(int n) {
+  for (int k = 1; k <= 4; ++k) tc_.setVisible(optionReading(k), k == n);
 }
 
 void GameScreen::refreshSpeakers() {
   const bool on = tc_.voice().on();
+  // With sound off a speaker is still there (a tap on it answers nothing) but looks off.
+  const bool muted = !tc_.soundOn;
   for (int n = 1; n <= 4; ++n) {
     const TextField* field = tc_.text(optionText(n));
     tc_.setVisible(optionSpeaker(n), on && optionsShown_ && field && field->visible && !field->text.empty());
+    tc_.setVisible(optionSpeakerOff(n), muted);
   }
   tc_.setVisible(names::question_say_btn, on && optionsShown_);
+  tc_.setVisible(names::question_say_btn_off_mc, muted);
 }
 
 void GameScreen::hideAnsBtn(int n) {

@@ -54,8 +54,10 @@ class GameScreen final : public Screen {
   void sayQuestion();
   void sayOption(int n);
   /// Shows each option's speaker with its option, and the picture's with the options, while
-  /// reading aloud is on; hides them all otherwise.
+  /// reading aloud is on (looking off while sound is off); hides them all otherwise.
   void refreshSpeakers();
+  /// Option n (1 to 4) glows as it is read aloud; 0: none does.
+  void readingAt(int n);
 
   /// Reads records through shared (records its owner's other games decoded); null: decodes its own.
   void shareRecords(std::shared_ptr<DecodedRecords> shared) { shared_ = std::move(shared); }

@@ -7,11 +7,31 @@
 #include "quiz/Answering.h"
 #include "quiz/GameScreen.h"
 #include "shell/ElementNames.h"
+#include "shell/GameWords.h"
+#include "shell/ReadAloud.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 #include "store/Store.h"
 
 namespace pq {
+
+namespace {
+/// What a result screen says begins after its own sound (about half a second).
+constexpr std::int64_t kAfterScreenSoundMs = 500;
+}  // namespace
+
+void ResultScreen::prepareEnd() {
+  TagCloud& tc = tc_;
+  // After the last answer the end screen follows: its words are got ready meanwhile, with this
+  // screen's own.
+  if (tc.questionNo <= tc.questionNum) return;
+  std::vector<std::string> texts = words::endOfGame(tc.score, tc.highScore);
+  texts.insert(texts.end(), words::kHatNotice.begin(), words::kHatNotice.end());
+  texts.emplace_back(words::praise(tc.questionsDrawn));
+  texts.emplace_back(words::kRightAnswerIs);
+  if (tc.correctAns) texts.push_back(*tc.correctAns);
+  tc.voice().prepare(texts);
+}
 
 void ResultScreen::nextQuestionMessage() {
   TagCloud& tc = tc_;
@@ -61,6 +81,8 @@ void SuccessScreen::enter() {
     tc.highScore = true;
   }
   wireButtons();
+  tc.voice().say({std::string(words::praise(tc.questionsDrawn))}, {}, kAfterScreenSoundMs);
+  prepareEnd();
 }
 
 void FailureScreen::enter() {
@@ -76,6 +98,7 @@ void FailureScreen::enter() {
   tc.setText(names::score2_text, std::to_string(tc.score));
   wireButtons();
   showRightAnswer();
+  prepareEnd();
 }
 
 void FailureScreen::showRightAnswer() {
@@ -94,8 +117,28 @@ void FailureScreen::showRightAnswer() {
       t->text = *option;
     }
     card->visible = true;
+    showPicture();
+    tc.voice().say({std::string(words::kRightAnswerIs), *option}, {}, kAfterScreenSoundMs);
     return;
   }
+}
+
+void FailureScreen::showPicture() {
+  TagCloud& tc = tc_;
+  Element* box = tc.stage().lookup(names::rightAnswer_mc_answerPicture);
+  if (!box || !box->isContainer() || !tc.holder) return;
+  // The question's picture, if it had come: the game screen took its container off the display,
+  // and the card shows the same picture, small, in its frame.
+  ElementPtr picture;
+  for (const auto& c : tc.holder->children())
+    if (c->kind() == ElementKind::Bitmap) picture = c;
+  if (!picture) return;
+  picture->x = 0;
+  picture->y = 0;
+  picture->width = box->width;
+  picture->height = box->height;
+  picture->solid = false;  // part of the card, which takes no presses
+  static_cast<Container*>(box)->addChild(picture);
 }
 
 void SuccessScreen::runScore() {

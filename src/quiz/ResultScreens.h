@@ -27,6 +27,8 @@ class ResultScreen : public Screen {
   void nextQuestionMessage();
   /// The next and home buttons.
   void wireButtons();
+  /// After the last answer: the end screen's words got ready (fetched, decoded) meanwhile.
+  void prepareEnd();
   TagCloud& tc_;
 };
 
@@ -49,9 +51,11 @@ class FailureScreen final : public ResultScreen {
 
  private:
   GameScreen& game_;
-  /// Shows the right option kindly, as the question showed it (letter, shape, text); nothing when
-  /// no option holds the answer.
+  /// Shows the right option kindly, as the question showed it (letter, shape, text), and says it;
+  /// nothing when no option holds the answer.
   void showRightAnswer();
+  /// The question's picture, small, on the card beside the right option (when it had come).
+  void showPicture();
 };
 
 }  // namespace pq

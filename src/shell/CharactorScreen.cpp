@@ -1,6 +1,8 @@
 #include "shell/CharactorScreen.h"
 
 #include "shell/ElementNames.h"
+#include "shell/GameWords.h"
+#include "shell/ReadAloud.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 #include "store/Store.h"
@@ -25,6 +27,7 @@ void CharactorScreen::enter() {
   tc.wire(names::nextPG_btn, "nextPage", [this] { nextPage(); });
   for (int n = 1; n <= 4; ++n)
     tc.wire(names::chara_btns[n - 1], "chara" + keys::twoDigits(n) + "Click", [this, n] { charaClick(n); });
+  tc.voice().say({std::string(words::kPickAFriend)});
 }
 
 void CharactorScreen::backStart() { tc_.enter("start"); }
@@ -33,6 +36,7 @@ void CharactorScreen::charaClick(int n) {
   tc_.charactor = n;
   tc_.setVisible(names::nextPG_btn, true);
   tc_.characterLook(names::chara_mc, n);
+  if (n >= 1 && n <= 4) tc_.voice().say({std::string(words::kFriendNames[n - 1])});
   auto button = n >= 1 && n <= 4 ? tc_.el(names::chara_btns[n - 1]) : nullptr;
   auto marker = tc_.el(names::charactor_selector);
   if (button && marker) {

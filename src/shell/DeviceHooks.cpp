@@ -40,7 +40,8 @@ void DeviceHooks::handleKeys(KeyEvent& event) {
       event.preventDefault();
       // The grown-ups' corner, while open, takes the key as its own way back.
       if (tc_.overlayBack && tc_.overlayBack()) break;
-      tc_.setVisible(tc_.atStart ? names::exit_mc : names::endHint_mc, true);
+      if (tc_.atStart) tc_.showExitDialog();
+      else tc_.showReplayText();
       break;
     case Key::Other:
       break;

@@ -2,6 +2,7 @@
 
 #include "shell/ElementNames.h"
 #include "shell/Players.h"
+#include "shell/ReadAloud.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 

@@ -4,6 +4,7 @@
 #include "shell/Advertising.h"
 #include "shell/DeviceHooks.h"
 #include "shell/ElementNames.h"
+#include "shell/GameWords.h"
 #include "shell/ReadAloud.h"
 #include "shell/GameParts.h"
 #include "shell/Players.h"
@@ -73,7 +74,17 @@ void TagCloud::ending() {
 }
 
 void TagCloud::homeClick() { showReplayText(); }
-void TagCloud::showReplayText() { setVisible(names::endHint_mc, true); }
+void TagCloud::showReplayText() { showDialog(names::endHint_mc, words::kBackToTheStart); }
+void TagCloud::showExitDialog() { showDialog(names::exit_mc, words::kQuitTheGame); }
+
+void TagCloud::showDialog(const ElementName& dialog, std::string_view question) {
+  Element* d = stage_.lookup(dialog);
+  if (!d) return;
+  // Asked when it opens; a dialog shown already stays as it is.
+  const bool opens = !d->visible;
+  d->visible = true;
+  if (opens) voice_->say({std::string(question)});
+}
 void TagCloud::hideReplayText() { setVisible(names::endHint_mc, false); }
 
 void TagCloud::gameInit(const std::string& gameName) {
@@ -129,6 +140,7 @@ void TagCloud::setSound(bool on) {
   platform_.setVolume(on ? 1 : 0);
   soundOn = on;
   if (atStart) setVisible(names::sound_Off_btn, !on);
+  voice_->soundSwitched();
 }
 
 void TagCloud::setReducedMotion(bool still) {

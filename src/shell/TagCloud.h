@@ -45,8 +45,11 @@ class TagCloud : public GameState {
   void startGame();
   void ending();
   void homeClick();
+  /// Shows the return-to-start dialog; one that opens asks its question aloud.
   void showReplayText();
   void hideReplayText();
+  /// Shows the exit dialog; one that opens asks its question aloud.
+  void showExitDialog();
   /// Chooses the bank and picture folder of a category key.
   void gameInit(const std::string& gameName);
   /// Empties the drawn-index set.
@@ -118,6 +121,7 @@ class TagCloud : public GameState {
   void watchSaving();
   /// Less movement as the player's store says, or until it does, as the device asks.
   void readMotion();
+  void showDialog(const ElementName& dialog, std::string_view question);
 };
 
 }  // namespace pq

@@ -176,5 +176,65 @@ TEST_F(DialogsTest, ReplayYesWhileTheHatNoticeIsPendingDropsIt) {
   EXPECT_EQ(tc().screen(), "start");
 }
 
+TEST_F(DialogsTest, BackToTheStartOpenedOnTheLastAnswersScreenWaitsForItsAnswer) {
+  // Opened on the tenth answer's screen, by the home button or the back key: the end screen comes
+  // on time under the dialog, which stays until the player answers; then the answer is done.
+  struct Case {
+    const char* what;
+    bool byKey;
+    bool yes;
+    const char* then;
+  } cases[] = {
+      {"home, then no", false, false, "end"},
+      {"home, then yes", false, true, "start"},
+      {"back key, then no", true, false, "end"},
+      {"back key, then yes", true, true, "start"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    launchToStart();
+    beginGame(1);
+    for (int k = 1; k <= 10; ++k) {
+      answer(true);
+      if (k < 10) tap("next_btn");
+    }
+    ASSERT_EQ(tc().screen(), "success");
+    wait(500);
+    if (c.byKey) platform().deliverKey(Key::Back);
+    else tap("home_btn");
+    ASSERT_TRUE(shown("endHint_mc"));
+    wait(1499);
+    EXPECT_EQ(tc().screen(), "success");
+    wait(1);
+    EXPECT_EQ(tc().screen(), "end") << "the end delay runs as it does";
+    EXPECT_TRUE(shown("endHint_mc"));
+    EXPECT_EQ(stored("totalScore"), 2500.0) << "the end screen's entry ran whole under the dialog";
+    wait(5000);
+    EXPECT_TRUE(shown("endHint_mc")) << "still waiting for its answer";
+    EXPECT_EQ(tc().screen(), "end");
+    tap(c.yes ? "endHint_mc.replay_yes_btn" : "endHint_mc.replay_no_btn");
+    EXPECT_FALSE(shown("endHint_mc"));
+    EXPECT_EQ(tc().screen(), c.then);
+    if (!c.yes) {
+      // The end screen under it plays on: its hat notice (shown meanwhile), then a restart.
+      EXPECT_TRUE(shown("award_hat_notice_mc"));
+      tap("award_hat_notice_mc.award_notice_OK_btn");
+      tap("restart_btn");
+      EXPECT_EQ(tc().screen(), "game");
+    }
+    game.reset();
+  }
+}
+
+TEST_F(DialogsTest, AnEndScreenWithoutAnOpenDialogStillHidesIt) {
+  launchToStart();
+  beginGame(1);
+  tc().setVisible("endHint_mc", false);
+  tc().enter("end");
+  EXPECT_FALSE(shown("endHint_mc"));
+  tap("home_btn");
+  EXPECT_TRUE(shown("endHint_mc"));
+}
+
 }  // namespace
 }  // namespace pq::test

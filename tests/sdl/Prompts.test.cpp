@@ -1,5 +1,6 @@
-// The spoken prompts made by the build, checked over the bank the game plays: every question
-// caption and every option has its file, the mixer decodes it, and it lasts a sensible time.
+// The spoken prompts made by the build, checked over the bank the game plays and the game's own
+// words: every question caption, every option and every word has its file, the mixer decodes it,
+// and it lasts a sensible time.
 #ifdef PICQUIZ_HAVE_SDL
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -20,6 +21,7 @@
 #include "quiz/QA_Tavimo.h"
 #include "quiz/QuestionCaptions.h"
 #include "quiz/TutorialWords.h"
+#include "shell/GameWords.h"
 
 namespace pq::test {
 namespace {
@@ -39,12 +41,13 @@ std::map<std::string, std::string> captionsOf(const std::string& bank) {
   return out;
 }
 
-/// Every distinct caption and option of the played bank, as the game holds them, and the
-/// tutorial's words.
+/// Every distinct caption and option of the played bank, as the game holds them, the tutorial's
+/// words and the game's own.
 std::set<std::string> textsOfThePlayedBank() {
   QA_Tavimo bank;
   const auto captions = captionsOf(std::string(bank.category));
   std::set<std::string> texts{std::string(kTutorialStep1Words), std::string(kTutorialStep2Words)};
+  for (std::string_view w : words::gameWords()) texts.emplace(w);
   for (int i = 0; i < bank.getTotalNum(); ++i) {
     const auto record = nlohmann::json::parse(*bank.getQuestion(i));
     const auto caption = captions.find(record.at("pic").get<std::string>());
@@ -100,7 +103,7 @@ TEST(Prompts, EveryTextOfThePlayedBankHasAPromptThatDecodesAndLastsASensibleTime
       ADD_FAILURE() << file << " (\"" << text << "\") does not decode: " << Mix_GetError();
       continue;
     }
-    EXPECT_GE(*s, 0.3) << "\"" << text << "\"";
+    EXPECT_GE(*s, 0.25) << "\"" << text << "\"";  // a short number word ("two") takes 0.3 s
     EXPECT_LE(*s, 4.0) << "\"" << text << "\"";
     shortest = std::min(shortest, *s);
     longest = std::max(longest, *s);

@@ -27,11 +27,13 @@ TEST(WindowReadAloud, TheQuestionsAndTheTappedSpeakersReachTheMixer) {
   auto lines = run.lines();
   ASSERT_EQ(lines.size(), 12u) << run.out();
   ASSERT_TRUE(lines[0]["audio"]["device"].get<bool>()) << "the dummy audio driver opens";
-  // The tutorial's first step is said on entering the first question.
-  EXPECT_EQ(lines[0]["audio"]["prompts"], 1) << lines[0]["audio"];
+  // "Pick a friend", the friend's name at its tap, and the tutorial's first step on entering the
+  // first question.
+  EXPECT_EQ(lines[0]["audio"]["prompts"], 3) << lines[0]["audio"];
   EXPECT_EQ(lines[0]["lastPrompt"][0], lines[0]["audio"]["lastPrompt"]);
-  // At OK the question and the second step, then the tapped speaker: its option's text.
-  EXPECT_EQ(lines[1]["audio"]["prompts"], 3) << lines[1]["audio"];
+  // At OK the question (its reading then cut off by the speaker), then the tapped speaker: its
+  // option's text.
+  EXPECT_EQ(lines[1]["audio"]["prompts"], 5) << lines[1]["audio"];
   for (std::size_t k = 1; k < 11; ++k) {
     const auto& l = lines[k];
     ASSERT_EQ(l["screen"], "game");
@@ -41,10 +43,14 @@ TEST(WindowReadAloud, TheQuestionsAndTheTappedSpeakersReachTheMixer) {
     // Every prompt asked for reached the mixer: none is missing its file.
     EXPECT_EQ(l["audio"]["prompts"], l["promptsAsked"]) << k;
   }
-  // Question k (2..10): said when its options appeared, and two speakers tapped.
-  EXPECT_EQ(lines[10]["promptsAsked"], 3 + 9 * 3);
+  // Question k (2..10): said when its options appeared, and two speakers tapped, each cutting
+  // off what was being read.
+  EXPECT_EQ(lines[10]["promptsAsked"], 5 + 9 * 3);
   const auto& end = lines[11];
   EXPECT_EQ(end["screen"], "end");
+  // The end screen's points are being said, and heard: the number words have their files.
+  EXPECT_GT(end["promptsAsked"], lines[10]["promptsAsked"]);
+  EXPECT_EQ(end["audio"]["prompts"], end["promptsAsked"]);
   EXPECT_EQ(end["questionNo"], 11);
   int sum = 0;
   for (const auto& points : end["addScoreList"]) sum += points.get<int>();

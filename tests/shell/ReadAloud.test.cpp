@@ -1,9 +1,11 @@
-// Reading aloud: the question said when the options appear, the speakers, the tutorial's words, and
-// what keeps the game silent (the read-aloud switch, the sound switch, the background). The
-// headless platform reports every prompt the game asks for, heard or not.
+// Reading aloud: the question and its options A to D read when the options appear, each option
+// glowing while it is said, the speakers, the tutorial's words, and what keeps the game silent (the
+// read-aloud switch, the sound switch, the background). The headless platform reports every
+// prompt the game asks for, heard or not, and ends each after the time it takes to say.
 #include <fstream>
 
 #include "quiz/TutorialWords.h"
+#include "shell/GameWords.h"
 #include "shell/ReadAloud.h"
 #include "support/GameFixture.h"
 
@@ -37,6 +39,43 @@ class ReadAloudTest : public GameFixture {
   }
   Texts said() { return platform().lastPrompt(); }
   int asked() { return platform().promptsAsked(); }
+  Texts options() {
+    Texts out;
+    for (int n = 1; n <= 4; ++n) out.push_back(textOf("ans" + std::to_string(n) + "_text"));
+    return out;
+  }
+  /// The option glowing as it is read (1 to 4), 0 for none; -1 when more than one glows.
+  int glowing() {
+    int at = 0;
+    for (int n = 1; n <= 4; ++n)
+      if (shown("ans" + std::to_string(n) + "_btn.reading_mc")) at = at ? -1 : n;
+    return at;
+  }
+  struct Heard {
+    std::string text;
+    int glow;      ///< the option glowing while it was said
+    long long at;  ///< ms from the start of listening, to the next 10 ms
+    bool operator==(const Heard&) const = default;
+    friend void PrintTo(const Heard& h, std::ostream* os) { *os << "\"" << h.text << "\" glow " << h.glow << " at " << h.at; }
+  };
+  /// Lets time pass until option n glows (at most 10 s); false when it never does.
+  bool untilGlowing(int n) {
+    for (int t = 0; t < 10000 && glowing() != n; t += 10) wait(10);
+    return glowing() == n;
+  }
+  /// Lets ms pass in steps of 10 ms, noting each prompt as it begins and what glows meanwhile.
+  std::vector<Heard> listen(long long ms) {
+    std::vector<Heard> heard;
+    int lastAsked = asked();
+    for (long long t = 0; t <= ms; t += 10) {
+      if (asked() != lastAsked) {
+        lastAsked = asked();
+        heard.push_back({said().at(0), glowing(), t});
+      }
+      wait(10);
+    }
+    return heard;
+  }
   void openMenu() {
     tap("menu_btn");
     wait(600);
@@ -57,22 +96,92 @@ class ReadAloudTest : public GameFixture {
   }
 };
 
-TEST_F(ReadAloudTest, EachQuestionIsSaidOnceWhenItsOptionsAppear) {
+TEST_F(ReadAloudTest, EachQuestionIsReadWithItsOptionsAToDEachGlowingWhileItIsSaid) {
   startPlayed();
+  const int base = asked();
   EXPECT_EQ(said(), Texts{question()});
-  EXPECT_EQ(asked(), 1);
+  EXPECT_EQ(glowing(), 0);
   EXPECT_TRUE(speakersShown());
+  const Texts opts = options();
+  const auto heard = listen(8000);
+  // Each line begins when the one before has been said and a breath taken (seen within 10 ms).
+  const auto length = [](const std::string& t) { return BasicPlatform::promptLengthMs({t}); };
+  std::vector<Heard> want;
+  long long at = length(question()) + ReadAloud::kBreathMs;
+  for (int n = 1; n <= 4; ++n) {
+    want.push_back({opts[std::size_t(n - 1)], n, (at + 9) / 10 * 10});
+    at += length(opts[std::size_t(n - 1)]) + ReadAloud::kBreathMs;
+  }
+  EXPECT_EQ(heard, want);
+  EXPECT_EQ(glowing(), 0) << "no option glows once the reading is over";
+  EXPECT_EQ(asked(), base + 4);
   wait(5000);  // the countdown runs; nothing more is said
-  EXPECT_EQ(asked(), 1);
+  EXPECT_EQ(asked(), base + 4);
   const int stops = platform().promptStops();
   answer(true);
   EXPECT_EQ(tc().screen(), "success");
   EXPECT_GT(platform().promptStops(), stops);  // the answer cuts off what was being said
-  EXPECT_EQ(asked(), 1);
   tap("next_btn");
   ASSERT_EQ(tc().screen(), "game");
   EXPECT_EQ(said(), Texts{question()});
-  EXPECT_EQ(asked(), 2);
+}
+
+TEST_F(ReadAloudTest, ATapOnAnOptionAnswersAtOnceAndCutsTheReadingOff) {
+  startPlayed();
+  const Texts opts = options();
+  // While the second option is being said.
+  ASSERT_TRUE(untilGlowing(2));
+  ASSERT_EQ(said(), Texts{opts[1]});
+  const int stops = platform().promptStops();
+  const int before = asked();
+  answer(true);
+  EXPECT_TRUE(tc().screen() == "success") << tc().screen();
+  EXPECT_GT(platform().promptStops(), stops);
+  // The rest of the options is never said; the praise comes after the screen's own sound.
+  wait(490);
+  EXPECT_EQ(asked(), before);
+  wait(10);
+  EXPECT_EQ(asked(), before + 1);
+  EXPECT_EQ(said(), Texts{std::string(words::praise(tc().questionsDrawn))});
+}
+
+TEST_F(ReadAloudTest, ASpeakerTappedDuringTheReadingSaysItsOptionAloneGlowing) {
+  startPlayed();
+  const Texts opts = options();
+  ASSERT_TRUE(untilGlowing(1));
+  tap("ans3_say_btn");
+  EXPECT_EQ(said(), Texts{opts[2]});
+  EXPECT_EQ(glowing(), 3);
+  const auto heard = listen(3000);
+  EXPECT_TRUE(heard.empty()) << heard.size() << " more said: the reading does not come back";
+  EXPECT_EQ(glowing(), 0);
+  tap("question_say_btn");
+  EXPECT_EQ(said(), Texts{question()});
+  EXPECT_EQ(glowing(), 0);
+}
+
+TEST_F(ReadAloudTest, TheCountdownRunsAsItDoesSilentWhileTheOptionsAreRead) {
+  // The same question with reading aloud on and off: the shown seconds are the same at every
+  // moment, and an answer in the middle of the reading scores the same.
+  const auto play = [&](bool voice) {
+    initialStore = {{"played", 1}};
+    if (!voice) initialStore["readAloud"] = 0;
+    launchToStart();
+    beginGame();
+    std::vector<std::string> seconds;
+    for (int t = 0; t < 3500; t += 100) {
+      seconds.push_back(textOf("time_text"));
+      wait(100);
+    }
+    answer(true);
+    seconds.push_back(std::to_string(tc().score));
+    game.reset();
+    return seconds;
+  };
+  const auto spoken = play(true);
+  const auto silent = play(false);
+  EXPECT_EQ(spoken, silent);
+  EXPECT_EQ(spoken.back(), "220");  // 3.5 s in: 12 shown, 100 + 10 x 12
 }
 
 TEST_F(ReadAloudTest, ASpeakerSaysItsOptionOrTheQuestionAndAnswersNothing) {
@@ -100,7 +209,7 @@ TEST_F(ReadAloudTest, ASpeakerSaysItsOptionOrTheQuestionAndAnswersNothing) {
   EXPECT_EQ(tc().screen(), "failure");
 }
 
-TEST_F(ReadAloudTest, TheTutorialSaysItsStepsAndTheQuestionAtOk) {
+TEST_F(ReadAloudTest, TheTutorialSaysItsStepsAndReadsTheQuestionAtOk) {
   launchToStart();
   beginGame();
   ASSERT_TRUE(shown("gameStep1_mc"));
@@ -108,36 +217,94 @@ TEST_F(ReadAloudTest, TheTutorialSaysItsStepsAndTheQuestionAtOk) {
   EXPECT_FALSE(anySpeakerShown());  // no options yet, nothing to say again
   wait(100);
   tap("gameStep1_mc.OK_btn");
-  EXPECT_EQ(said(), (Texts{question(), std::string(kTutorialStep2Words)}));
+  EXPECT_EQ(said(), Texts{question()});
   EXPECT_TRUE(speakersShown());
+  // Then the options and what to do; the highlighted option's own button is hidden under the
+  // tutorial's glow, so the reading's glow shows on the other three only.
+  const Texts opts = options();
+  const int right = correctOption();
+  Texts heard;
+  for (const auto& h : listen(9000)) {
+    heard.push_back(h.text);
+    if (h.text != opts[std::size_t(right - 1)] && h.text != std::string(kTutorialStep2Words)) {
+      EXPECT_GT(h.glow, 0) << h.text;
+    }
+  }
+  Texts want = opts;
+  want.emplace_back(kTutorialStep2Words);
+  EXPECT_EQ(heard, want);
   // The highlighted option's speaker lies above the highlight: it speaks and answers nothing.
-  const std::string right = std::to_string(correctOption());
-  tap("ans" + right + "_say_btn");
-  EXPECT_EQ(said(), Texts{textOf("ans" + right + "_text")});
+  tap("ans" + std::to_string(right) + "_say_btn");
+  EXPECT_EQ(said(), Texts{textOf("ans" + std::to_string(right) + "_text")});
   EXPECT_EQ(tc().screen(), "game");
   EXPECT_TRUE(tc().firstGame);
   tap("ans_btn");
   EXPECT_EQ(tc().screen(), "success");
 }
 
-TEST_F(ReadAloudTest, TheSoundSwitchSilencesEverything) {
+TEST_F(ReadAloudTest, TheSoundSwitchSilencesEverythingAndTheSpeakersLookOff) {
+  const auto speakersLookOff = [&] {
+    bool all = shown("question_say_btn.off_mc");
+    for (int n = 1; n <= 4; ++n) all = all && shown("ans" + std::to_string(n) + "_say_btn.off_mc");
+    return all;
+  };
+  const auto anyLooksOff = [&] {
+    bool any = shown("question_say_btn.off_mc");
+    for (int n = 1; n <= 4; ++n) any = any || shown("ans" + std::to_string(n) + "_say_btn.off_mc");
+    return any;
+  };
   startPlayed();
+  EXPECT_FALSE(anyLooksOff());
+  ASSERT_TRUE(untilGlowing(1));
   openMenu();
+  const int stops = platform().promptStops();
   tap("menu_mc.menu_sound_On_btn");
   ASSERT_FALSE(tc().soundOn);
+  EXPECT_EQ(platform().volume(), 0);
+  EXPECT_GT(platform().promptStops(), stops) << "the reading is cut off at once";
+  EXPECT_EQ(glowing(), 0);
   closeMenu();
+  EXPECT_TRUE(speakersShown()) << "still there, so that a tap on one answers nothing";
+  EXPECT_TRUE(speakersLookOff());
   const int before = asked();
   tap("ans1_say_btn");
   tap("question_say_btn");
+  EXPECT_EQ(tc().screen(), "game");
   answer(true);
+  wait(1000);
   tap("next_btn");
-  EXPECT_EQ(asked(), before);  // neither the speakers nor the next question
+  wait(8000);
+  EXPECT_EQ(asked(), before);  // neither the speakers, the praise nor the next question
+  EXPECT_TRUE(speakersLookOff());
   openMenu();
   tap("menu_mc.menu_sound_Off_btn");
   ASSERT_TRUE(tc().soundOn);
   closeMenu();
+  EXPECT_FALSE(anyLooksOff());
   tap("ans2_say_btn");
   EXPECT_EQ(said(), Texts{textOf("ans2_text")});
+}
+
+TEST_F(ReadAloudTest, SoundSwitchedOffOnTheStartScreenKeepsTheWholeGameSilent) {
+  initialStore["played"] = 1;
+  launchToStart();
+  tap("sound_On_btn");
+  ASSERT_FALSE(tc().soundOn);
+  EXPECT_EQ(platform().volume(), 0);
+  platform().takeSaid();
+  tap("play_btn");
+  tap("nextPG_btn");
+  for (int k = 1; k <= 10; ++k) {
+    wait(3000);
+    EXPECT_TRUE(shown("ans1_say_btn.off_mc")) << k;
+    answer(k % 2 == 0);
+    wait(1000);
+    if (k < 10) tap("next_btn");
+  }
+  wait(6000);
+  EXPECT_EQ(tc().screen(), "end");
+  EXPECT_EQ(platform().takeSaid(), Texts{});
+  EXPECT_EQ(platform().volume(), 0);
 }
 
 TEST_F(ReadAloudTest, NothingIsSaidInTheBackgroundOnAnyDevice) {

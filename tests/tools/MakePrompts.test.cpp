@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/PromptPath.h"
+#include "shell/GameWords.h"
 #include "support/TempDir.h"
 
 namespace pq::test {
@@ -28,6 +29,16 @@ std::string read(const fs::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+/// The game's own words, which every run speaks besides the banks' texts: the tutorial's two
+/// steps and the rest (shell/GameWords.h).
+const int kGameOwn = 2 + int(words::gameWords().size());
+
+/// The tool's closing line for a bank of bankTexts texts.
+std::string made(int bankTexts, int spoken, int fromCache) {
+  return std::to_string(bankTexts + kGameOwn) + " prompts (" + std::to_string(spoken) + " spoken, " +
+         std::to_string(fromCache) + " from the cache)";
 }
 
 std::string record(const std::string& pic, const std::vector<std::string>& options) {
@@ -75,7 +86,7 @@ TEST_F(MakePrompts, SpeaksEveryCaptionAndOptionOnceTheSameWayWhateverTheOrder) {
   EXPECT_FALSE(fs::exists(prompt(a, "Not this bank")));  // another bank's caption
   int files = 0;
   for (const auto& e : fs::directory_iterator(a / kPromptFolder)) files += e.path().extension() == ".ogg";
-  EXPECT_EQ(files, int(texts.size()) + 2);  // and the tutorial's two steps
+  EXPECT_EQ(files, int(texts.size()) + kGameOwn);  // and the game's own words
   const std::string list = read(a / kPromptFolder / "prompts.tsv");
   EXPECT_NE(list.find(promptPath("a tiger") + "\ta tiger\n"), std::string::npos) << list;
 
@@ -102,18 +113,18 @@ TEST_F(MakePrompts, TakesPromptsFromTheCacheAndRemovesThoseOfTextsThatAreGone) {
   write(dir.path() / "zoo.jsonl", record("p1.jpg", {"a tiger", "a lion"}));
   const fs::path first = dir.path() / "first";
   ASSERT_EQ(run("--cache '" + cache.string() + "' '" + first.string() + "' " + pictures + bank), 0) << said;
-  EXPECT_NE(said.find("5 prompts (5 spoken, 0 from the cache)"), std::string::npos) << said;
+  EXPECT_NE(said.find(made(3, 3 + kGameOwn, 0)), std::string::npos) << said;
 
   // A fresh folder with the same cache speaks nothing again and gets the same files.
   const fs::path second = dir.path() / "second";
   ASSERT_EQ(run("--cache '" + cache.string() + "' '" + second.string() + "' " + pictures + bank), 0) << said;
-  EXPECT_NE(said.find("5 prompts (0 spoken, 5 from the cache)"), std::string::npos) << said;
+  EXPECT_NE(said.find(made(3, 0, 3 + kGameOwn)), std::string::npos) << said;
   EXPECT_EQ(read(prompt(first, "a lion")), read(prompt(second, "a lion")));
 
   // The bank reworded: the new text is spoken, the old one's prompt leaves the folder.
   write(dir.path() / "zoo.jsonl", record("p1.jpg", {"a tiger", "a big lion"}));
   ASSERT_EQ(run("--cache '" + cache.string() + "' '" + second.string() + "' " + pictures + bank), 0) << said;
-  EXPECT_NE(said.find("5 prompts (1 spoken, 0 from the cache)"), std::string::npos) << said;
+  EXPECT_NE(said.find(made(3, 1, 0)), std::string::npos) << said;
   EXPECT_TRUE(fs::exists(prompt(second, "a big lion")));
   EXPECT_FALSE(fs::exists(prompt(second, "a lion")));
 
@@ -122,11 +133,11 @@ TEST_F(MakePrompts, TakesPromptsFromTheCacheAndRemovesThoseOfTextsThatAreGone) {
   voice = "kal16";
   const std::string rms = read(prompt(second, "a tiger"));
   ASSERT_EQ(run("--cache '" + cache.string() + "' '" + second.string() + "' " + pictures + bank), 0) << said;
-  EXPECT_NE(said.find("5 prompts (5 spoken, 0 from the cache)"), std::string::npos) << said;
+  EXPECT_NE(said.find(made(3, 3 + kGameOwn, 0)), std::string::npos) << said;
   EXPECT_NE(read(prompt(second, "a tiger")), rms);
   ASSERT_EQ(run("--codec vorbis --cache '" + cache.string() + "' '" + second.string() + "' " + pictures + bank), 0)
       << said;
-  EXPECT_NE(said.find("5 prompts (5 spoken, 0 from the cache)"), std::string::npos) << said;
+  EXPECT_NE(said.find(made(3, 3 + kGameOwn, 0)), std::string::npos) << said;
   EXPECT_NE(read(prompt(second, "a tiger")).find("\x01vorbis"), std::string::npos);
 }
 

@@ -108,6 +108,13 @@ def _table():
         add(king + ".hatGoal_mc", ["award"], "shape")
     add("award_mc.scrollThumb_mc", ["award"], "shape")
     add("award_mc.track", ["award"], "shape")
+    # Reading aloud: the glow of the option being read, the speakers' look while sound is off,
+    # and the question's picture on the failure card.
+    for n in range(1, 5):
+        add(f"ans{n}_btn.reading_mc", ["game"], "shape")
+        add(f"ans{n}_say_btn.off_mc", ["game"], "shape")
+    add("question_say_btn.off_mc", ["game"], "shape")
+    add("rightAnswer_mc.answerPicture", ["failure"], "container")
     _corner(add)
     return t
 
@@ -222,6 +229,8 @@ FAMILIES = {
     "ans_btn2s": [f"ans{n}_btn2" for n in range(1, 5)],
     "ans_texts": [f"ans{n}_text" for n in range(1, 5)],
     "ans_say_btns": [f"ans{n}_say_btn" for n in range(1, 5)],
+    "ans_say_offs": [f"ans{n}_say_btn.off_mc" for n in range(1, 5)],
+    "ans_readings": [f"ans{n}_btn.reading_mc" for n in range(1, 5)],
     "chara_btns": [f"chara0{n}_btn" for n in range(1, 5)],
     "start_chara_cups": [f"start_chara0{n}_mc.cup_mc" for n in range(1, 5)],
     "award_bars": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc" for n in range(1, 5)],

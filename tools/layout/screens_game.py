@@ -2,7 +2,7 @@
 import math
 
 from palette import COLOURS as C, OPTION_FILLS, OPTION_EDGES
-from svgkit import INK, CANVAS, svg, vgrad, plate, rounded, label, option_shape, star, board, speaker, check_mark
+from svgkit import INK, CANVAS, svg, vgrad, plate, rounded, label, option_shape, star, board, speaker, check_mark, cross
 from characters import looks_figure
 from common import text, shape, button, on, icon_star, icon_trophy
 
@@ -43,13 +43,33 @@ def options():
     for n in range(1, 5):
         y, edge = OPTION_Y[n - 1], OPTION_EDGES[n - 1]
         face = plate(304, 48, OPTION_FILLS[n - 1], edge, r=16, sw=2.5)
-        els.append(button(f"ans{n}_btn", 8, y, 304, 48, svg(f"ans{n}_btn.svg", 304, 48, face)))
+        els.append(button(f"ans{n}_btn", 8, y, 304, 48, svg(f"ans{n}_btn.svg", 304, 48, face),
+                          children=[reading_glow(n)]))
         letter_y = 29 if SHAPES[n - 1] != "triangle" else 32
         badge = svg(f"ans{n}_btn2.svg", 44, 44, option_shape(SHAPES[n - 1], 22, 21, 17, edge) +
                     label(44, 44, LETTERS[n - 1], 17, fill="#ffffff", y=letter_y))
         els.append(button(f"ans{n}_btn2", 10, y + 1, 44, 44, badge, sound="", solid=False))
         els.append(text(f"ans{n}_text", 58, y + 1, 204, 42, "", 14, align="left", multiline=True))
     return els
+
+
+def reading_glow(n):
+    """Over an option while the voice reads it: a thick ring of deep blue round the option, a
+    little outside it, unlike the tutorial's sun-yellow glow with stars. Part of the option's
+    button (so it shows and hides with it), drawn over its plate and under its letter and text;
+    presses go through it."""
+    ring = (f'<rect x="3" y="3" width="310" height="50" rx="19" fill="#ffffff" fill-opacity="0.3" '
+            f'stroke="{C["teal"]}" stroke-width="5"/>'
+            f'<rect x="6.5" y="6.5" width="303" height="43" rx="15.5" fill="none" stroke="#ffffff" stroke-width="2"/>')
+    return shape("reading_mc", -6, -4, 316, 56, svg(f"reading{n}.svg", 316, 56, ring), visible=False)
+
+
+def speaker_off(name):
+    """Over a speaker while sound is off: the same speaker in grey, crossed out (as the menu's
+    reading-aloud switch looks off), so that a child does not tap a silent speaker."""
+    art = (f'<circle cx="22" cy="22" r="20.5" fill="#e4e7ee" stroke="#b8bfcc" stroke-width="2.5"/>' +
+           speaker(21, 22, 0.8, "#6b7487") + cross(22, 22, 10, C["coralDeep"], 4))
+    return shape("off_mc", 0, 0, 44, 44, svg(name, 44, 44, art), visible=False)
 
 
 # Speakers: one at the right end of each option says that option, one at the left end of the
@@ -67,10 +87,12 @@ def speakers():
         y, edge = OPTION_Y[n - 1], OPTION_EDGES[n - 1]
         art = svg(f"ans{n}_say_btn.svg", 44, 44, f'<circle cx="22" cy="22" r="17" fill="#ffffff" stroke="{edge}" '
                   f'stroke-width="2.5"/>' + speaker(21, 22, 0.8, edge))
-        els.append(button(f"ans{n}_say_btn", SAY_X, y + 2, 44, 44, art, sound="", visible=False))
+        els.append(button(f"ans{n}_say_btn", SAY_X, y + 2, 44, 44, art, sound="", visible=False,
+                          children=[speaker_off(f"ans{n}_say_off.svg")]))
     art = svg("question_say_btn.svg", 44, 44, f'<circle cx="22" cy="22" r="19" fill="#ffffff" stroke="{C["skyDeep"]}" '
               f'stroke-width="3"/>' + speaker(21, 22, 0.95, INK))
-    els.append(button("question_say_btn", SAY_QUESTION[0], SAY_QUESTION[1], 44, 44, art, sound="", visible=False))
+    els.append(button("question_say_btn", SAY_QUESTION[0], SAY_QUESTION[1], 44, 44, art, sound="", visible=False,
+                      children=[speaker_off("question_say_off.svg")]))
     return els
 
 

@@ -43,23 +43,32 @@ def rain_cloud():
 
 
 def right_answer():
-    """After a wrong answer or none in time: the right option as it looked, letter, shape and text.
+    """After a wrong answer or none in time: the question's picture, small, beside the right option
+    as it looked, letter, shape and text.
 
-    One look per option (A to D); the game picks the look and writes the text, and shows it.
+    One look per option (A to D); the game picks the look, writes the text, puts the question's
+    picture in answerPicture and shows it.
     """
     from screens_game import SHAPES, LETTERS
+    w, h = 288, 98  # the board is 6 less high: its shadow
     frames, labels = {}, {}
     for n in range(1, 5):
         fill, edge = OPTION_FILLS[n - 1], OPTION_EDGES[n - 1]
-        letter_y = 29 + 40 if SHAPES[n - 1] != "triangle" else 32 + 40
-        body = (board(288, 96) + label(284, 96, "The right answer is", 15, bold=False, y=26) +
-                f'<g transform="translate(10 38)">{plate(264, 48, fill, edge, r=16, sw=2.5)}</g>' +
-                option_shape(SHAPES[n - 1], 34, 61, 17, edge) + label(68, 96, LETTERS[n - 1], 17, fill="#ffffff", x=34, y=letter_y - 2))
-        frames[str(n)] = svg(f"right_answer_{LETTERS[n - 1]}.svg", 288, 96, body)
+        cy = 59.5
+        letter_y = cy + 5 if SHAPES[n - 1] != "triangle" else cy + 8
+        body = (board(w, h) + label(w - 4, h, "The right answer is", 15, bold=False, y=22) +
+                # The picture's frame, the picture in it (put there by the game).
+                f'<rect x="8.5" y="29.5" width="84" height="60" rx="8" fill="{C["pictureBand"]}" stroke="{INK}" stroke-width="2"/>' +
+                f'<g transform="translate(98 30)">{plate(180, 59, fill, edge, r=16, sw=2.5)}</g>' +
+                option_shape(SHAPES[n - 1], 122, cy, 17, edge) +
+                label(244, h, LETTERS[n - 1], 17, fill="#ffffff", x=122, y=letter_y - 2))
+        frames[str(n)] = svg(f"right_answer_{LETTERS[n - 1]}.svg", w, h, body)
         labels[LETTERS[n - 1]] = n
-    return {"name": "rightAnswer_mc", "kind": "figure", "x": 16, "y": 214, "w": 288, "h": 96, "steps": 4, "play": False,
+    return {"name": "rightAnswer_mc", "kind": "figure", "x": 16, "y": 214, "w": w, "h": h, "steps": 4, "play": False,
             "labels": labels, "stepArt": frames, "solid": False, "visible": False,
-            "children": [text("rightAnswer_text", 58, 41, 206, 42, "", 14, align="left", multiline=True)]}
+            "children": [text("rightAnswer_text", 146, 32, 128, 54, "", 14, align="left", multiline=True),
+                         {"name": "answerPicture", "kind": "container", "x": 11, "y": 32, "w": 78, "h": 55,
+                          "solid": False}]}
 
 
 # Result screens and the end keep their buttons in the upper half, above the band where the

@@ -1,5 +1,6 @@
 // Speaks every text of the given question banks into one small Ogg file per distinct text: each
-// record's question caption (from the picture list) and its options, and the tutorial's words.
+// record's question caption (from the picture list) and its options, the tutorial's words and the
+// game's own (shell/GameWords.h).
 //
 //   make_prompts --voice awb|kal16|rms|slt [--codec opus|vorbis] [--cache DIR] DATA_DIR PICTURES.tsv BANK.jsonl...
 //
@@ -38,6 +39,7 @@
 #include "PromptSound.h"
 #include "platform/PromptPath.h"
 #include "quiz/TutorialWords.h"
+#include "shell/GameWords.h"
 
 extern "C" {
 cst_voice* register_cmu_us_awb(const char* voxdir);
@@ -278,8 +280,10 @@ int run(int argc, char** argv) {
   const fs::path dataDir = args[0];
   std::map<std::string, std::map<std::string, std::string>> captions;
   if (!readCaptions(args[1], captions)) return fail("cannot read " + args[1]);
-  // The game's own words first (the tutorial's steps), then every bank's.
+  // The game's own words first (the tutorial's steps, then all it says besides questions), then
+  // every bank's.
   std::vector<std::string> texts{std::string(pq::kTutorialStep1Words), std::string(pq::kTutorialStep2Words)};
+  for (std::string_view w : pq::words::gameWords()) texts.emplace_back(w);
   std::set<std::string> seen(texts.begin(), texts.end());
   for (std::size_t i = 2; i < args.size(); ++i) {
     const fs::path bank = args[i];

@@ -49,7 +49,7 @@ function stopServer() {
 const url = (p = '') => `http://127.0.0.1:${port}/${p}`;
 
 // --- The site's spoken prompts: file by text, as the prompt maker listed them (the tutorial's two
-// steps first, then the banks' texts).
+// steps first, then the game's own words, then the banks' texts).
 const promptFile = new Map();
 for (const line of fs.readFileSync(path.join(site, 'prompts', 'prompts.tsv'), 'utf8').split('\n')) {
   if (!line || line.startsWith('#')) continue;
@@ -57,6 +57,20 @@ for (const line of fs.readFileSync(path.join(site, 'prompts', 'prompts.tsv'), 'u
   promptFile.set(text, file);
 }
 const tutorialWords = [...promptFile.keys()].slice(0, 2);
+// The played bank's records, and its pictures' captions (the picture list).
+const captionOfPicture = new Map();
+for (const line of fs.readFileSync(path.join(__dirname, '..', '..', 'content', 'pictures.tsv'), 'utf8').split('\n')) {
+  const [pic, bank, caption] = line.split('\t');
+  if (bank === 'Tavimo' && caption) captionOfPicture.set(pic, caption);
+}
+const tavimo = fs.readFileSync(path.join(__dirname, '..', '..', 'content', 'Tavimo.jsonl'), 'utf8').split('\n').filter((l) => l.trim())
+  .map((l) => JSON.parse(l));
+// The game's own words (praise, the right answer's lead-in, numbers, the dialogs, the friends...):
+// the prompt maker lists them after the tutorial's and before the bank's first record, whose
+// caption comes first. The game may fetch these whenever it says them.
+const listed = [...promptFile.keys()];
+const gameWords = listed.slice(2, listed.indexOf(captionOfPicture.get(tavimo[0].pic)));
+assert.ok(gameWords.length > 40 && gameWords.every((t) => !tutorialWords.includes(t)), 'the game\'s own words are listed');
 
 // --- Chromium: Debian's, headless; no sandbox only when running as root, where it cannot start.
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'picquiz-chromium-'));
@@ -124,7 +138,15 @@ async function open(page, address = url()) {
   await page.waitForFunction(() => window.picquizBoot && window.picquizBoot.firstFrameMs, { timeout: 30000 });
 }
 
-const state = async (page) => JSON.parse(await page.evaluate(() => Module.picquiz.query('state')));
+/// The game's state now. Every text it asked to be said since the last state line is kept, in
+/// order, in page.said; the state notes how many page.said then held (saidUpTo).
+const state = async (page) => {
+  const s = JSON.parse(await page.evaluate(() => Module.picquiz.query('state')));
+  if (!page.said) page.said = [];
+  if (s.said) page.said.push(...s.said);
+  s.saidUpTo = page.said.length;
+  return s;
+};
 async function element(page, name) {
   const line = await page.evaluate((n) => Module.picquiz.query('element ' + n), name);
   return line ? JSON.parse(line) : null;
@@ -180,12 +202,15 @@ async function screenshot(page, dir, name) {
 }
 
 /// The question just drawn, heard: its caption's and options' prompts were fetched when it was
-/// drawn (each a file of the site's; no prompt of a text the game has not drawn yet is ever
-/// fetched), and once its options show the question reaches the mixer; on question 3 a tap on the
-/// second option's speaker says that option.
+/// drawn (each a file of the site's; no prompt of a bank's text the game has not drawn yet is ever
+/// fetched), and once its options show the question reaches the mixer; on question 2 the reading
+/// goes on to its end, the options said A to D after the caption and heard, each glowing while
+/// it is said; on question 3 a tap on the second option's speaker says that option.
 async function checkSpoken(page, q, drawn, before) {
-  const asked = await waitFor(page, `question ${q} asked aloud`, (x) => x.promptsAsked > before.promptsAsked);
-  const texts = [asked.lastPrompt[0]];
+  const asked = await waitFor(page, `question ${q} asked aloud`,
+    (x) => x.screen === 'game' && x.questionNo === q && x.q_timer.running && x.promptsAsked > before.promptsAsked);
+  const caption = captionOfPicture.get(tavimo[asked.getQu].pic);
+  const texts = [caption];
   for (let n = 1; n <= 4; n++) texts.push((await element(page, `ans${n}_text`)).text);
   for (const t of texts) {
     assert.ok(promptFile.has(t), `the site has a prompt for "${t}"`);
@@ -194,8 +219,20 @@ async function checkSpoken(page, q, drawn, before) {
   const fetched = new Set(page.promptsFetched);
   for (const t of texts) assert.ok(fetched.has(promptFile.get(t)), `question ${q}: "${t}" fetched once drawn`);
   for (const f of fetched) assert.ok(drawn.has(f), `${f} fetched before its question was drawn`);
-  const said = asked.lastPrompt.join(' / ');
-  await waitFor(page, `question ${q} heard`, (x) => x.audio.prompts > before.audio.prompts && x.audio.lastPrompt === said);
+  await waitFor(page, `question ${q} heard`, (x) => x.audio.prompts > before.audio.prompts && x.audio.lastPrompt === caption);
+  if (q === 2) {
+    // Each option heard in turn, glowing while it is said.
+    for (let n = 1; n <= 4; n++) {
+      await waitFor(page, `option ${n} of question ${q} heard`, (x) => x.audio.lastPrompt === texts[n]);
+      const glow = await element(page, `ans${n}_btn.reading_mc`);
+      assert.ok(glow && glow.visible, `option ${n} glows while it is said`);
+    }
+    const after = await waitFor(page, `question ${q} read to its end`, (x) => x.audio.prompts >= before.audio.prompts + 5);
+    const said = page.said.slice(before.saidUpTo);
+    const at = said.indexOf(caption);
+    assert.deepEqual(said.slice(at, at + 5), texts, `question ${q}: the caption, then A to D`);
+    assert.equal(after.screen, 'game');
+  }
   if (q === 3) {
     const heard = (await state(page)).audio.prompts;
     await tapWhenShown(page, 'ans2_say_btn');
@@ -212,8 +249,9 @@ async function checkSpoken(page, q, drawn, before) {
 async function playGame(page, dir, { voice = false, character = 2, answer = (q) => `ans${((q - 1) % 4) + 1}_btn`,
                                      afterAnswer = async () => {}, beforeLast = async () => {} } = {}) {
   const seen = new Set();
-  // Prompt files of the texts drawn so far: the tutorial's words, said before any option.
-  const drawn = new Set(tutorialWords.map((t) => promptFile.get(t)));
+  // Prompt files the game may have fetched so far: the tutorial's words, said before any option,
+  // and its own words, said on any screen.
+  const drawn = new Set([...tutorialWords, ...gameWords].map((t) => promptFile.get(t)));
   const snap = async (name) => {
     // Whatever the screen shows, every character of it has a glyph in the packed fonts.
     assert.equal(await page.evaluate(() => Module.picquiz.missingCharacters()), '', `a character without a glyph on ${name}`);
@@ -264,6 +302,10 @@ async function playGame(page, dir, { voice = false, character = 2, answer = (q) 
       await tapWhenShown(page, await answer(q, await state(page)));
     }
     s = await waitFor(page, `the result of question ${q}`, (x) => x.screen === 'success' || x.screen === 'failure');
+    if (voice && q === 2) {
+      // Its feedback heard: praise, or the right answer's lead-in.
+      await waitFor(page, `the feedback of question ${q} heard`, (x) => gameWords.includes(x.audio.lastPrompt));
+    }
     await afterAnswer(q);
     if (q < 10) {
       await sleep(300);

@@ -235,6 +235,11 @@ void SdlPlatform::speak(const std::vector<std::string>& texts) {
     play = joinedChunk_;
   }
   if (play && Mix_PlayChannel(kPromptChannel, play, 0) >= 0) {
+    // Ends when the mixer has played it: its length from the device's format.
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) && rate > 0 && channels > 0)
+      endPromptIn(std::int64_t(play->alen) * 1000 / (std::int64_t(rate) * channels * (SDL_AUDIO_BITSIZE(format) / 8)));
     speaking_ = texts;
     ++played_.prompts;
     played_.lastPromptText.clear();

@@ -161,7 +161,11 @@ void WebPlatform::speakWaitingWhenComplete() {
     if (fetching_.count(t)) return;
   std::vector<std::string> texts = std::move(waiting_);
   waiting_.clear();
-  if (clock().now() - waitingSince_ <= kLatePromptMs) speak(texts);
+  if (clock().now() - waitingSince_ > kLatePromptMs) return;  // its end is due already
+  const int heard = played().prompts;
+  speak(texts);
+  // Not heard after all (a fetch failed): it ends as an unheard prompt does.
+  if (played().prompts == heard) endPromptIn(promptLengthMs(texts));
 }
 
 void WebPlatform::preparePrompts(const std::vector<std::string>& texts) {
@@ -183,6 +187,8 @@ void WebPlatform::playPrompts(const std::vector<std::string>& texts) {
   haltPrompt();
   waiting_ = texts;
   waitingSince_ = clock().now();
+  // It ends once it has been heard, or when its moment has passed.
+  endPromptIn(kLatePromptMs + promptLengthMs(texts));
 }
 
 void WebPlatform::stopPrompt() {
