@@ -195,8 +195,12 @@ def backwards(last, now):
             if k != "highscoreCharactor" and (k not in now or now[k] < v)]
 
 
+# The store's file and its second copy, and a journal of either that is no longer hot.
+STORE_FILES = ("saveDava.sqlite", "saveDava.sqlite-journal", "saveDava.sqlite.copy", "saveDava.sqlite.copy-journal")
+
+
 def leftovers(folder):
-    return [n for n in os.listdir(folder) if n not in ("saveDava.sqlite", "saveDava.sqlite-journal")]
+    return [n for n in os.listdir(folder) if n not in STORE_FILES]
 
 
 def two_instances(args):
@@ -242,7 +246,7 @@ def two_instances(args):
                 t.join()
             final = read_store(args.exe, folder)
             problems += errors + backwards(last, final) + check_final(final, results)
-            problems += [f"left {n}" for n in os.listdir(folder) if n != "saveDava.sqlite"]
+            problems += [f"left {n}" for n in os.listdir(folder) if n not in STORE_FILES[::2]]
             overlapped += second_started_early
             games_played += len(results)
             failed += bool(problems)
@@ -300,7 +304,7 @@ def lock_at_start(args):
             locker.join()
             final = read_store(args.exe, folder)
             problems += check_final(final, games)
-            problems += [f"left {n}" for n in os.listdir(folder) if n != "saveDava.sqlite"]
+            problems += [f"left {n}" for n in os.listdir(folder) if n not in STORE_FILES[::2]]
             failed += bool(problems)
             print(f"round {rnd + 1}: lock from {delay * 1000:.0f} ms, game's first answer after {waited:.2f} s, "
                   f"total {final.get('totalScore')}" + (", a flush met the lock and said so" if told else "") +

@@ -30,8 +30,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (args.headless) {
+    // A script may play game after game: each picture's header is read once for all of them.
+    pq::ImageInfoCache pictureSizes;
     auto platform = std::make_unique<pq::HeadlessPlatform>(options.dataRoot,
                                                            pq::deviceStores(options.dataDir));
+    platform->pictureSizes = &pictureSizes;
     pq::useDeviceFolders(*platform, options.dataDir);
     std::string error;
     auto game = pq::Game::create(std::move(platform), options, &error);

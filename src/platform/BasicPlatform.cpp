@@ -14,7 +14,9 @@ BasicPlatform::BasicPlatform(std::string dataRoot, std::unique_ptr<StoreService>
       stores_(std::move(stores)),
       folders_(std::make_unique<MemoryStoreFolders>(*stores_)),
       ads_(std::make_unique<OfflineAdExtension>()),
-      clock_(frameRate) {}
+      clock_(frameRate) {
+  stores_->lookOncePerMoment(&clock_);
+}
 
 const std::string& BasicPlatform::architecture() const {
   // Asked of the device only when the game asks and no one has said: a program that makes many
@@ -23,7 +25,8 @@ const std::string& BasicPlatform::architecture() const {
   return *architecture_;
 }
 
-BasicPlatform::~BasicPlatform() = default;
+// The clock goes before the stores, which try once more to save as they go.
+BasicPlatform::~BasicPlatform() { stores_->lookOncePerMoment(nullptr); }
 
 std::string BasicPlatform::resolve(const std::string& rel) const {
   // Paths come from the game's own data, but never let one climb out of the data folder.

@@ -101,7 +101,12 @@ class BasicPlatform : public Platform {
   static std::int64_t promptLengthMs(const std::vector<std::string>& texts);
   // Backends deliver device events through these.
   void deliverActivate() { activated_.dispatch(); }
-  void deliverDeactivate() { deactivated_.dispatch(); }
+  /// Going to the background may be the last moment the app runs: what could not be saved is
+  /// tried again once the game has answered.
+  void deliverDeactivate() {
+    deactivated_.dispatch();
+    stores_->retry();
+  }
   /// Returns whether the default action was suppressed.
   bool deliverKey(Key key);
 

@@ -133,7 +133,20 @@ void TagCloud::readMotion() {
 }
 
 void TagCloud::savingNotice() {
-  if (saving_) setVisible(names::saveNotice_mc, !saving_->savingProblem().empty());
+  if (!saving_) return;
+  const bool cannotSave = !saving_->savingProblem().empty();
+  const bool newer = cannotSave && saving_->savedByNewerVersion();
+  setVisible(names::saveNotice_mc, cannotSave && !newer);
+  setVisible(names::saveNoticeNewer_mc, newer);
+  // While it shows, what could not be saved is tried again every 2 s (a device full for a
+  // moment, a lock held by another program); the store says when that worked, and the notice goes.
+  if (cannotSave && !savingRetry_) {
+    savingRetry_ = platform_.clock().delay(kSavingRetryMs, [this] {
+      savingRetry_ = 0;
+      platform_.stores().retry();
+      savingNotice();
+    }, this);
+  }
 }
 
 void TagCloud::setSound(bool on) {

@@ -89,8 +89,12 @@ class TagCloud : public GameState {
   void characterLook(const ElementName& figure, int n);
   /// Shows or hides a cup by character n's flag test.
   void cupRule(Element* cup, int n);
-  /// Shows the saving notice while the store says the progress cannot be saved, hides it else.
+  /// Shows the saving notice while the store says the progress cannot be saved (its own words when
+  /// what is saved is a newer version's), hides it else; while it shows, saving is tried again
+  /// every kSavingRetryMs.
   void savingNotice();
+  static constexpr std::int64_t kSavingRetryMs = 2000;
+
   /// The sound switch: the global volume, `soundOn`, and on the start screen its sound_Off_btn.
   void setSound(bool on);
   /// Less movement on or off, at once and in later runs (kept in the store, with a flush).
@@ -122,6 +126,7 @@ class TagCloud : public GameState {
   /// Less movement as the player's store says, or until it does, as the device asks.
   void readMotion();
   void showDialog(const ElementName& dialog, std::string_view question);
+  DelayId savingRetry_ = 0;  ///< the next retry while the notice shows
 };
 
 }  // namespace pq

@@ -9,21 +9,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kStoreSuffix = ".sqlite";
+// A store's file and its second copy (SqliteStore.h).
+constexpr std::string_view kStoreSuffixes[] = {".sqlite", ".sqlite.copy"};
 constexpr std::string_view kCompanions[] = {"-journal", "-wal", "-shm"};
 
 bool endsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-/// The store file a name belongs to ("x.sqlite" for itself and its journals), or "" for any other
-/// file (one set aside as damaged, with its journals, among them).
+bool isStoreFile(std::string_view name) {
+  for (std::string_view suffix : kStoreSuffixes) {
+    if (endsWith(name, suffix)) return true;
+  }
+  return false;
+}
+
+/// The store file a name belongs to ("x.sqlite" or its copy "x.sqlite.copy", for itself and its
+/// journals), or "" for any other file (one set aside as damaged, with its journals, among them).
 std::string storeFileOf(std::string_view name) {
-  if (endsWith(name, kStoreSuffix)) return std::string(name);
+  if (isStoreFile(name)) return std::string(name);
   for (std::string_view companion : kCompanions) {
     if (endsWith(name, companion)) {
       std::string_view file = name.substr(0, name.size() - companion.size());
-      if (endsWith(file, kStoreSuffix)) return std::string(file);
+      if (isStoreFile(file)) return std::string(file);
     }
   }
   return {};
@@ -57,6 +65,7 @@ class SharedFolderStoreService::SharedStore final : public Store {
     std::string inner = inner_.savingProblem();
     return inner.empty() ? saveProblem_ : inner;
   }
+  bool savedByNewerVersion() const override { return inner_.savedByNewerVersion(); }
   ListenerList<>& savingChanged() override { return inner_.savingChanged(); }
 
   void setSaveProblem(const std::string& problem) {
@@ -133,6 +142,12 @@ void SharedFolderStoreService::bringIn(const FolderRecord& saved, const fs::path
   }
   held_.push_back(saved);
   seq_ = std::max(seq_, saved.seq);
+  inner_.lookAgain();  // the files under the stores' names are other files now
+}
+
+void SharedFolderStoreService::retry() {
+  // A save that failed marked every store pending; the keeper is asked for another save.
+  if (!pending_.empty() && startSave_) startSave_();
 }
 
 std::optional<FolderRecord> SharedFolderStoreService::commit() {

@@ -50,6 +50,9 @@ class SharedFolderStoreService final : public StoreService {
 
   /// The same store for a name every time; each opening first brings in what the folder got since.
   Store& open(const std::string& name) override;
+  /// Asks the keeper for a save when flushes wait for one (the last save failed).
+  void retry() override;
+  void lookOncePerMoment(const Clock* clock) override { inner_.lookOncePerMoment(clock); }
 
   /// Whether the record `saved` holds what this copy does not: during a save, whenever it is not a
   /// record this copy made or brought in; announced between saves (newerOnly), only when it is

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "store/KeepingVfs.h"
+
 namespace pq::storefile {
 
 class AsideNames {
@@ -33,6 +35,29 @@ class AsideNames {
   std::optional<std::filesystem::path> freeAsideName() const;
 
   std::filesystem::path file_;
+};
+
+/// While alive, each journal SQLite deletes through vfs (nothing: none) keeps a second name
+/// (AsideNames::keep) beside whichever of the two files it belongs to: what SQLite consumes while
+/// a file is judged can go with it if it is then found damaged.
+class KeptWhileJudged {
+ public:
+  KeptWhileJudged(KeepingVfs* vfs, const AsideNames& a, const AsideNames& b) : vfs_(vfs) {
+    if (vfs_) {
+      vfs_->beforeDelete = [&a, &b](const char* path) {
+        a.keep(path);
+        b.keep(path);
+      };
+    }
+  }
+  ~KeptWhileJudged() {
+    if (vfs_) vfs_->beforeDelete = nullptr;
+  }
+  KeptWhileJudged(const KeptWhileJudged&) = delete;
+  KeptWhileJudged& operator=(const KeptWhileJudged&) = delete;
+
+ private:
+  KeepingVfs* vfs_;
 };
 
 }  // namespace pq::storefile

@@ -25,8 +25,10 @@ namespace fs = std::filesystem;
 // a writer and fewer syncs, do not matter for a dozen keys flushed a few times a game.
 // With synchronous=FULL the journal is synced before the database is touched and the database
 // before the journal is deleted, so a crash or power cut leaves the old or the new contents. (The
-// journal's deletion itself is not synced to the directory; after a power cut it may come back and
-// roll the last flush back to the one before. EXTRA would sync it too, at one more sync a flush.)
+// journal's deletion itself is not synced to the directory; after a power cut it could come back
+// and roll the flush back to the one before. EXTRA would sync it, at one more sync a flush; the
+// copy's journal, made in the same folder right after, syncs the folder anyway, and that deletion
+// with it.)
 inline constexpr const char* kPragmas = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;";
 
 // STRICT rejects non-numeric values at write time; WITHOUT ROWID keeps the key as the b-tree key.
@@ -47,6 +49,8 @@ inline constexpr std::string_view kUpsert =
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 inline constexpr long long kApplicationId = 0x5051'7331;  // "PQs1", marks the file as ours
 inline constexpr long long kSchemaVersion = 1;
+/// A version number from here on is no version of this game's but a flipped high bit of ours.
+inline constexpr long long kNoVersionFrom = 1024;
 inline constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
 inline constexpr int kBusyTimeoutMs = 2000;
 
@@ -62,7 +66,9 @@ using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 enum class Health {
   kGood,         // a store of ours; its values are all trusted
   kDamaged,      // not a usable store: set it aside, keep the values that were trusted
-  kUnavailable,  // could not be read now (busy, out of memory, I/O error): leave it, retry later
+  kUnavailable,  // could not be read now (busy, out of memory, I/O error, a device that refused
+                 // the open): leave it, retry later
+  kNewer,        // written by a newer version of the game: read the keys we know, never write it
 };
 
 struct Reading {
@@ -76,17 +82,38 @@ struct Reading {
   std::vector<const char*> badCompanions;
   /// Why the reading failed, as SQLite says it (empty when it did not, or SQLite was not asked).
   std::string error;
+  /// Damaged only in that its seal disagrees with its rows, which are these: a flipped bit in the
+  /// seal cannot be told from one in a row, but the other copy can tell.
+  std::optional<std::map<std::string, double, std::less<>>> unsealed;
+  /// For kNewer: ours in everything but a version number one bit away from ours (3, 5, 9 ...),
+  /// our tables exactly, the seal right. A flipped bit, when the other copy holds the same rows.
+  bool oneBitFromOurs = false;
+  /// The device let the file be opened only for reading: its values count, it cannot be written.
+  bool readOnly = false;
+  /// SQLite's data version and the file's change counter, read in the same read transaction as
+  /// the values: what the connection notes, so that a commit of another instance just after the
+  /// reading is never taken for one this reading has seen.
+  long long dataVersion = -1;
+  std::optional<std::uint32_t> changeCounter;
 };
 
 /// What is at a path, without following a symbolic link.
 enum class Entry { kAbsent, kRegularFile, kOther, kUnknown };
 Entry entryAt(const fs::path& path);
 
+/// Whether two numbers are the same value (NaN is one value).
+bool sameNumber(double a, double b);
+/// Whether two sets of values are the same, key for key.
+bool sameValues(const std::map<std::string, double, std::less<>>& a, const std::map<std::string, double, std::less<>>& b);
 /// FNV-1a over every key and value; a value counts as SQLite reads it back.
 std::int64_t digestOf(const std::map<std::string, double, std::less<>>& values);
-/// Whether an SQLite result says the file itself is bad rather than the moment or the device.
-Health healthOf(int rc, sqlite3* db);
+/// Whether an SQLite result says the file itself is bad rather than the moment or the device: only
+/// content SQLite read and found wrong is damage.
+Health healthOf(int rc);
 Stmt prepare(sqlite3* db, std::string_view sql, int& rc);
+/// The file's change counter (header bytes 24-27, raised by every commit), read through db's own
+/// file handle without taking a lock; nothing when it cannot be read.
+std::optional<std::uint32_t> changeCounterOf(sqlite3* db);
 /// The single integer a pragma such as page_count answers, or nothing (rc says why).
 std::optional<long long> pragmaInt(sqlite3* db, std::string_view sql, int& rc);
 std::string columnText(sqlite3_stmt* stmt, int column);

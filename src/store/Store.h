@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Clock.h"
 #include "core/ListenerList.h"
 
 namespace pq {
@@ -32,6 +33,9 @@ class Store {
   /// contents could not be read, the folder cannot be written or the device is full), in a few
   /// words for a log line; empty when it can.
   virtual std::string savingProblem() const { return {}; }
+  /// Whether what is saved was written by a newer version of the game, which this one reads but
+  /// never writes over (savingProblem() says so too).
+  virtual bool savedByNewerVersion() const { return false; }
   /// Told each time savingProblem() changes.
   virtual ListenerList<>& savingChanged() { return savingChanged_; }
 
@@ -44,6 +48,15 @@ class StoreService {
  public:
   virtual ~StoreService() = default;
   virtual Store& open(const std::string& name) = 0;
+  /// Tries again, for every store opened, what could not reach persistent storage: a flush that
+  /// failed, a file that could not be read. The game asks at moments of its own (going to the
+  /// background, and while it shows that progress cannot be saved); a service also does before
+  /// it goes.
+  virtual void retry() {}
+  /// The game's clock (nothing: none): openings of a store at one moment of it, the handlers of
+  /// one tap or one timer, may share one look at what another instance of the game saved. The
+  /// clock must outlive this call's effect; the platform detaches it before it goes.
+  virtual void lookOncePerMoment(const Clock* clock) { (void)clock; }
 };
 
 /// A store service that keeps everything in memory (tests, monkey runs).

@@ -61,8 +61,9 @@ TEST_F(PlayersTest, OnePlayerThatNeverSawTheCornerKeepsEverythingWhereItWas) {
   const int score = playGame({true, false, true});
   std::set<std::string> files;
   for (const auto& e : fs::directory_iterator(storeDir)) files.insert(e.path().filename().string());
-  // The game's own store where it always was, and the answers beside it: no roster, no folders.
-  EXPECT_EQ(files, (std::set<std::string>{"saveDava.sqlite", "answers.rows"}));
+  // The game's own store and its copy where they always were, and the answers beside them: no
+  // roster, no folders.
+  EXPECT_EQ(files, (std::set<std::string>{"saveDava.sqlite", "saveDava.sqlite.copy", "answers.rows"}));
   EXPECT_EQ(storedIn(storeDir, "totalScore"), score);
   std::set<std::string> keys;
   for (const auto& [k, v] : tc().store().contents()) keys.insert(k);

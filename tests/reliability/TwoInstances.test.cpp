@@ -163,7 +163,7 @@ TEST_F(TwoInstances, PlayingAtOnceOnOneFolderLosesNothing) {
       const std::string why = backwards(last, now);
       ASSERT_TRUE(why.empty()) << "went backwards: " << why;
       for (const auto& name : test::entries(tmp.path())) {
-        ASSERT_TRUE(name == "saveDava.sqlite" || name == "saveDava.sqlite-journal") << "left " << name;
+        ASSERT_TRUE(test::isStoreFileName(name)) << "left " << name;
       }
       last = now;
     };
@@ -234,7 +234,7 @@ TEST_F(TwoInstances, PlayingAtOnceOnOneFolderLosesNothing) {
       const auto it = stored.find(keys::charaClear(n));
       EXPECT_EQ(it != stored.end() && it->second == 1, hats.count(n) != 0) << "hat of character " << n;
     }
-    EXPECT_EQ(test::entries(tmp.path()), std::vector<std::string>{"saveDava.sqlite"});
+    EXPECT_EQ(test::entries(tmp.path()), test::storeFiles());
     if (HasFailure()) break;
   }
   std::cout << rounds << " rounds, " << overlapped << " with the second started before the first was done, "

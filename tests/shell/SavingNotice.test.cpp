@@ -22,7 +22,10 @@ class SavingNotice : public GameFixture {
     answer(true);
     ASSERT_EQ(tc().screen(), "success");
   }
+  // The game goes first: its store tries once more as it goes, through the VFS.
+  void TearDown() override { game.reset(); }
   TempDir dir;
+  FaultyVfs vfs;
 };
 
 TEST_F(SavingNotice, ShowsOnEveryScreenFromTheSplashWhileTheFolderCannotBeMade) {
@@ -41,7 +44,6 @@ TEST_F(SavingNotice, ShowsOnEveryScreenFromTheSplashWhileTheFolderCannotBeMade) 
 }
 
 TEST_F(SavingNotice, ComesWithAFailedFlushAndGoesWithTheNextThatWorks) {
-  FaultyVfs vfs;
   storeDir = dir.path();
   storeVfs = vfs.name();
   launchToStart();

@@ -148,7 +148,7 @@ TEST(SharedFolderStores, TabLoadedBeforeAnothersGameKeepsThatGame) {
   const Contents expected = {{"chara03_clear", 1}, {"highscore", 2500}, {"highscoreCharactor", 3},
                              {"played", 1}, {"totalScore", 2750}};
   EXPECT_EQ(valuesOf(record), expected);
-  EXPECT_EQ(record.files.size(), 1u) << "one store file, nothing set aside";
+  EXPECT_EQ(record.files.size(), 2u) << "the store file and its copy, nothing set aside";
   EXPECT_EQ(b.open().contents(), expected);
   EXPECT_EQ(a.open().read(keys::kTotalScore), 2500) << "a has not heard of b's game yet";
   a.offer(record, /*newerOnly=*/true);  // now it has
@@ -199,6 +199,9 @@ TEST(SharedFolderStores, AFailedSaveIsWrittenByTheNextAndSaidMeanwhile) {
   EXPECT_FALSE(a.save(record, /*fail=*/true));
   EXPECT_FALSE(a.open().savingProblem().empty()) << "the failure is said";
   EXPECT_EQ(valuesOf(record), (Contents{{"readAloud", 1}}));
+  EXPECT_FALSE(a.waiting);
+  a.service->retry();
+  EXPECT_TRUE(a.waiting) << "a retry asks the page for the save that failed";
   ASSERT_TRUE(a.save(record)) << "the next save writes again, with no new flush";
   EXPECT_TRUE(a.open().savingProblem().empty());
   EXPECT_EQ(valuesOf(record), (Contents{{"chara04_clear", 1}, {"highscore", 1300}, {"highscoreCharactor", 4},
@@ -234,7 +237,7 @@ TEST(SharedFolderStores, BringingInReplacesStoreFilesAndTheirJournalsButNoSetAsi
   other.files["saveDava.sqlite.damaged-1"] = "b's";
   other.files["other.sqlite-journal"] = "no file of its own";
   a.offer(other, true);
-  EXPECT_EQ(test::entries(a.dir()), (std::vector<std::string>{"saveDava.sqlite", "saveDava.sqlite.damaged-1"}));
+  EXPECT_EQ(test::entries(a.dir()), test::storeFiles({"saveDava.sqlite.damaged-1"}));
   EXPECT_EQ(test::readBytes(a.dir() / "saveDava.sqlite.damaged-1"), "a's own");
   EXPECT_EQ(a.open().read(keys::kTotalScore), 500);
 }
@@ -282,7 +285,9 @@ TEST(SharedFolderStores, TwoTabsPlayingAtOnceLoseNothing) {
       const Contents now = valuesOf(record);
       const std::string why = backwards(last, now);
       ASSERT_TRUE(why.empty()) << "went backwards: " << why;
-      for (const auto& [name, bytes] : record.files) ASSERT_EQ(name, "saveDava.sqlite") << "saved " << name;
+      for (const auto& [name, bytes] : record.files) {
+        ASSERT_TRUE(name == "saveDava.sqlite" || name == "saveDava.sqlite.copy") << "saved " << name;
+      }
       last = now;
     };
     const int actions = 60;

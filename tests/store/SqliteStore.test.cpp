@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/StoreFiles.h"
+#include "support/StoreSetup.h"
 #include "support/TempDir.h"
 
 namespace pq {
@@ -63,7 +64,7 @@ TEST(SqliteStore, FreshDirectoryGivesAnEmptyStoreAndAFileOnlyAtFlush) {
 
   store.write("totalScore", 0);
   ASSERT_TRUE(store.flush());
-  EXPECT_EQ(entries(dir), std::vector<std::string>{"saveDava.sqlite"});
+  EXPECT_EQ(entries(dir), test::storeFiles());
   EXPECT_EQ(service.pathOf(kName), dir / "saveDava.sqlite");
 }
 
@@ -194,23 +195,14 @@ TEST(SqliteStore, UnknownVfsLeavesTheFileAloneAndFlushFails) {
     EXPECT_EQ(store.read("totalScore"), 10);
     EXPECT_FALSE(store.flush());
   }
-  EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"saveDava.sqlite"});
+  EXPECT_EQ(entries(tmp.path()), test::storeFiles());
   EXPECT_EQ(readBytes(tmp.path() / "saveDava.sqlite"), before);
 }
 
 // --- Damaged files -----------------------------------------------------------------------------
 
 /// Makes a database at path with the given SQL, for files that are sound SQLite but not our store.
-void makeDatabase(const fs::path& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-  const std::string message = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << message;
-}
+void makeDatabase(const fs::path& path, const std::string& sql) { test::runSql(path, sql); }
 
 std::string garbage(std::size_t size, unsigned seed) {
   std::mt19937 rng(seed);
@@ -266,8 +258,6 @@ std::vector<DamageCase> damageCases() {
                             "INSERT INTO progress VALUES('played', 1);")},
       {"our table without our ids",
        database(ourTable + "INSERT INTO progress VALUES('played', 1);")},
-      {"our table and an extra one",
-       database(ourHeader + ourTable + "CREATE TABLE extra(x); INSERT INTO progress VALUES('played', 1);")},
       {"non-numeric values",
        database(ourHeader +
                 "CREATE TABLE progress(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
@@ -309,9 +299,7 @@ TEST(SqliteStore, DamagedFilesAreSetAsideAndAFreshStoreIsWritten) {
       EXPECT_EQ(store.read("totalScore"), 4321);
       ASSERT_TRUE(store.flush());
     }
-    const auto expectedFiles = damage.setAside
-        ? std::vector<std::string>{"saveDava.sqlite", "saveDava.sqlite.damaged-1"}
-        : std::vector<std::string>{"saveDava.sqlite"};
+    const auto expectedFiles = damage.setAside ? test::storeFiles({"saveDava.sqlite.damaged-1"}) : test::storeFiles();
     EXPECT_EQ(entries(tmp.path()), expectedFiles);
     if (damage.setAside) {
       const fs::path aside = tmp.path() / "saveDava.sqlite.damaged-1";
@@ -370,8 +358,7 @@ TEST(SqliteStore, JournalWithoutItsDatabaseIsSetAsideNotUsed) {
   Store& store = service.open(kName);
   store.write("played", 1);
   ASSERT_TRUE(store.flush());
-  EXPECT_EQ(entries(tmp.path()),
-            (std::vector<std::string>{"saveDava.sqlite", "saveDava.sqlite.damaged-1-journal"}));
+  EXPECT_EQ(entries(tmp.path()), test::storeFiles({"saveDava.sqlite.damaged-1-journal"}));
 }
 
 TEST(SqliteStore, DamagedFileThatCannotBeMovedStaysAndTheStoreWorksInMemory) {

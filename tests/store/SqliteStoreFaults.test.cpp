@@ -1,5 +1,6 @@
 // Fails each file operation of a flush in turn, once and from then on, as an I/O error, a full
-// disk and a short write, and checks what a power cut right then would leave on disk.
+// disk and a short write, or has another process take the files' lock there for 3 s, and checks
+// what a power cut right then would leave on disk.
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ Contents generation(int n) {
 
 /// What a clean service reads from a copy of dir: the contents a power cut now would leave.
 Contents durableCopy(const fs::path& dir) {
-  TempDir copy;
+  TempDir copy(TempDir::inMemory());
   test::copyFiles(dir, copy.path());
   SqliteStoreService service(copy.path());
   return service.open("saveDava").contents();
@@ -60,7 +61,7 @@ Store& prepare(SqliteStoreService& service, bool existing) {
 }
 
 TEST(SqliteStoreFaults, ReachesTheFileThroughTheVfsItIsGiven) {
-  TempDir tmp;
+  TempDir tmp(TempDir::inMemory());
   FaultyVfs vfs;
   SqliteStoreService service(tmp.path(), vfs.name());
   Store& store = prepare(service, /*existing=*/false);
@@ -75,21 +76,29 @@ TEST(SqliteStoreFaults, AnyFailedOperationOfAFlushLeavesOldOrNewContentsAndALate
   for (const bool existing : {false, true}) {
     // A clean flush, to learn which operations one flush makes.
     std::vector<FileOp> ops;
+    std::size_t committed = 0;  // the operation after which the store file holds the flush
     {
-      TempDir tmp;
+      TempDir tmp(TempDir::inMemory());
       FaultyVfs vfs;
       SqliteStoreService service(tmp.path(), vfs.name());
       Store& store = prepare(service, existing);
       vfs.clearTrace();
       ASSERT_TRUE(store.flush());
       ops = vfs.trace();
+      for (std::size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i] == FileOp::kDelete && vfs.traceFiles()[i] == (tmp.path() / "saveDava.sqlite-journal").string()) {
+          committed = i + 1;  // its journal deleted: the commit is done
+        }
+      }
+      ASSERT_GT(committed, 0u);
     }
     const Contents before = existing ? generation(1) : Contents{};
     const Contents after = generation(2);
 
     for (std::size_t nth = 1; nth <= ops.size() + 1; ++nth) {
       for (const bool persistent : {false, true}) {
-        for (const FaultKind kind : {FaultKind::kIoError, FaultKind::kDiskFull, FaultKind::kShortWrite}) {
+        for (const FaultKind kind :
+             {FaultKind::kIoError, FaultKind::kDiskFull, FaultKind::kShortWrite, FaultKind::kBusy}) {
           const bool isWrite = nth <= ops.size() && ops[nth - 1] == FileOp::kWrite;
           if (kind == FaultKind::kShortWrite && !isWrite) continue;
           SCOPED_TRACE(std::string(existing ? "later flush" : "first flush") + ", operation " +
@@ -97,7 +106,7 @@ TEST(SqliteStoreFaults, AnyFailedOperationOfAFlushLeavesOldOrNewContentsAndALate
                        (nth <= ops.size() ? test::nameOf(ops[nth - 1]) : "none") + "), " +
                        test::nameOf(kind) + (persistent ? ", persistent" : ", once"));
           ++combinations;
-          TempDir tmp;
+          TempDir tmp(TempDir::inMemory());
           FaultyVfs vfs;
           SqliteStoreService service(tmp.path(), vfs.name());
           Store& store = prepare(service, existing);
@@ -110,8 +119,10 @@ TEST(SqliteStoreFaults, AnyFailedOperationOfAFlushLeavesOldOrNewContentsAndALate
             EXPECT_GT(vfs.injected(), 0u) << "a flush failed without a fault";
           }
           // A fault of the moment while the file is read is met by reading again; one that
-          // stays, or one while writing, fails the flush.
-          if (persistent && vfs.injected() > 0) {
+          // stays, or one while writing, fails the flush. One that begins after the store file
+          // committed (on the second copy's commit) does not: the store file holds every value,
+          // and the next flush writes the copy.
+          if (persistent && vfs.injected() > 0 && nth < committed && kind != FaultKind::kBusy) {
             EXPECT_FALSE(flushed) << "a lasting fault was missed";
           }
           EXPECT_EQ(store.contents(), after);

@@ -13,6 +13,7 @@
 
 #include "store/SqliteStore.h"
 #include "support/StoreFiles.h"
+#include "support/StoreSetup.h"
 #include "support/TempDir.h"
 
 namespace pq {
@@ -44,16 +45,7 @@ Contents durable(const fs::path& dir) {
   return service.open(kName).contents();
 }
 
-void exec(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-  const std::string message = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << message;
-}
+void exec(const fs::path& file, const std::string& sql) { test::runSql(file, sql); }
 
 long long count(const fs::path& file, const std::string& sql) {
   sqlite3* db = nullptr;
@@ -84,7 +76,7 @@ TEST(SqliteStorePaths, SealRowUnderAnotherRowidStaysOneSealAcrossFlushes) {
   Contents expected = sample();
   expected["played"] = 1;
   EXPECT_EQ(durable(tmp.path()), expected);
-  EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"saveDava.sqlite"});
+  EXPECT_EQ(entries(tmp.path()), test::storeFiles());
 }
 
 /// Something that is not a regular file, made at path; "what" names it in messages.
@@ -127,8 +119,7 @@ TEST(SqliteStorePaths, WhatIsNotAFileAtTheStoresPathIsSetAsideNeverFollowed) {
       store.write("played", 1);
       ASSERT_TRUE(store.flush());
     }
-    EXPECT_EQ(entries(tmp.path()),
-              (std::vector<std::string>{"saveDava.sqlite", "saveDava.sqlite.damaged-1"}));
+    EXPECT_EQ(entries(tmp.path()), test::storeFiles({"saveDava.sqlite.damaged-1"}));
     EXPECT_EQ(fs::symlink_status(tmp.path() / "saveDava.sqlite.damaged-1").type(), type)
         << "set aside as it was";
     EXPECT_EQ(entries(elsewhere.path()), outside) << "nothing made beside a link's target";
@@ -136,6 +127,34 @@ TEST(SqliteStorePaths, WhatIsNotAFileAtTheStoresPathIsSetAsideNeverFollowed) {
       EXPECT_EQ(readBytes(elsewhere.path() / outside.front()), outsideBytes);
     }
     EXPECT_EQ(durable(tmp.path()), (Contents{{"played", 1}}));
+  }
+}
+
+TEST(SqliteStorePaths, WhatIsNotAFileAtTheCopysPathIsSetAsideNeverFollowed) {
+  for (const auto& thing : notFiles()) {
+    SCOPED_TRACE(thing.what);
+    TempDir tmp;
+    TempDir elsewhere;
+    storeInto(tmp.path(), sample());
+    const fs::path copy = tmp.path() / "saveDava.sqlite.copy";
+    fs::remove(copy);
+    thing.make(copy, elsewhere.path());
+    const std::vector<std::string> outside = entries(elsewhere.path());
+    const fs::file_type type = fs::symlink_status(copy).type();
+    {
+      SqliteStoreService service(tmp.path());
+      Store& store = service.open(kName);
+      EXPECT_EQ(store.contents(), sample());
+      store.write("played", 1);
+      ASSERT_TRUE(store.flush());
+    }
+    EXPECT_EQ(entries(tmp.path()), test::storeFiles({"saveDava.sqlite.copy.damaged-1"}));
+    EXPECT_EQ(fs::symlink_status(tmp.path() / "saveDava.sqlite.copy.damaged-1").type(), type);
+    EXPECT_EQ(entries(elsewhere.path()), outside) << "nothing made beside a link's target";
+    fs::remove(tmp.path() / "saveDava.sqlite");
+    Contents expected = sample();
+    expected["played"] = 1;
+    EXPECT_EQ(durable(tmp.path()), expected) << "the fresh copy holds every value";
   }
 }
 
@@ -155,9 +174,7 @@ TEST(SqliteStorePaths, WhatIsNotAFileAtAJournalsPathIsSetAsideAloneAndTheStoreKe
         store.write("played", 1);
         ASSERT_TRUE(store.flush()) << "saving must work again";
       }
-      EXPECT_EQ(entries(tmp.path()),
-                (std::vector<std::string>{"saveDava.sqlite",
-                                          std::string("saveDava.sqlite.damaged-1") + companion}));
+      EXPECT_EQ(entries(tmp.path()), test::storeFiles({std::string("saveDava.sqlite.damaged-1") + companion}));
       EXPECT_EQ(entries(elsewhere.path()), outside);
       Contents expected = sample();
       expected["played"] = 1;
@@ -179,8 +196,7 @@ TEST(SqliteStorePaths, KeptJournalLeftByAKillBetweenTheRenamesOfASetAsideIsKept)
     ASSERT_TRUE(store.flush());
   }
   EXPECT_EQ(entries(tmp.path()),
-            (std::vector<std::string>{"saveDava.sqlite", "saveDava.sqlite.damaged-1",
-                                      "saveDava.sqlite.damaged-2-journal"}));
+            test::storeFiles({"saveDava.sqlite.damaged-1", "saveDava.sqlite.damaged-2-journal"}));
   EXPECT_EQ(readBytes(tmp.path() / "saveDava.sqlite.damaged-2-journal"), "its journal");
   EXPECT_EQ(readBytes(tmp.path() / "saveDava.sqlite.damaged-1"), "the damaged file");
 }
@@ -191,7 +207,7 @@ TEST(SqliteStorePaths, KeptJournalBesideItsSoundFileWaitsForTheJudgementThenGoes
   storeInto(tmp.path(), sample());
   writeBytes(tmp.path() / "saveDava.sqlite.kept-journal", "a journal already rolled back");
   EXPECT_EQ(durable(tmp.path()), sample());
-  EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"saveDava.sqlite"});
+  EXPECT_EQ(entries(tmp.path()), test::storeFiles());
 }
 
 /// Leaves in dir a store of sample() whose journal is hot: a flush that was cut short.
@@ -222,7 +238,7 @@ TEST(SqliteStorePaths, HotJournalIsRolledBackIntoASoundFileAndLeavesNothing) {
   TempDir tmp;
   leaveHotJournal(tmp.path());
   EXPECT_EQ(durable(tmp.path()), sample());
-  EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"saveDava.sqlite"});
+  EXPECT_EQ(entries(tmp.path()), test::storeFiles());
 }
 
 TEST(SqliteStorePaths, HotJournalConsumedWhileItsDamagedFileWasJudgedGoesWithTheFile) {
@@ -245,12 +261,42 @@ TEST(SqliteStorePaths, HotJournalConsumedWhileItsDamagedFileWasJudgedGoesWithThe
   ASSERT_LT(last, bytes.size());
   bytes[last] = static_cast<char>(bytes[last] ^ 0x5a);
   writeBytes(tmp.path() / "saveDava.sqlite", bytes);
+  // A store from before the second copy: nothing can tell the seal's fault from a row's.
+  fs::remove(tmp.path() / "saveDava.sqlite.copy");
 
   EXPECT_TRUE(durable(tmp.path()).empty()) << "a file that fails its seal is not trusted";
   EXPECT_EQ(entries(tmp.path()),
             (std::vector<std::string>{"saveDava.sqlite.damaged-1", "saveDava.sqlite.damaged-1-journal"}));
   EXPECT_TRUE(readBytes(tmp.path() / "saveDava.sqlite.damaged-1-journal") == journal)
       << "the journal must be kept as it was";
+}
+
+TEST(SqliteStorePaths, AHotJournalWhoseRollbackWouldGrowTheStoreIsSetAsideAndTheFileReadAsItIs) {
+  // Bytes 16-19 of a journal's header: the store's page count before the cut flush. A flipped
+  // bit there would have the rollback grow the file to gigabytes (sparse where it can be), or
+  // cut it short of its pages.
+  struct Flip {
+    std::size_t byte;
+    int bit;
+  };
+  for (const Flip flip : {Flip{16, 0}, Flip{17, 7}, Flip{18, 3}, Flip{19, 2}, Flip{19, 0}}) {
+    SCOPED_TRACE("journal byte " + std::to_string(flip.byte) + " bit " + std::to_string(flip.bit));
+    TempDir tmp;
+    leaveHotJournal(tmp.path());
+    const fs::path journalFile = tmp.path() / "saveDava.sqlite-journal";
+    std::string journal = readBytes(journalFile);
+    journal[flip.byte] = static_cast<char>(journal[flip.byte] ^ (1 << flip.bit));
+    writeBytes(journalFile, journal);
+    EXPECT_EQ(durable(tmp.path()), sample()) << "the copy's values, the cut flush's file being no store";
+    EXPECT_LE(fs::file_size(tmp.path() / "saveDava.sqlite"), std::uintmax_t{1} << 20);
+    bool kept = false;
+    for (const auto& name : entries(tmp.path())) {
+      if (name.find("damaged") != std::string::npos && name.find("journal") != std::string::npos) {
+        kept = kept || readBytes(tmp.path() / name) == journal;
+      }
+    }
+    EXPECT_TRUE(kept) << "the journal set aside as it was";
+  }
 }
 
 }  // namespace

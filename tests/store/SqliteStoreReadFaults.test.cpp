@@ -74,7 +74,7 @@ void storeInto(const fs::path& dir, const Contents& contents) {
 }
 
 TEST(SqliteStoreReadFaults, NoFaultAtAnyOperationOfTheOpeningLosesAStoredValue) {
-  TempDir good;
+  TempDir good(TempDir::inMemory());
   storeInto(good.path(), stored());
   std::vector<FileOp> ops;
   {
@@ -99,7 +99,7 @@ TEST(SqliteStoreReadFaults, NoFaultAtAnyOperationOfTheOpeningLosesAStoredValue) 
                      " (" + test::nameOf(ops[nth - 1]) + "), " + test::nameOf(kind) +
                      (persistent ? ", from then on" : ", once"));
         ++combinations;
-        TempDir tmp;
+        TempDir tmp(TempDir::inMemory());
         test::copyFiles(good.path(), tmp.path());
         FaultyVfs vfs;
         vfs.arm(nth, kind, persistent);
@@ -115,7 +115,7 @@ TEST(SqliteStoreReadFaults, NoFaultAtAnyOperationOfTheOpeningLosesAStoredValue) 
         store.write(keys::kPlayed, 1);  // the next success screen, once the device is well
         ASSERT_TRUE(store.flush());
         EXPECT_EQ(store.contents(), afterTheGame());
-        EXPECT_EQ(test::entries(tmp.path()), std::vector<std::string>{"saveDava.sqlite"})
+        EXPECT_EQ(test::entries(tmp.path()), test::storeFiles())
             << "nothing set aside, nothing left over";
         EXPECT_EQ(durable(tmp.path()), afterTheGame());
       }
@@ -127,7 +127,7 @@ TEST(SqliteStoreReadFaults, NoFaultAtAnyOperationOfTheOpeningLosesAStoredValue) 
 }
 
 TEST(SqliteStoreReadFaults, LockHeldLongerThanTheRetriesIsNotWrittenOver) {
-  TempDir tmp;
+  TempDir tmp(TempDir::inMemory());
   storeInto(tmp.path(), stored());
   FaultyVfs vfs;
   vfs.busyMs = 60'000;

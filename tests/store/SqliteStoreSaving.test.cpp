@@ -92,5 +92,20 @@ TEST(SqliteStoreSaving, AFileThatCannotBeReadAtStartIsAProblemUntilAnOpeningRead
   EXPECT_EQ(store.savingProblem(), "");
 }
 
+TEST(SqliteStoreSaving, AFolderProblemGoesWhenATryFindsTheFolderSound) {
+  TempDir tmp;
+  std::ofstream(tmp.path() / "a file");
+  const fs::path data = tmp.path() / "a file" / "data";
+  SqliteStoreService service(data);
+  Store& store = service.open(keys::kStoreName);
+  EXPECT_NE(store.savingProblem(), "");
+  service.retry();
+  EXPECT_NE(store.savingProblem(), "") << "still no folder";
+  fs::remove(tmp.path() / "a file");
+  fs::create_directories(data);
+  service.retry();
+  EXPECT_EQ(store.savingProblem(), "");
+}
+
 }  // namespace
 }  // namespace pq

@@ -10,7 +10,9 @@
 
 #include "shell/StoreKeys.h"
 #include "store/SqliteStore.h"
+#include "support/FaultyVfs.h"
 #include "support/StoreFiles.h"
+#include "support/StoreSetup.h"
 #include "support/StoreHistory.h"
 #include "support/TempDir.h"
 
@@ -54,7 +56,7 @@ TEST(SqliteStoreShared, SecondInstanceStartedEarlierKeepsTheFirstOnesGame) {
 
   EXPECT_EQ(durable(tmp.path()), (Contents{{"chara03_clear", 1}, {"highscore", 2500}, {"highscoreCharactor", 3},
                                            {"played", 1}, {"totalScore", 2750}}));
-  EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"saveDava.sqlite"});
+  EXPECT_EQ(entries(tmp.path()), test::storeFiles());
 }
 
 TEST(SqliteStoreShared, WritesMeetingBetweenOpeningsAreMergedByTheGamesRules) {
@@ -99,10 +101,11 @@ TEST(SqliteStoreShared, FileSetAsideUnderAnInstanceIsOpenedAfreshByIt) {
   enterCharactor(sa);
   finishGame(sa, 2, 1500);
 
-  // Another instance sets the file aside (as it does with a file it judged damaged at its start)
-  // and writes a fresh one.
+  // Another instance sets the file aside (as it does with a file it judged damaged at its start,
+  // here with its copy, damaged too) and writes a fresh one.
   const fs::path file = tmp.path() / "saveDava.sqlite";
   fs::rename(file, tmp.path() / "saveDava.sqlite.damaged-1");
+  fs::rename(tmp.path() / "saveDava.sqlite.copy", tmp.path() / "saveDava.sqlite.copy.damaged-1");
   const std::string aside = test::readBytes(tmp.path() / "saveDava.sqlite.damaged-1");
   {
     Instance b(tmp.path());
@@ -119,7 +122,111 @@ TEST(SqliteStoreShared, FileSetAsideUnderAnInstanceIsOpenedAfreshByIt) {
   EXPECT_EQ(test::readBytes(tmp.path() / "saveDava.sqlite.damaged-1"), aside) << "a set-aside file is never written";
   EXPECT_EQ(durable(tmp.path()), (Contents{{"chara02_clear", 1}, {"highscore", 1500}, {"highscoreCharactor", 2},
                                            {"played", 1}, {"totalScore", 1800}}));
-  EXPECT_EQ(entries(tmp.path()), (std::vector<std::string>{"saveDava.sqlite", "saveDava.sqlite.damaged-1"}));
+  EXPECT_EQ(entries(tmp.path()),
+            test::storeFiles({"saveDava.sqlite.copy.damaged-1", "saveDava.sqlite.damaged-1"}));
+}
+
+TEST(SqliteStoreShared, FileSetAsideUnderAnInstanceComesBackFromTheCopyForTheOther) {
+  TempDir tmp;
+  Instance a(tmp.path());
+  Store& sa = a.open();
+  enterCharactor(sa);
+  finishGame(sa, 2, 1500);
+  // Another instance set the store file aside (damaged at its start) and has not written yet:
+  // a third one starts from the copy, and every game counts once.
+  fs::rename(tmp.path() / "saveDava.sqlite", tmp.path() / "saveDava.sqlite.damaged-1");
+  {
+    Instance b(tmp.path());
+    Store& sb = b.open();
+    EXPECT_EQ(sb.read(keys::kTotalScore), 1500) << "the copy's values";
+    finishGame(sb, 4, 200);
+  }
+  finishGame(sa, 2, 300);
+  EXPECT_EQ(durable(tmp.path()), (Contents{{"chara02_clear", 1}, {"highscore", 1500}, {"highscoreCharactor", 2},
+                                           {"played", 1}, {"totalScore", 2000}}));
+  EXPECT_EQ(entries(tmp.path()), test::storeFiles({"saveDava.sqlite.damaged-1"}));
+}
+
+TEST(SqliteStoreShared, AnOpeningBringsInWhatTheOtherFlushedSinceThisOneLastLooked) {
+  TempDir tmp;
+  Instance a(tmp.path());
+  enterCharactor(a.open());  // a holds the file open from here on
+  Instance b(tmp.path());
+  finishGame(b.open(), 1, 700);
+  EXPECT_EQ(a.open().read(keys::kTotalScore), 700) << "the change counter moved: a reads the file again";
+  EXPECT_EQ(a.open().read(keys::charaClear(1)), std::nullopt);
+  finishGame(b.open(), 1, 1300);
+  EXPECT_EQ(a.open().read(keys::charaClear(1)), 1);
+  finishGame(a.open(), 2, 100);
+  EXPECT_EQ(durable(tmp.path()).at(keys::kTotalScore), 2100);
+}
+
+TEST(SqliteStoreShared, OpeningsAtOneMomentOfTheGamesClockShareOneLook) {
+  TempDir tmp;
+  Clock clock;
+  Instance a(tmp.path());
+  a.service.lookOncePerMoment(&clock);
+  enterCharactor(a.open());
+  Instance b(tmp.path());
+  finishGame(b.open(), 1, 700);
+  EXPECT_EQ(a.open().read(keys::kTotalScore), 700) << "the first opening of a moment looks";
+  finishGame(b.open(), 1, 300);
+  EXPECT_EQ(a.open().read(keys::kTotalScore), 700) << "the same moment: no second look";
+  clock.advance(1);
+  EXPECT_EQ(a.open().read(keys::kTotalScore), 1000) << "the next moment looks again";
+  a.service.lookOncePerMoment(nullptr);
+  finishGame(b.open(), 1, 10);
+  EXPECT_EQ(a.open().read(keys::kTotalScore), 1010) << "without a clock every opening looks";
+}
+
+TEST(SqliteStoreShared, AFileDamagedUnderAnInstanceComesBackFromTheCopyAtItsNextFlush) {
+  TempDir tmp;
+  Instance a(tmp.path());
+  enterCharactor(a.open());
+  finishGame(a.open(), 2, 1500);
+  // Something else writes zeros over the store file's table of values while a runs, and its
+  // change counter moves.
+  const fs::path file = tmp.path() / "saveDava.sqlite";
+  std::string bytes = test::readBytes(file);
+  bytes[27] = static_cast<char>(bytes[27] + 1);
+  std::fill(bytes.begin() + 4096, bytes.begin() + 8192, '\0');
+  test::writeBytes(file, bytes);
+  finishGame(a.open(), 2, 300);
+  EXPECT_EQ(durable(tmp.path()), (Contents{{"chara02_clear", 1}, {"highscore", 1500}, {"highscoreCharactor", 2},
+                                           {"played", 1}, {"totalScore", 1800}}));
+  EXPECT_EQ(entries(tmp.path()), test::storeFiles({"saveDava.sqlite.damaged-1"}));
+  EXPECT_TRUE(test::readBytes(tmp.path() / "saveDava.sqlite.damaged-1") == bytes);
+}
+
+TEST(SqliteStoreShared, AFlushOfTheOtherRightAfterAReadingIsNeverTakenForOneItSaw) {
+  // The other instance commits in the very moment this one's reading ends, before it notes what
+  // it read: what it notes must be the reading's, so that its next flush reads the file again
+  // rather than writing its rows over a file it has not seen (which would leave a seal that fits
+  // nothing, and the file damaged).
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "the reading at the start" : "the reading of an opening");
+    TempDir tmp;
+    test::flushInto(tmp.path(), {{keys::kTotalScore, 1000}, {keys::kPlayed, 1}});
+    test::FaultyVfs vfs;
+    vfs.afterUnlockOf = "saveDava.sqlite";
+    auto otherFlushes = [&tmp] {
+      Instance other(tmp.path());
+      finishGame(other.open(), 1, 500);
+    };
+    SqliteStoreService a(tmp.path(), vfs.name(), keys::storeRules());
+    if (atStart) vfs.afterUnlock = otherFlushes;
+    Store& sa = a.open(keys::kStoreName);
+    if (!atStart) {
+      Instance b(tmp.path());
+      finishGame(b.open(), 2, 100);  // moves the change counter: a's opening reads
+      vfs.afterUnlock = otherFlushes;
+      a.open(keys::kStoreName);
+    }
+    ASSERT_FALSE(vfs.afterUnlock) << "the other's flush did not run";
+    finishGame(sa, 3, 2500);
+    EXPECT_EQ(entries(tmp.path()), test::storeFiles()) << "nothing damaged";
+    EXPECT_EQ(durable(tmp.path()).at(keys::kTotalScore), atStart ? 4000 : 4100);
+  }
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST(StoreCrash, KilledWriterLeavesTheLastFlushedOrTheInFlightContents) {
     }
     // Nothing set aside, nothing left over: at most a journal that is no longer hot.
     for (const auto& name : test::entries(tmp.path())) {
-      ASSERT_TRUE(name == "saveDava.sqlite" || name == "saveDava.sqlite-journal")
+      ASSERT_TRUE(test::isStoreFileName(name))
           << "kill " << round << " left " << name;
     }
     durable = stored;

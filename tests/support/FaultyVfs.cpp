@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "support/PassThroughVfs.h"
+
 namespace pq::test {
 namespace {
 
@@ -13,6 +15,7 @@ struct FaultyFile {
   sqlite3_file base;  // first, so SQLite's sqlite3_file* points here
   FaultyVfs* owner;
   sqlite3_file* real;
+  const char* name;  // SQLite keeps it valid until the file is closed
 };
 
 FaultyVfs& ownerOf(sqlite3_vfs* vfs) { return *static_cast<FaultyVfs*>(vfs->pAppData); }
@@ -20,6 +23,7 @@ FaultyFile& faulty(sqlite3_file* file) { return *reinterpret_cast<FaultyFile*>(f
 sqlite3_file* realOf(sqlite3_file* file) { return faulty(file).real; }
 
 int errorFor(const FaultyVfs& vfs, FileOp op) {
+  if (vfs.kind() == FaultKind::kRefused) return op == FileOp::kOpen ? SQLITE_CANTOPEN : SQLITE_IOERR;
   if (vfs.kind() != FaultKind::kIoError) return SQLITE_FULL;
   switch (op) {
     case FileOp::kOpen: return SQLITE_IOERR;
@@ -42,7 +46,7 @@ int fileClose(sqlite3_file* file) {
 int fileRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
   FaultyVfs& vfs = *faulty(file).owner;
   sqlite3_file* real = realOf(file);
-  if (vfs.shouldFail(FileOp::kRead)) {
+  if (vfs.shouldFail(FileOp::kRead, faulty(file).name)) {
     if (vfs.kind() != FaultKind::kGarbled) return errorFor(vfs, FileOp::kRead);
     const int rc = real->pMethods->xRead(real, buffer, amount, offset);
     auto* bytes = static_cast<unsigned char*>(buffer);
@@ -55,7 +59,7 @@ int fileRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
 int fileWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
   FaultyVfs& vfs = *faulty(file).owner;
   sqlite3_file* real = realOf(file);
-  if (vfs.shouldFail(FileOp::kWrite)) {
+  if (vfs.shouldFail(FileOp::kWrite, faulty(file).name)) {
     if (vfs.kind() == FaultKind::kShortWrite && amount / 2 > 0) {
       real->pMethods->xWrite(real, buffer, amount / 2, offset);
     }
@@ -66,21 +70,21 @@ int fileWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 
 
 int fileTruncate(sqlite3_file* file, sqlite3_int64 size) {
   FaultyVfs& vfs = *faulty(file).owner;
-  if (vfs.shouldFail(FileOp::kTruncate)) return errorFor(vfs, FileOp::kTruncate);
+  if (vfs.shouldFail(FileOp::kTruncate, faulty(file).name)) return errorFor(vfs, FileOp::kTruncate);
   sqlite3_file* real = realOf(file);
   return real->pMethods->xTruncate(real, size);
 }
 
 int fileSync(sqlite3_file* file, int flags) {
   FaultyVfs& vfs = *faulty(file).owner;
-  if (vfs.shouldFail(FileOp::kSync)) return errorFor(vfs, FileOp::kSync);
+  if (vfs.shouldFail(FileOp::kSync, faulty(file).name)) return errorFor(vfs, FileOp::kSync);
   sqlite3_file* real = realOf(file);
   return real->pMethods->xSync(real, flags);
 }
 
 int fileSize(sqlite3_file* file, sqlite3_int64* size) {
   FaultyVfs& vfs = *faulty(file).owner;
-  if (vfs.shouldFail(FileOp::kFileSize)) return errorFor(vfs, FileOp::kFileSize);
+  if (vfs.shouldFail(FileOp::kFileSize, faulty(file).name)) return errorFor(vfs, FileOp::kFileSize);
   sqlite3_file* real = realOf(file);
   return real->pMethods->xFileSize(real, size);
 }
@@ -93,7 +97,9 @@ int fileLock(sqlite3_file* file, int level) {
 
 int fileUnlock(sqlite3_file* file, int level) {
   sqlite3_file* real = realOf(file);
-  return real->pMethods->xUnlock(real, level);
+  const int rc = real->pMethods->xUnlock(real, level);
+  if (level == SQLITE_LOCK_NONE) faulty(file).owner->unlocked(faulty(file).name);
+  return rc;
 }
 
 int fileCheckReservedLock(sqlite3_file* file, int* result) {
@@ -170,7 +176,14 @@ int vfsOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, i
   f.owner = &owner;
   f.real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + sizeof(FaultyFile));
   f.real->pMethods = nullptr;
-  if (owner.shouldFail(FileOp::kOpen)) return errorFor(owner, FileOp::kOpen);
+  f.name = name;
+  if (owner.shouldFail(FileOp::kOpen, name)) {
+    if (owner.kind() != FaultKind::kReadOnly) return errorFor(owner, FileOp::kOpen);
+    if (flags & SQLITE_OPEN_READWRITE) {
+      // What SQLite's own VFS does when the read-write open fails: the file, for reading only.
+      flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+  }
   const int rc = owner.real()->xOpen(owner.real(), name, f.real, flags, outFlags);
   // SQLite calls xClose whenever pMethods is set, even after a failed open.
   if (f.real->pMethods) f.base.pMethods = &kFileMethods;
@@ -179,64 +192,19 @@ int vfsOpen(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, i
 
 int vfsDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
   FaultyVfs& owner = ownerOf(vfs);
-  if (owner.shouldFail(FileOp::kDelete)) return errorFor(owner, FileOp::kDelete);
+  if (owner.shouldFail(FileOp::kDelete, name)) return errorFor(owner, FileOp::kDelete);
   return owner.real()->xDelete(owner.real(), name, syncDir);
 }
 
 int vfsAccess(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
   FaultyVfs& owner = ownerOf(vfs);
-  if (owner.shouldFail(FileOp::kAccess)) return errorFor(owner, FileOp::kAccess);
+  if (owner.shouldFail(FileOp::kAccess, name)) return errorFor(owner, FileOp::kAccess);
   return owner.real()->xAccess(owner.real(), name, flags, result);
-}
-
-int vfsFullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  return real->xFullPathname(real, name, size, out);
-}
-
-void* vfsDlOpen(sqlite3_vfs* vfs, const char* name) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  return real->xDlOpen(real, name);
-}
-
-void vfsDlError(sqlite3_vfs* vfs, int size, char* message) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  real->xDlError(real, size, message);
-}
-
-void (*vfsDlSym(sqlite3_vfs* vfs, void* handle, const char* symbol))(void) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  return real->xDlSym(real, handle, symbol);
-}
-
-void vfsDlClose(sqlite3_vfs* vfs, void* handle) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  real->xDlClose(real, handle);
-}
-
-int vfsRandomness(sqlite3_vfs* vfs, int size, char* out) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  return real->xRandomness(real, size, out);
 }
 
 int vfsSleep(sqlite3_vfs* vfs, int microseconds) {
   ownerOf(vfs).sleepMicros(microseconds);
   return microseconds;
-}
-
-int vfsCurrentTime(sqlite3_vfs* vfs, double* now) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  return real->xCurrentTime(real, now);
-}
-
-int vfsGetLastError(sqlite3_vfs* vfs, int size, char* out) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  return real->xGetLastError ? real->xGetLastError(real, size, out) : 0;
-}
-
-int vfsCurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* now) {
-  sqlite3_vfs* real = ownerOf(vfs).real();
-  return real->xCurrentTimeInt64(real, now);
 }
 
 }  // namespace
@@ -262,30 +230,19 @@ const char* nameOf(FaultKind kind) {
     case FaultKind::kShortWrite: return "short write";
     case FaultKind::kGarbled: return "garbled read";
     case FaultKind::kBusy: return "locked by another process";
+    case FaultKind::kRefused: return "open refused by the device";
+    case FaultKind::kReadOnly: return "opened for reading only";
     case FaultKind::kKill: return "killed";
   }
   return "?";
 }
 
 FaultyVfs::FaultyVfs(std::string name) : name_(std::move(name)), real_(sqlite3_vfs_find(nullptr)) {
-  vfs_.iVersion = 2;
-  vfs_.szOsFile = static_cast<int>(sizeof(FaultyFile)) + real_->szOsFile;
-  vfs_.mxPathname = real_->mxPathname;
-  vfs_.zName = name_.c_str();
-  vfs_.pAppData = this;
+  PassThrough<FaultyVfs>::fill(vfs_, real_, static_cast<int>(sizeof(FaultyFile)), name_.c_str(), this);
   vfs_.xOpen = vfsOpen;
   vfs_.xDelete = vfsDelete;
   vfs_.xAccess = vfsAccess;
-  vfs_.xFullPathname = vfsFullPathname;
-  vfs_.xDlOpen = vfsDlOpen;
-  vfs_.xDlError = vfsDlError;
-  vfs_.xDlSym = vfsDlSym;
-  vfs_.xDlClose = vfsDlClose;
-  vfs_.xRandomness = vfsRandomness;
-  vfs_.xSleep = vfsSleep;
-  vfs_.xCurrentTime = vfsCurrentTime;
-  vfs_.xGetLastError = vfsGetLastError;
-  vfs_.xCurrentTimeInt64 = vfsCurrentTimeInt64;
+  vfs_.xSleep = vfsSleep;  // virtual time: a wait for a lock sleeps not at all
   sqlite3_vfs_register(&vfs_, /*makeDflt=*/0);
 }
 
@@ -296,8 +253,15 @@ void FaultyVfs::arm(std::size_t nth, FaultKind kind, bool persistent) {
   nth_ = nth;
   kind_ = kind;
   persistent_ = persistent;
+  burst_ = 1;
   seen_ = 0;
   injected_ = 0;
+  hitFiles_.clear();
+}
+
+void FaultyVfs::armBurst(std::size_t nth, std::size_t count, FaultKind kind) {
+  arm(nth, kind, /*persistent=*/false);
+  burst_ = count;
 }
 
 void FaultyVfs::disarm() {
@@ -305,13 +269,29 @@ void FaultyVfs::disarm() {
   lockedUntilMicros_ = 0;
 }
 
-bool FaultyVfs::shouldFail(FileOp op) {
+void FaultyVfs::unlocked(const char* file) {
+  if (!afterUnlock || !file) return;
+  const std::string name(file);
+  if (name.size() < afterUnlockOf.size() || name.compare(name.size() - afterUnlockOf.size(), afterUnlockOf.size(), afterUnlockOf) != 0) {
+    return;
+  }
+  auto then = std::move(afterUnlock);
+  afterUnlock = nullptr;
+  then();
+}
+
+bool FaultyVfs::shouldFail(FileOp op, const char* file) {
   trace_.push_back(op);
-  if (!armed_) return false;
+  traceFiles_.push_back(file ? file : "");
+  if (!armed_ || (only_ && op != *only_)) return false;
   ++seen_;
-  bool fail = seen_ == nth_ || (persistent_ && seen_ > nth_);
+  bool fail = (seen_ >= nth_ && seen_ < nth_ + burst_) || (persistent_ && seen_ > nth_);
   if (fail && kind_ == FaultKind::kGarbled && op != FileOp::kRead) fail = false;
-  if (fail) ++injected_;
+  if (fail && kind_ == FaultKind::kReadOnly && op != FileOp::kOpen) fail = false;
+  if (fail) {
+    ++injected_;
+    hitFiles_.push_back(file ? file : "");
+  }
   if (fail && kind_ == FaultKind::kKill) ::kill(::getpid(), SIGKILL);
   if (fail && kind_ == FaultKind::kBusy) {
     lockedUntilMicros_ = nowMicros_ + busyMs * 1000;

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ enum class FaultKind {
   kGarbled,     // a read succeeds with every byte it returns inverted; other operations pass
   kBusy,        // the operation passes, and from then another process holds the file locked
                 // for busyMs of virtual time: every lock request is refused as SQLITE_BUSY
+  kRefused,     // an open fails as the device's refusal does (SQLITE_CANTOPEN, errno EIO); any
+                // other operation fails as kIoError
+  kReadOnly,    // an open that asks to write gets the file for reading only, as SQLite's own
+                // fallback does when the read-write open fails; other operations pass
   kKill,        // the process dies by SIGKILL before the operation runs: a crash at that very
                 // point, as files stand after the operations before it
 };
@@ -46,6 +52,10 @@ class FaultyVfs {
   /// Fails the nth counted operation from now (1 = the next one); persistent: also every one
   /// after it.
   void arm(std::size_t nth, FaultKind kind, bool persistent);
+  /// Fails count operations in a row, from the nth from now.
+  void armBurst(std::size_t nth, std::size_t count, FaultKind kind);
+  /// Counts (for arm) only operations of this kind from now on; nothing: every kind.
+  void countOnly(std::optional<FileOp> op) { only_ = op; }
   /// No more faults, and a kBusy lock is released.
   void disarm();
   /// How many operations have been failed since the last arm().
@@ -58,12 +68,24 @@ class FaultyVfs {
   bool lockedByAnother() const { return nowMicros_ < lockedUntilMicros_; }
   void sleepMicros(int micros) { nowMicros_ += micros; }
 
-  /// Every counted operation since the last clearTrace(), in order.
+  /// Every counted operation since the last clearTrace(), in order, and the file each was on.
   const std::vector<FileOp>& trace() const { return trace_; }
-  void clearTrace() { trace_.clear(); }
+  const std::vector<std::string>& traceFiles() const { return traceFiles_; }
+  void clearTrace() {
+    trace_.clear();
+    traceFiles_.clear();
+  }
+  /// The files the injected faults hit since the last arm().
+  const std::vector<std::string>& hitFiles() const { return hitFiles_; }
+
+  /// Run once, the next time a file whose name ends with afterUnlockOf gives up its last lock (a
+  /// read or write transaction just ended): another instance's step at that very moment.
+  std::function<void()> afterUnlock;
+  std::string afterUnlockOf;
 
   /// Called by the VFS glue for each counted operation: records it and says whether it fails now.
-  bool shouldFail(FileOp op);
+  bool shouldFail(FileOp op, const char* file);
+  void unlocked(const char* file);
   FaultKind kind() const { return kind_; }
   sqlite3_vfs* real() const { return real_; }
 
@@ -72,8 +94,12 @@ class FaultyVfs {
   sqlite3_vfs* real_ = nullptr;
   sqlite3_vfs vfs_{};
   std::vector<FileOp> trace_;
+  std::vector<std::string> traceFiles_;
+  std::vector<std::string> hitFiles_;
+  std::optional<FileOp> only_;
   bool armed_ = false;
   bool persistent_ = false;
+  std::size_t burst_ = 1;
   std::size_t nth_ = 0;
   std::size_t seen_ = 0;
   std::size_t injected_ = 0;

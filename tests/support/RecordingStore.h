@@ -15,6 +15,8 @@ class RecordingStoreService final : public StoreService {
   /// Records the stores of inner (in memory when none is given).
   explicit RecordingStoreService(std::unique_ptr<StoreService> inner = nullptr);
   Store& open(const std::string& name) override;
+  void retry() override;
+  void lookOncePerMoment(const Clock* clock) override;
   /// "write KEY=VALUE" and "flush" entries; values without a fraction are written as whole numbers.
   Recorder log;
 

@@ -32,6 +32,22 @@ inline void writeBytes(const std::filesystem::path& path, const std::string& byt
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+/// The names a sound store leaves in its folder: its file and the file's second copy, and any
+/// other names given, sorted as entries() sorts them.
+inline std::vector<std::string> storeFiles(std::vector<std::string> more = {}, const std::string& name = "saveDava") {
+  more.push_back(name + ".sqlite");
+  more.push_back(name + ".sqlite.copy");
+  std::sort(more.begin(), more.end());
+  return more;
+}
+
+/// Whether a name is one a sound store of "saveDava" may leave: its files and their journals
+/// (one that is no longer hot, left by a kill).
+inline bool isStoreFileName(const std::string& name) {
+  return name == "saveDava.sqlite" || name == "saveDava.sqlite-journal" || name == "saveDava.sqlite.copy" ||
+         name == "saveDava.sqlite.copy-journal";
+}
+
 /// The names in dir, sorted.
 inline std::vector<std::string> entries(const std::filesystem::path& dir) {
   std::vector<std::string> names;

@@ -1,6 +1,8 @@
 #pragma once
 /// A fresh, empty directory for one test, removed with everything in it when the test ends.
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,8 +14,10 @@ namespace pq::test {
 
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = testing::TempDir() + "picquiz-XXXXXX";
+  TempDir() : TempDir(testing::TempDir()) {}
+  /// Under base instead (a memory file system, for runs of many syncs).
+  explicit TempDir(const std::string& base) {
+    std::string pattern = base + (base.empty() || base.back() == '/' ? "" : "/") + "picquiz-XXXXXX";
     if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     EXPECT_FALSE(path_.empty()) << "cannot make a directory from " << pattern;
   }
@@ -25,6 +29,15 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+
+  /// A folder in memory (tmpfs) where the machine has one, else the tests' folder: a store test
+  /// that syncs thousands of times then takes seconds, not minutes. Faults and power cuts are the
+  /// tests' own VFS's, so nothing is lost by it.
+  static std::string inMemory() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? "/dev/shm"
+                                                                                              : testing::TempDir();
+  }
 
  private:
   std::filesystem::path path_;

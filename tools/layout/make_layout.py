@@ -45,6 +45,7 @@ def build():
     els += panels.dialogs()
     els.append(corner.turn_note())
     els.append(panels.save_notice())  # above everything, the dialogs' dimming included
+    els.append(panels.newer_save_notice())
     # Made by the game when a grown-up opens them, on top of everything then.
     els.append(corner.gate())
     els.append(corner.corner())

@@ -115,6 +115,7 @@ def _table():
         add(f"ans{n}_say_btn.off_mc", ["game"], "shape")
     add("question_say_btn.off_mc", ["game"], "shape")
     add("rightAnswer_mc.answerPicture", ["failure"], "container")
+    add("saveNoticeNewer_mc", ALL, "shape")
     _corner(add)
     return t
 

@@ -158,7 +158,7 @@ def dialogs():
                              house_icon(), icon_home(0, 0)))]
 
 
-def save_notice():
+def save_notice(name="saveNotice_mc", art="save_notice.svg", text="Your progress cannot be saved right now"):
     """A quiet strip along the bottom edge, shown while the progress cannot be saved (a full or
     read-only device, a store that cannot be read): the parent can read it, the child plays on.
     It covers no button (on the question screen only the last option's lower rim) and takes no
@@ -167,6 +167,12 @@ def save_notice():
     body = (f'<path d="M0 {h} V9 Q0 0 9 0 H{w - 9} Q{w} 0 {w} 9 V{h} Z" fill="{C["paper"]}" '
             f'stroke="{INK}" stroke-width="1.5" opacity="0.94"/>' +
             cloud(16, 11, 0.28, C["skyDeep"]) +
-            label(w, h, "Your progress cannot be saved right now", 11.5, bold=False, x=28, y=13.5, anchor="start"))
-    return on(["*"], shape("saveNotice_mc", (320 - w) // 2, 480 - h, w, h, svg("save_notice.svg", w, h, body),
+            label(w, h, text, 11.5, bold=False, x=28, y=13.5, anchor="start"))
+    return on(["*"], shape(name, (320 - w) // 2, 480 - h, w, h, svg(art, w, h, body),
                            solid=False, visible=False))
+
+
+def newer_save_notice():
+    """The same strip, in its own words, while what is saved was written by a newer version of the
+    game: this one reads it and plays on, and saves nothing over it."""
+    return save_notice("saveNoticeNewer_mc", "save_notice_newer.svg", "Saved by a newer version: not saved here")

@@ -582,8 +582,8 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await open(page);
     const after = (await state(page)).store;
     const files = await page.evaluate(() => FS.readdir('/store').filter((f) => f !== '.' && f !== '..'));
-    assert.ok(files.includes('saveDava.sqlite'), `the store file is there: ${files}`);
-    assert.deepEqual(files.filter((f) => /damaged/.test(f)), [], 'the store opened whole (nothing set aside as damaged)');
+    assert.ok(files.includes('saveDava.sqlite') && files.includes('saveDava.sqlite.copy'), `the store file and its copy: ${files}`);
+    assert.deepEqual(files.filter((f) => /damaged/.test(f)), [], 'the store and its copy opened whole (nothing set aside as damaged)');
     // Either nothing of the answer's writes, or all of them.
     console.log(`# killed while saving: the reload found the store ${JSON.stringify(after) === JSON.stringify(before) ? 'from before the answer' : 'with the answer'}`);
     if (JSON.stringify(after) !== JSON.stringify(before)) {
@@ -866,7 +866,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
       await open(page);
       assert.deepEqual((await state(page)).store, expected, 'a reload finds both games');
       const files = await page.evaluate(() => FS.readdir('/store').filter((f) => f !== '.' && f !== '..'));
-      assert.ok(files.includes('saveDava.sqlite'));
+      assert.ok(files.includes('saveDava.sqlite') && files.includes('saveDava.sqlite.copy'), `the store file and its copy: ${files}`);
       assert.deepEqual(files.filter((f) => /damaged/.test(f)), [], 'nothing set aside as damaged');
     }
     await Promise.all([a.close(), b.close()]);

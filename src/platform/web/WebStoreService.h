@@ -51,6 +51,8 @@ class WebStoreService final : public StoreService {
   ~WebStoreService() override;
 
   Store& open(const std::string& name) override { return shared_.open(name); }
+  void retry() override { shared_.retry(); }
+  void lookOncePerMoment(const Clock* clock) override { shared_.lookOncePerMoment(clock); }
 
   /// Asks for a save of the folder that writes what its logs hold now (through a small store of
   /// the folder's own, "logs": a save writes a record only when some store was flushed).
