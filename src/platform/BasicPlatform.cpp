@@ -15,7 +15,13 @@ BasicPlatform::BasicPlatform(std::string dataRoot, std::unique_ptr<StoreService>
       folders_(std::make_unique<MemoryStoreFolders>(*stores_)),
       ads_(std::make_unique<OfflineAdExtension>()),
       clock_(frameRate) {
-  stores_->lookOncePerMoment(&clock_);
+  folders_->lookOncePerMoment(&clock_);
+}
+
+void BasicPlatform::setFolders(std::unique_ptr<StoreFolders> folders) {
+  folders_->lookOncePerMoment(nullptr);
+  folders_ = std::move(folders);
+  folders_->lookOncePerMoment(&clock_);
 }
 
 const std::string& BasicPlatform::architecture() const {
@@ -25,8 +31,8 @@ const std::string& BasicPlatform::architecture() const {
   return *architecture_;
 }
 
-// The clock goes before the stores, which try once more to save as they go.
-BasicPlatform::~BasicPlatform() { stores_->lookOncePerMoment(nullptr); }
+// The clock goes before the stores (every folder's), which try once more to save as they go.
+BasicPlatform::~BasicPlatform() { folders_->lookOncePerMoment(nullptr); }
 
 std::string BasicPlatform::resolve(const std::string& rel) const {
   // Paths come from the game's own data, but never let one climb out of the data folder.

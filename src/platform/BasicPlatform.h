@@ -60,8 +60,9 @@ class BasicPlatform : public Platform {
 
   // ---- The backend's, the driver's and the tests' side ------------------------------------
   void setAds(std::unique_ptr<AdExtension> ads) { ads_ = std::move(ads); }
-  /// The folders beside stores(); until set, folders in memory around stores().
-  void setFolders(std::unique_ptr<StoreFolders> folders) { folders_ = std::move(folders); }
+  /// The folders beside stores() (whose data folder's service is stores()); until set, folders in
+  /// memory around stores().
+  void setFolders(std::unique_ptr<StoreFolders> folders);
   /// Where exportFile writes (the data folder); empty: nowhere.
   void exportTo(std::string folder) { exportDir_ = std::move(folder); }
   /// The virtual calendar's start and offset (headless; tests play on chosen days).
@@ -105,7 +106,7 @@ class BasicPlatform : public Platform {
   /// tried again once the game has answered.
   void deliverDeactivate() {
     deactivated_.dispatch();
-    stores_->retry();
+    folders_->retry();
   }
   /// Returns whether the default action was suppressed.
   bool deliverKey(Key key);

@@ -143,7 +143,7 @@ void TagCloud::savingNotice() {
   if (cannotSave && !savingRetry_) {
     savingRetry_ = platform_.clock().delay(kSavingRetryMs, [this] {
       savingRetry_ = 0;
-      platform_.stores().retry();
+      platform_.folders().retry();  // the player's store, whoever plays
       savingNotice();
     }, this);
   }

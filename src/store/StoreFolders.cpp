@@ -24,6 +24,22 @@ bool StoreFolders::isValidFolder(const std::string& folder) {
   return !segmentEmpty;
 }
 
+void StoreFolders::retry() {
+  for (StoreService* s : opened_) s->retry();
+}
+
+void StoreFolders::lookOncePerMoment(const Clock* clock) {
+  clock_ = clock;
+  for (StoreService* s : opened_) s->lookOncePerMoment(clock);
+}
+
+void StoreFolders::opened(StoreService& s) {
+  opened_.push_back(&s);
+  s.lookOncePerMoment(clock_);
+}
+
+void StoreFolders::forget(StoreService& s) { std::erase(opened_, &s); }
+
 namespace {
 
 std::string logKey(const std::string& folder, const std::string& table) { return folder + "\n" + table; }
@@ -38,18 +54,27 @@ bool isValidTable(const std::string& table) {
 
 }  // namespace
 
-DiskStoreFolders::DiskStoreFolders(fs::path dataDir, StoreRules rules, StoreService& root)
-    : dataDir_(std::move(dataDir)), rules_(std::move(rules)), root_(root) {}
+DiskStoreFolders::DiskStoreFolders(fs::path dataDir, StoreRules rules, StoreService& root, std::string vfs)
+    : dataDir_(std::move(dataDir)), rules_(std::move(rules)), root_(root), vfs_(std::move(vfs)) {
+  opened(root);
+}
 
-DiskStoreFolders::~DiskStoreFolders() = default;
+DiskStoreFolders::~DiskStoreFolders() {
+  services_.clear();
+  for (const fs::path& folder : dropped_) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+}
 
 StoreService* DiskStoreFolders::stores(const std::string& folder) {
   if (!isValidFolder(folder)) return nullptr;
   if (folder.empty()) return &root_;
   auto& slot = services_[folder];
-  if (!slot) slot = std::make_unique<SqliteStoreService>(dataDir_ / folder, std::string(), rules_);
+  if (!slot) opened(*(slot = std::make_unique<SqliteStoreService>(dataDir_ / folder, vfs_, rules_)));
   return slot.get();
 }
+
 
 RowLog* DiskStoreFolders::rows(const std::string& folder, const RowSchema& schema, RowLimits limits, std::int64_t origin) {
   if (!isValidFolder(folder) || !isValidTable(schema.table)) return nullptr;
@@ -60,8 +85,10 @@ RowLog* DiskStoreFolders::rows(const std::string& folder, const RowSchema& schem
 
 void DiskStoreFolders::drop(const std::string& folder) {
   if (folder.empty() || !isValidFolder(folder)) return;
+  if (auto it = services_.find(folder); it != services_.end()) forget(*it->second);
   std::error_code ec;
   fs::remove_all(dataDir_ / folder, ec);
+  dropped_.push_back(dataDir_ / folder);
 }
 
 fs::path DiskStoreFolders::pathOf(const std::string& folder) const {
@@ -72,9 +99,10 @@ StoreService* MemoryStoreFolders::stores(const std::string& folder) {
   if (!isValidFolder(folder)) return nullptr;
   if (folder.empty()) return &root_;
   auto& slot = services_[folder];
-  if (!slot) slot = std::make_unique<MemoryStoreService>();
+  if (!slot) opened(*(slot = std::make_unique<MemoryStoreService>()));
   return slot.get();
 }
+
 
 RowLog* MemoryStoreFolders::rows(const std::string& folder, const RowSchema& schema, RowLimits limits,
                                  std::int64_t origin) {
@@ -87,6 +115,7 @@ RowLog* MemoryStoreFolders::rows(const std::string& folder, const RowSchema& sch
 void MemoryStoreFolders::drop(const std::string& folder) {
   if (folder.empty() || !isValidFolder(folder)) return;
   if (auto it = services_.find(folder); it != services_.end()) {
+    forget(*it->second);
     droppedServices_.push_back(std::move(it->second));
     services_.erase(it);
   }

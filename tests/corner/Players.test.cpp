@@ -7,6 +7,7 @@
 #include "corner/Corner.h"
 #include "shell/Players.h"
 #include "store/SqliteStore.h"
+#include "support/FaultyVfs.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
 
@@ -208,6 +209,80 @@ TEST_F(PlayersTest, AResetStartsAfreshAndBringBackReturnsWhatWasThere) {
   EXPECT_EQ(storedIn(storeDir, "totalScore"), before);
   tap("corner_mc.player_mc.bringBack_btn");
   EXPECT_EQ(tc().store().read("totalScore"), before);
+}
+
+/// A second player's game whose end screen cannot save (the device full for a moment): their
+/// store is tried again as the device's own is, at the same moments.
+class PlayersSavingTest : public PlayersTest {
+ protected:
+  void SetUp() override {
+    PlayersTest::SetUp();
+    storeVfs = vfs.name();
+  }
+  // The game goes first: its stores try once more as they go, through the VFS.
+  void TearDown() override { game.reset(); }
+  /// ANN's folder, once her game ended with nothing of it saved; her score.
+  int annEndsWithTheDeviceFull(fs::path* folder) {
+    launchToStart();
+    passGate();
+    const std::string ann = addPlayer("ANN", 3);
+    tap("corner_mc.corner_close_btn");
+    letPlay(2);
+    *folder = folderOf(ann);
+    beginGame(1);
+    // Four right answers: no hat, whose notice would write and flush on its own.
+    for (int q = 1; q <= 10; ++q) {
+      answer(q <= 4);
+      if (q < 10) tap("next_btn");
+    }
+    vfs.arm(1, FaultKind::kDiskFull, /*persistent=*/true);
+    wait(2000);
+    EXPECT_EQ(tc().screen(), "end");
+    vfs.disarm();
+    EXPECT_TRUE(shown("saveNotice_mc")) << "the end screen's flushes failed";
+    EXPECT_NE(storedIn(*folder, "totalScore").value_or(0), tc().score) << "nothing of the end reached the file";
+    return tc().score;
+  }
+  FaultyVfs vfs;
+};
+
+TEST_F(PlayersSavingTest, APlayersStoreIsTriedAgainWhileTheNoticeShowsAndInTheBackground) {
+  for (const bool background : {false, true}) {
+    SCOPED_TRACE(background ? "going to the background" : "2 s later");
+    fs::path folder;
+    const int score = annEndsWithTheDeviceFull(&folder);
+    ASSERT_GT(score, 0);
+    if (background)
+      platform().deliverDeactivate();
+    else
+      wait(2100);
+    EXPECT_EQ(storedIn(folder, "totalScore"), score);
+    EXPECT_FALSE(shown("saveNotice_mc"));
+    EXPECT_EQ(storedIn(storeDir, "totalScore"), std::nullopt) << "the first player's store has none of it";
+    game.reset();
+    fs::remove_all(storeDir);
+  }
+}
+
+TEST_F(PlayersSavingTest, ARemovedPlayersUnsavedGameNeverComesBackOnDisk) {
+  fs::path folder;
+  annEndsWithTheDeviceFull(&folder);
+  vfs.arm(1, FaultKind::kDiskFull, /*persistent=*/true);
+  tap("home_btn");
+  tap("endHint_mc.replay_yes_btn");
+  passGate();
+  tap("corner_mc.home_mc.player2_btn");
+  tap("corner_mc.player_mc.remove_btn");
+  tap("corner_mc.confirm_mc.yes_btn");
+  ASSERT_EQ(players().roster().players().size(), 1u);
+  EXPECT_FALSE(fs::exists(folder));
+  vfs.disarm();
+  tap("corner_mc.corner_close_btn");
+  wait(4100);
+  platform().deliverDeactivate();
+  EXPECT_FALSE(fs::exists(folder)) << "a try again wrote the removed player's game";
+  game.reset();  // the stores try a last time as they go
+  EXPECT_FALSE(fs::exists(folder)) << "the last try wrote the removed player's game";
 }
 
 }  // namespace

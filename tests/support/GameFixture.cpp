@@ -25,7 +25,7 @@ void GameFixture::launch() {
   auto p = std::make_unique<HeadlessPlatform>(dataRoot, std::move(stores));
   headless = p.get();
   if (playerFolders && !storeDir.empty()) {
-    p->setFolders(std::make_unique<DiskStoreFolders>(storeDir, keys::storeRules(), p->stores()));
+    p->setFolders(std::make_unique<DiskStoreFolders>(storeDir, keys::storeRules(), p->stores(), storeVfs));
     p->exportTo(storeDir.string());
   }
   p->setPrefersReducedMotion(deviceAsksLessMotion);

@@ -4,7 +4,9 @@
 
 namespace pq {
 
-WebStoreFolders::WebStoreFolders(StoreRules rules, WebStoreService& root) : rules_(std::move(rules)), root_(root) {}
+WebStoreFolders::WebStoreFolders(StoreRules rules, WebStoreService& root) : rules_(std::move(rules)), root_(root) {
+  opened(root);
+}
 
 WebStoreFolders::~WebStoreFolders() = default;
 
@@ -12,9 +14,10 @@ WebStoreService* WebStoreFolders::service(const std::string& folder) {
   if (!isValidFolder(folder)) return nullptr;
   if (folder.empty()) return &root_;
   auto& slot = services_[folder];
-  if (!slot) slot = std::make_unique<WebStoreService>(rules_, pathOf(folder).string());
+  if (!slot) opened(*(slot = std::make_unique<WebStoreService>(rules_, pathOf(folder).string())));
   return slot.get();
 }
+
 
 StoreService* WebStoreFolders::stores(const std::string& folder) { return service(folder); }
 
@@ -32,7 +35,10 @@ RowLog* WebStoreFolders::rows(const std::string& folder, const RowSchema& schema
 void WebStoreFolders::drop(const std::string& folder) {
   if (folder.empty() || !isValidFolder(folder)) return;
   // The service and the logs stay (whoever holds one may use it), from memory only.
-  if (WebStoreService* s = service(folder)) s->drop();
+  if (WebStoreService* s = service(folder)) {
+    s->drop();
+    forget(*s);
+  }
   for (auto& [key, log] : logs_)
     if (key.compare(0, folder.size() + 1, folder + "\n") == 0) log->written = nullptr;
 }
