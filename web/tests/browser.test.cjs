@@ -392,6 +392,46 @@ async function passGate(page, dir) {
   await tapWhenShown(page, 'gate_mc.gate_pad_mc.gate_keyok_btn');
   await until('the corner', () => shown(page, 'corner_mc.home_mc'));
 }
+/// From the start screen with two players, the second not playing: the gate and every page of the
+/// corner photographed, and back to the start screen with nothing changed.
+async function photographCorner(page, dir) {
+  await screenshot(page, dir, 'start_two_players');
+  await passGate(page, dir);
+  await sleep(300);
+  await screenshot(page, dir, 'corner_home');
+  await tapWhenShown(page, 'corner_mc.home_mc.player1_btn');
+  await sleep(200);
+  await screenshot(page, dir, 'corner_player');
+  await tapWhenShown(page, 'corner_mc.player_mc.progress_btn');
+  await until('the progress page', () => shown(page, 'corner_mc.progress_mc.days_mc'));
+  await sleep(300);
+  await screenshot(page, dir, 'corner_progress_days');
+  await tapWhenShown(page, 'corner_mc.progress_mc.tabKinds_btn');
+  await sleep(300);
+  await screenshot(page, dir, 'corner_progress_kinds');
+  await tapWhenShown(page, 'corner_mc.progress_mc.tabMissed_btn');
+  await sleep(1500);  // the missed questions' pictures are fetched
+  await screenshot(page, dir, 'corner_progress_missed');
+  await tapWhenShown(page, 'corner_mc.corner_back_btn');
+  await tapWhenShown(page, 'corner_mc.corner_back_btn');
+  await tapWhenShown(page, 'corner_mc.home_mc.player2_btn');
+  await tapWhenShown(page, 'corner_mc.player_mc.rename_btn');
+  await until('the name keyboard', () => shown(page, 'corner_mc.edit_mc'));
+  await sleep(200);
+  await screenshot(page, dir, 'corner_edit');
+  await tapWhenShown(page, 'corner_mc.corner_back_btn');
+  await tapWhenShown(page, 'corner_mc.player_mc.remove_btn');
+  await until('the question', () => shown(page, 'corner_mc.confirm_mc'));
+  await screenshot(page, dir, 'corner_confirm');
+  await tapWhenShown(page, 'corner_mc.confirm_mc.no_btn');
+  await tapWhenShown(page, 'corner_mc.corner_back_btn');
+  await tapWhenShown(page, 'corner_mc.home_mc.settings_btn');
+  await sleep(200);
+  await screenshot(page, dir, 'corner_settings');
+  await tapWhenShown(page, 'corner_mc.corner_close_btn');
+  await waitFor(page, 'the start screen', (x) => x.screen === 'start');
+  assert.equal((await element(page, 'turn_mc.turn_name_text')).text, 'Player 1', 'the walk changed nobody\'s turn');
+}
 /// Waits until every folder's saves the page started have committed to IndexedDB.
 async function allSaved(page) {
   await page.waitForFunction(() => { const c = Module.picquizStores.counts(); return c.saved + c.failed === c.saves; }, { timeout: 10000 });
@@ -793,6 +833,13 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await allSaved(page);
     const folders = await page.evaluate(() => FS.readdir('/store/players').filter((f) => f !== '.' && f !== '..'));
     assert.equal(folders.length, 1, 'Ann\'s folder beside the data folder\'s store');
+    // Every page of the corner at the larger phone's size, upright and turned.
+    for (const [width, height] of [[412, 915], [915, 412]]) {
+      await page.setViewport({ width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+      await page.waitForFunction(() => canvas.width === innerWidth * devicePixelRatio, { timeout: 20000 });
+      await sleep(500);
+      await photographCorner(page, path.join(shots, `${width}x${height}`));
+    }
     await context.close();
     fs.rmSync(downloads, { recursive: true, force: true });
   });
