@@ -246,16 +246,26 @@ class PlayersSavingTest : public PlayersTest {
   FaultyVfs vfs;
 };
 
-TEST_F(PlayersSavingTest, APlayersStoreIsTriedAgainWhileTheNoticeShowsAndInTheBackground) {
-  for (const bool background : {false, true}) {
-    SCOPED_TRACE(background ? "going to the background" : "2 s later");
+TEST_F(PlayersSavingTest, APlayersStoreIsTriedAgainAtTheNextScreenWhileTheNoticeShowsAndInTheBackground) {
+  enum class When { kNextScreen, kTwoSecondsLater, kBackground };
+  for (const When when : {When::kNextScreen, When::kTwoSecondsLater, When::kBackground}) {
+    SCOPED_TRACE(static_cast<int>(when));
     fs::path folder;
     const int score = annEndsWithTheDeviceFull(&folder);
     ASSERT_GT(score, 0);
-    if (background)
-      platform().deliverDeactivate();
-    else
-      wait(2100);
+    switch (when) {
+      case When::kNextScreen:
+        tap("home_btn");
+        tap("endHint_mc.replay_yes_btn");
+        ASSERT_EQ(tc().screen(), "start");
+        break;
+      case When::kTwoSecondsLater:
+        wait(2100);
+        break;
+      case When::kBackground:
+        platform().deliverDeactivate();
+        break;
+    }
     EXPECT_EQ(storedIn(folder, "totalScore"), score);
     EXPECT_FALSE(shown("saveNotice_mc"));
     EXPECT_EQ(storedIn(storeDir, "totalScore"), std::nullopt) << "the first player's store has none of it";
