@@ -392,6 +392,29 @@ async function passGate(page, dir) {
   await tapWhenShown(page, 'gate_mc.gate_pad_mc.gate_keyok_btn');
   await until('the corner', () => shown(page, 'corner_mc.home_mc'));
 }
+/// On the progress page: its other two tabs photographed.
+async function photographProgressTabs(page, dir) {
+  await tapWhenShown(page, 'corner_mc.progress_mc.tabKinds_btn');
+  await sleep(300);
+  await screenshot(page, dir, 'corner_progress_kinds');
+  await tapWhenShown(page, 'corner_mc.progress_mc.tabMissed_btn');
+  await sleep(1500);  // the missed questions' pictures are fetched
+  await screenshot(page, dir, 'corner_progress_missed');
+}
+/// A player's page asking a question: "no", the settings page photographed, the corner closed.
+async function declineAndPhotographSettings(page, dir) {
+  await until('the question', () => shown(page, 'corner_mc.confirm_mc'));
+  await screenshot(page, dir, 'corner_confirm');
+  await tapWhenShown(page, 'corner_mc.confirm_mc.no_btn');
+  await tapWhenShown(page, 'corner_mc.corner_back_btn');
+  await tapWhenShown(page, 'corner_mc.home_mc.settings_btn');
+  await sleep(200);
+  await screenshot(page, dir, 'corner_settings');
+  await tapWhenShown(page, 'corner_mc.corner_close_btn');
+  // The corner lies over the start screen: the screen was "start" all along.
+  await until('the corner closed', async () => !(await shown(page, 'corner_mc')));
+  await waitFor(page, 'the start screen', (x) => x.screen === 'start');
+}
 /// From the start screen with two players, the second not playing: the gate and every page of the
 /// corner photographed, and back to the start screen with nothing changed.
 async function photographCorner(page, dir) {
@@ -406,12 +429,7 @@ async function photographCorner(page, dir) {
   await until('the progress page', () => shown(page, 'corner_mc.progress_mc.days_mc'));
   await sleep(300);
   await screenshot(page, dir, 'corner_progress_days');
-  await tapWhenShown(page, 'corner_mc.progress_mc.tabKinds_btn');
-  await sleep(300);
-  await screenshot(page, dir, 'corner_progress_kinds');
-  await tapWhenShown(page, 'corner_mc.progress_mc.tabMissed_btn');
-  await sleep(1500);  // the missed questions' pictures are fetched
-  await screenshot(page, dir, 'corner_progress_missed');
+  await photographProgressTabs(page, dir);
   await tapWhenShown(page, 'corner_mc.corner_back_btn');
   await tapWhenShown(page, 'corner_mc.corner_back_btn');
   await tapWhenShown(page, 'corner_mc.home_mc.player2_btn');
@@ -421,15 +439,7 @@ async function photographCorner(page, dir) {
   await screenshot(page, dir, 'corner_edit');
   await tapWhenShown(page, 'corner_mc.corner_back_btn');
   await tapWhenShown(page, 'corner_mc.player_mc.remove_btn');
-  await until('the question', () => shown(page, 'corner_mc.confirm_mc'));
-  await screenshot(page, dir, 'corner_confirm');
-  await tapWhenShown(page, 'corner_mc.confirm_mc.no_btn');
-  await tapWhenShown(page, 'corner_mc.corner_back_btn');
-  await tapWhenShown(page, 'corner_mc.home_mc.settings_btn');
-  await sleep(200);
-  await screenshot(page, dir, 'corner_settings');
-  await tapWhenShown(page, 'corner_mc.corner_close_btn');
-  await waitFor(page, 'the start screen', (x) => x.screen === 'start');
+  await declineAndPhotographSettings(page, dir);
   assert.equal((await element(page, 'turn_mc.turn_name_text')).text, 'Player 1', 'the walk changed nobody\'s turn');
 }
 /// Waits until every folder's saves the page started have committed to IndexedDB.
@@ -785,12 +795,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await page.setViewport({ width: 360, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
     await page.waitForFunction(() => canvas.width === innerWidth * devicePixelRatio, { timeout: 20000 });
     await sleep(300);
-    await tapWhenShown(page, 'corner_mc.progress_mc.tabKinds_btn');
-    await sleep(300);
-    await screenshot(page, dir, 'corner_progress_kinds');
-    await tapWhenShown(page, 'corner_mc.progress_mc.tabMissed_btn');
-    await sleep(1500);  // the missed questions' pictures are fetched
-    await screenshot(page, dir, 'corner_progress_missed');
+    await photographProgressTabs(page, dir);
     await tapWhenShown(page, 'corner_mc.corner_back_btn');
     await tapWhenShown(page, 'corner_mc.corner_back_btn');
     // A new player, typed on the corner's keyboard, plays next.
@@ -803,15 +808,7 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await until('her page', async () => (await element(page, 'corner_mc.player_mc.name_text')).text === 'Ann');
     await tapWhenShown(page, 'corner_mc.player_mc.playAs_btn');
     await tapWhenShown(page, 'corner_mc.player_mc.reset_btn');
-    await until('the question', () => shown(page, 'corner_mc.confirm_mc'));
-    await screenshot(page, dir, 'corner_confirm');
-    await tapWhenShown(page, 'corner_mc.confirm_mc.no_btn');
-    await tapWhenShown(page, 'corner_mc.corner_back_btn');
-    await tapWhenShown(page, 'corner_mc.home_mc.settings_btn');
-    await sleep(200);
-    await screenshot(page, dir, 'corner_settings');
-    await tapWhenShown(page, 'corner_mc.corner_close_btn');
-    await waitFor(page, 'the start screen', (x) => x.screen === 'start');
+    await declineAndPhotographSettings(page, dir);
     await until('whose turn it is', () => shown(page, 'turn_mc'));
     assert.equal((await element(page, 'turn_mc.turn_name_text')).text, 'Ann');
     assert.deepEqual((await state(page)).store, {}, 'Ann has her own store, still empty');
