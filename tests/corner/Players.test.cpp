@@ -3,12 +3,14 @@
 // run, a reset keeps the old progress aside until the next reset, and removing a player deletes
 // theirs. A device with one player that never saw the corner keeps everything where it was.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "corner/Corner.h"
 #include "shell/Players.h"
 #include "store/SqliteStore.h"
 #include "support/FaultyVfs.h"
 #include "support/GameFixture.h"
+#include "support/StoreFiles.h"
 #include "support/TempDir.h"
 
 namespace pq::test {
@@ -209,6 +211,32 @@ TEST_F(PlayersTest, AResetStartsAfreshAndBringBackReturnsWhatWasThere) {
   EXPECT_EQ(storedIn(storeDir, "totalScore"), before);
   tap("corner_mc.player_mc.bringBack_btn");
   EXPECT_EQ(tc().store().read("totalScore"), before);
+}
+
+TEST_F(PlayersTest, APlayersStoreOfANewerVersionIsReadNeverWrittenAndSaysSo) {
+  launchToStart();
+  passGate();
+  const std::string ann = addPlayer("ANN", 3);
+  tap("corner_mc.player_mc.playAs_btn");
+  tap("corner_mc.corner_close_btn");
+  const int score = playGame({true, true});
+  const fs::path file = folderOf(ann) / "saveDava.sqlite";
+  game.reset();
+  // A newer version of the game wrote her store since.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "PRAGMA user_version=2", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  const std::string bytes = readBytes(file);
+  launchToStart();
+  ASSERT_EQ(players().current().id, ann);
+  EXPECT_TRUE(shown("saveNoticeNewer_mc"));
+  EXPECT_FALSE(shown("saveNotice_mc"));
+  EXPECT_EQ(tc().store().read("totalScore"), score) << "its values are read";
+  playGame({true});
+  EXPECT_EQ(readBytes(file), bytes) << "a game of hers never wrote over it";
+  letPlay(1);
+  EXPECT_FALSE(shown("saveNoticeNewer_mc")) << "the first player's store is this version's";
 }
 
 /// A second player's game whose end screen cannot save (the device full for a moment): their
