@@ -4,8 +4,9 @@
 set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config ccache
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   nlohmann-json3-dev libfast-float-dev libexpat1-dev libsqlite3-dev libfontconfig-dev zlib1g-dev libjpeg62-turbo-dev
+  libxxhash-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-sil-andika fonts-droid-fallback fonts-noto-color-emoji unicode-data
   flite1-dev libopusenc-dev libopus-dev libvorbis-dev libogg-dev libopusfile-dev

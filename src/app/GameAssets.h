@@ -26,6 +26,10 @@ class GameAssets {
   /// The layout of the installed files under dataRoot, every art file it names checked present
   /// (once per parse and data folder); on failure nothing, and why, naming the file, in *error.
   std::shared_ptr<const Layout> layout(const std::string& dataRoot, std::string* error);
+  /// Where to remember that the art files, as they are now, were found sound (the window's cache
+  /// folder): a later launch finding them byte for byte the same reads them but does not check
+  /// their drawings again. Empty (the default): every launch checks.
+  void rememberSoundArtIn(std::string file) { soundArtRecord_ = std::move(file); }
   /// The screen table of layout (one this owner's layout() gave), made once per layout.
   std::shared_ptr<const ScreenTable> screens(const std::shared_ptr<const Layout>& layout);
   /// The game's element names (shell/ElementNames.h), for the stages to remember where they lead.
@@ -43,6 +47,7 @@ class GameAssets {
   std::shared_ptr<const ScreenTable> table_;
   std::shared_ptr<const WatchedNames> names_;
   std::string checkedRoot_;
+  std::string soundArtRecord_;
   BlockPool* pool_ = BlockPool::make();
 };
 

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/GameAssets.h"
 #include "app/ScriptDriver.h"
 #include "engine/StageView.h"
 #include "platform/sdl/ArtDiskCache.h"
@@ -59,9 +60,7 @@ class Window {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return;
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    findRefreshRate();
     bars_ = parseColor(layout.background);
     drawer_ = std::make_unique<SdlRenderer>(renderer_, platform_.drawContext(), fonts_, &artCache_);
     start_ = SDL_GetTicks64();
@@ -104,20 +103,47 @@ class Window {
   bool finished() const { return input_.quitRequested() || platform_.exited(); }
   void launch() { input_.setActive(true); }
 
-  /// One turn of the loop: events, then time (timers and frames), then the picture.
+  /// One turn of the loop: events, then time (timers and frames), then the picture where it
+  /// changed: a still screen is painted and presented once.
   void turn() {
     SDL_Event ev;
     // Each event is read with the screen and size it happened on: a press may change the screen,
     // a window event its size.
-    while (SDL_PollEvent(&ev)) input_.handle(ev, arranged(), pointScale());
+    while (SDL_PollEvent(&ev)) {
+      input_.handle(ev, arranged(), pointScale());
+      if (ev.type == SDL_WINDOWEVENT) {
+        // Shown again, uncovered, resized, moved to another screen: the window's pixels must be
+        // drawn anew, and the screen's refresh rate may be another.
+        redraw_ = true;
+        if (ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) findRefreshRate();
+      } else if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) {
+        redraw_ = true;
+      }
+    }
     platform_.clock().advanceTo(gameTime());
-    drawer_->draw(game_.stage(), arranged(), bars_);
+    if (redraw_) drawer_->repaintAll();
+    redraw_ = false;
+    presented_ = drawer_->draw(game_.stage(), arranged(), bars_);
+    if (!presented_) return;
+    lastPresent_ = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_);
   }
 
-  /// Waits between turns: the software renderer does not wait for the display.
+  /// Waits until the next turn is due: a frame is presented no sooner than a refresh of the screen
+  /// after the last (SDL's software renderer says it waits for the screen but does not), so the
+  /// window never presents more often than the screen shows. After a turn that drew nothing the
+  /// wait ends early for an event, and otherwise when the game's clock has something due (its next
+  /// frame at the latest), or at the next refresh while a drawing still stands in for another.
   void pace() {
-    if (!vsync_) SDL_Delay(10);
+    const Uint64 now = SDL_GetPerformanceCounter(), hz = SDL_GetPerformanceFrequency();
+    const Uint64 period = hz / Uint64(refreshRate_);
+    const Clock& clock = platform_.clock();
+    const Uint64 due = drawer_->complete() ? Uint64(std::max<std::int64_t>(0, clock.nextDue() - clock.now())) * hz / 1000 : 0;
+    const Uint64 next = presented_ ? lastPresent_ + period : std::max(lastPresent_ + period, now + std::max(period, due));
+    if (next <= now) return;
+    const Uint32 ms = Uint32((next - now) * 1000 / hz) + 1;
+    if (presented_) SDL_Delay(ms);
+    else SDL_WaitEventTimeout(nullptr, int(ms));
   }
 
   /// Runs the loop for ms of real time, or until the player leaves.
@@ -153,6 +179,7 @@ class Window {
     std::int64_t until = elapsed() + 1000;
     while (!finished() && elapsed() < until) {
       turn();
+      pace();
       int ww = 0, wh = 0;
       SDL_GetWindowSize(window_, &ww, &wh);
       if (ww == w && wh == h) return true;
@@ -177,6 +204,13 @@ class Window {
   }
 
  private:
+  void findRefreshRate() {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    refreshRate_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : 60;
+  }
   std::int64_t elapsed() const { return std::int64_t(SDL_GetTicks64() - start_); }
   /// Where the game's clock may run to now: the wall clock's time, or under a script, the wait's
   /// progress in real time up to its end (and no further between waits).
@@ -209,7 +243,10 @@ class Window {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> drawer_;
   SDL_Color bars_{0, 0, 0, 255};
-  bool vsync_ = false;
+  int refreshRate_ = 60;           ///< the screen's refreshes a second (60 when it does not say)
+  Uint64 lastPresent_ = 0;         ///< performance counter as the last frame was presented
+  bool presented_ = false;         ///< the last turn drew and presented a frame
+  bool redraw_ = false;            ///< the window's pixels need painting whatever changed
   Uint64 start_ = 0;
   /// A script's wait in progress: when it began in real and in game time, and the game time it ends at.
   struct Wait {
@@ -218,6 +255,11 @@ class Window {
   bool scripted_ = false;
   std::optional<Wait> wait_;
 };
+
+/// The window's launches remember in its cache folder that the art was found sound.
+void rememberSoundArt(GameAssets& assets) {
+  if (const std::string folder = defaultCacheFolder(); !folder.empty()) assets.rememberSoundArtIn(folder + "/art-checked");
+}
 
 }  // namespace
 
@@ -229,6 +271,7 @@ void addAudioState(const SdlPlatform& platform, nlohmann::json& state) {
 
 struct WindowGame::Parts {
   SdlLibraries sdl;
+  GameAssets assets;
   std::unique_ptr<Game> game;
   SdlPlatform* platform = nullptr;  ///< the game's
   std::unique_ptr<Window> window;
@@ -248,7 +291,8 @@ std::unique_ptr<WindowGame::Parts> WindowGame::start(std::unique_ptr<SdlPlatform
     return nullptr;
   }
   parts->platform = owned.get();
-  parts->game = Game::create(std::move(owned), options, error);
+  rememberSoundArt(parts->assets);
+  parts->game = Game::create(std::move(owned), options, error, parts->assets);
   if (!parts->game) return nullptr;
   parts->game->reportSavingTo(std::cerr);
   parts->platform->setSounds(parts->game->stage().layout().sounds);

@@ -1,9 +1,8 @@
 // The spoken prompts made by the build, checked over the bank the game plays and the game's own
-// words: every question caption, every option and every word has its file, the mixer decodes it,
-// and it lasts a sensible time.
+// words: every question caption, every option and every word has its file, the window's mixer
+// decodes it, and it lasts a sensible time.
 #ifdef PICQUIZ_HAVE_SDL
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -18,6 +17,7 @@
 #include <cctype>
 
 #include "platform/PromptPath.h"
+#include "platform/sdl/Mixer.h"
 #include "quiz/QA_Tavimo.h"
 #include "quiz/QuestionCaptions.h"
 #include "quiz/TutorialWords.h"
@@ -62,34 +62,30 @@ std::set<std::string> textsOfThePlayedBank() {
   return texts;
 }
 
-struct Mixer {
-  Mixer() {
+/// The window's own mixer on SDL's dummy audio device, decoding as the game does.
+struct Decoder {
+  Decoder() {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    open = SDL_Init(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-    if (open) Mix_QuerySpec(&rate, &format, &channels);
+    if (SDL_Init(SDL_INIT_AUDIO) == 0) mixer = openMixer();
   }
-  ~Mixer() {
-    if (open) Mix_CloseAudio();
+  ~Decoder() {
+    mixer.reset();
     SDL_Quit();
   }
   /// Seconds of sound in the decoded file; nothing when the mixer cannot decode it.
   std::optional<double> seconds(const fs::path& file) const {
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (!chunk) return std::nullopt;
-    const double s = double(chunk->alen) / (rate * channels * (SDL_AUDIO_BITSIZE(format) / 8));
-    Mix_FreeChunk(chunk);
-    return s;
+    Clip clip = mixer->decode(file.string());
+    if (!clip) return std::nullopt;
+    return double(clip->frames()) / mixer->rate();
   }
-  bool open = false;
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
+  std::unique_ptr<Mixer> mixer;
 };
 
 TEST(Prompts, EveryTextOfThePlayedBankHasAPromptThatDecodesAndLastsASensibleTime) {
   const auto texts = textsOfThePlayedBank();
   ASSERT_GT(texts.size(), 40u);  // ten questions' worth at least: the bank was read
-  Mixer mixer;
-  ASSERT_TRUE(mixer.open) << Mix_GetError();
+  Decoder mixer;
+  ASSERT_TRUE(mixer.mixer) << SDL_GetError();
   int checked = 0;
   double shortest = 1e9, longest = 0;
   for (const auto& text : texts) {
@@ -100,7 +96,7 @@ TEST(Prompts, EveryTextOfThePlayedBankHasAPromptThatDecodesAndLastsASensibleTime
     }
     const auto s = mixer.seconds(file);
     if (!s) {
-      ADD_FAILURE() << file << " (\"" << text << "\") does not decode: " << Mix_GetError();
+      ADD_FAILURE() << file << " (\"" << text << "\") does not decode";
       continue;
     }
     EXPECT_GE(*s, 0.25) << "\"" << text << "\"";  // a short number word ("two") takes 0.3 s
@@ -117,8 +113,8 @@ TEST(Prompts, LongerTextsAreSpokenAtAPaceAFourYearOldFollows) {
   // Texts of four words or more, at most 3.5 words a second over the prompt as played.
   constexpr int kFromWords = 4;
   constexpr double kMostWordsPerSecond = 3.5;
-  Mixer mixer;
-  ASSERT_TRUE(mixer.open) << Mix_GetError();
+  Decoder mixer;
+  ASSERT_TRUE(mixer.mixer) << SDL_GetError();
   int longer = 0;
   double fastest = 0;
   std::string fastestText;

@@ -213,7 +213,7 @@ TEST_F(SdlRendererTextures, ManySizesStayWithinTheBudget) {
     int w = 320 + 11 * k, h = 480 + 16 * k;
     drawer->drawSettled(*stage, viewOf(*stage, w, h), SDL_Color{0, 0, 0, 255});
     Viewport vp = Viewport::fit(w, h, 320, 480);
-    const std::size_t budget = std::clamp(std::size_t(10.0 * vp.areaW() * vp.areaH() * 4), std::size_t(16) << 20,
+    const std::size_t budget = std::clamp(std::size_t(3.5 * vp.areaW() * vp.areaH() * 4), std::size_t(8) << 20,
                                           std::size_t(96) << 20);
     ASSERT_LE(drawer->textureBytes(), budget) << w << " x " << h;
   }

@@ -27,7 +27,7 @@ constexpr std::size_t kScreensAhead = 3;
 // share, the other looks and hidden panels of the display up to the second.
 constexpr double kAheadShown = 0.8, kAheadOther = 0.6;
 // Drawings handed to the preparer ahead and not yet textures: at most this many design areas.
-constexpr double kInFlightAreas = 2;
+constexpr double kInFlightAreas = 1;
 
 }  // namespace
 
@@ -63,14 +63,18 @@ void ArtAhead::plan(Stage& stage, const StageView& view) {
       vp_ = Viewport::of(b.transform, int(std::lround(here.width())), int(std::lround(here.height())), designW_, designH_);
   Planned now{stage.screen(), vp_.outputW, vp_.outputH};
   if (now == planned_) return;
-  if (cache_.frame() == 1) {
-    std::size_t bytes = 0;
-    limit_ = cache_.budget();
-    for (const auto& c : stage.root().children()) listElement(*c, 0, 0, true, bytes, placing(here, c->spec()));
-    return;
-  }
-  planned_ = now;
+  // What shows at once and is not made yet is needed in this very frame: handed to the workers
+  // all at once, first, so that they make it with the loop rather than the loop alone.
   ahead_.clear();
+  std::size_t shown = 0;
+  limit_ = SIZE_MAX;
+  for (const auto& c : stage.root().children()) listElement(*c, 0, 0, true, shown, placing(here, c->spec()));
+  for (ArtJob& job : ahead_) art_.handOverNow(std::move(job));
+  ahead_.clear();
+  // The first frame asks only for what it shows, so the workers help it instead of competing
+  // with it: the launch's first picture comes first, the screens ahead from the next frame.
+  if (cache_.frame() == 1) return;
+  planned_ = now;
   // The last screen's small blocks (texts, element trees, the workers' parsing) were freed in
   // pieces all over the heap: hand their pages back before the new screen's drawings come.
   giveFreePagesBack();
@@ -108,9 +112,7 @@ void ArtAhead::listJob(const ArtJob& job, std::size_t& bytes) {
 
 void ArtAhead::topUp() {
   std::size_t out = art_.onTheirWay();
-  // The first frame hands over all it shows: the workers share its work with it.
-  const std::size_t most =
-      cache_.frame() == 1 ? SIZE_MAX : std::size_t(kInFlightAreas * double(bytesOf(vp_.areaW(), vp_.areaH())));
+  const std::size_t most = std::size_t(kInFlightAreas * double(bytesOf(vp_.areaW(), vp_.areaH())));
   while (!ahead_.empty() && out < most) {
     ArtJob job = std::move(ahead_.front());
     ahead_.pop_front();

@@ -4,8 +4,9 @@
 /// what the next screens of the layout will show, each at the size its band or overlay in this
 /// window gives it, and as far as a share of the
 /// texture budget goes, and hands them to the preparer a few at a time, so the drawings made but
-/// not yet textures stay few. The first frame asks only for what it shows, so the workers help it
-/// instead of competing with it.
+/// not yet textures stay few. What the new screen shows and is not made yet goes to the preparer
+/// first and all at once: the workers make it with the loop. The first frame asks for nothing
+/// more.
 
 #include <SDL.h>
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 #if PICQUIZ_HAVE_ZLIB
 #include <zlib.h>
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 #endif
 
 #include <algorithm>
@@ -22,9 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // File: magic, key, width, height, flags (1: every pixel opaque), size of the deflated pixels,
-// then the deflated ARGB8888 rows.
-constexpr char kMagic[8] = {'P', 'Q', 'A', 'R', 'T', 2, 0, 0};
-constexpr std::size_t kHeader = 8 + 8 + 4 + 4 + 4 + 4;
+// the XXH3 digest of the pixels, then the ARGB8888 rows as a raw deflate stream. (The zlib
+// stream's own Adler-32 cost more than inflating; the digest checks the pixels for far less.)
+constexpr char kMagic[8] = {'P', 'Q', 'A', 'R', 'T', 3, 0, 0};
+constexpr std::size_t kHeader = 8 + 8 + 4 + 4 + 4 + 4 + 8;
 constexpr std::uint32_t kOpaque = 1;
 constexpr int kMaxSide = 16384;
 
@@ -66,29 +69,9 @@ bool writeAll(int fd, const unsigned char* in, std::size_t n) {
   return true;
 }
 
-void fnv(std::uint64_t& h, std::string_view bytes) {
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 0x100000001b3ull;
-  }
-  // A separator, so that ("ab", "c") and ("a", "bc") differ.
-  h ^= 0xff;
-  h *= 0x100000001b3ull;
-}
-
 }  // namespace
 
 ArtDiskCache::ArtDiskCache(std::string folder, std::uint64_t capBytes) : folder_(std::move(folder)), cap_(capBytes) {}
-
-std::uint64_t ArtDiskCache::key(std::string_view name, std::string_view svg, int w, int h, std::string_view extra) {
-  std::uint64_t k = 0xcbf29ce484222325ull;
-  fnv(k, "art 1");  // the format of the pixels; bump when the rasteriser's output changes
-  fnv(k, name);
-  fnv(k, svg);
-  fnv(k, std::to_string(w) + "x" + std::to_string(h));
-  fnv(k, extra);
-  return k;
-}
 
 std::string ArtDiskCache::fileOf(std::uint64_t key) const {
   char name[32];
@@ -97,6 +80,52 @@ std::string ArtDiskCache::fileOf(std::uint64_t key) const {
 }
 
 #if PICQUIZ_HAVE_ZLIB
+
+namespace {
+
+/// Each part's digest seeds the next's, with its length, so ("ab", "c") and ("a", "bc") differ.
+void mix(std::uint64_t& k, std::string_view bytes) { k = XXH3_64bits_withSeed(bytes.data(), bytes.size(), k ^ bytes.size()); }
+
+/// Inflates a raw deflate stream into exactly out.size() bytes; false for anything else.
+bool inflateRaw(const unsigned char* in, std::size_t n, unsigned char* out, std::size_t size) {
+  z_stream z{};
+  if (inflateInit2(&z, -15) != Z_OK) return false;
+  z.next_in = const_cast<unsigned char*>(in);
+  z.avail_in = static_cast<uInt>(n);
+  z.next_out = out;
+  z.avail_out = static_cast<uInt>(size);
+  const int r = inflate(&z, Z_FINISH);
+  const bool ok = r == Z_STREAM_END && z.avail_out == 0 && z.avail_in == 0;
+  inflateEnd(&z);
+  return ok;
+}
+
+/// The raw deflate stream of n bytes (fast: drawings are flat colour and shrink well even so).
+bool deflateRaw(const unsigned char* in, std::size_t n, std::vector<unsigned char>& out, std::size_t at) {
+  z_stream z{};
+  if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  out.resize(at + deflateBound(&z, static_cast<uLong>(n)));
+  z.next_in = const_cast<unsigned char*>(in);
+  z.avail_in = static_cast<uInt>(n);
+  z.next_out = out.data() + at;
+  z.avail_out = static_cast<uInt>(out.size() - at);
+  const bool ok = deflate(&z, Z_FINISH) == Z_STREAM_END;
+  out.resize(at + z.total_out);
+  deflateEnd(&z);
+  return ok;
+}
+
+}  // namespace
+
+std::uint64_t ArtDiskCache::key(std::string_view name, std::string_view svg, int w, int h, std::string_view extra) {
+  std::uint64_t k = 0;
+  mix(k, "art 1");  // the format of the pixels; bump when the rasteriser's output changes
+  mix(k, name);
+  mix(k, svg);
+  mix(k, std::to_string(w) + "x" + std::to_string(h));
+  mix(k, extra);
+  return k;
+}
 
 SDL_Surface* ArtDiskCache::load(std::uint64_t key, bool* opaque) const {
   if (folder_.empty()) return nullptr;
@@ -120,12 +149,11 @@ SDL_Surface* ArtDiskCache::load(std::uint64_t key, bool* opaque) const {
       out = readAll(fd, data.data(), packed) ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)
                                              : nullptr;
       if (out) {
-        uLongf size = static_cast<uLongf>(raw);
         std::vector<unsigned char> pixels;
         const bool tight = out->pitch == w * 4;
         if (!tight) pixels.resize(raw);
         auto* dst = tight ? static_cast<unsigned char*>(out->pixels) : pixels.data();
-        if (uncompress(dst, &size, data.data(), static_cast<uLong>(packed)) != Z_OK || size != raw) {
+        if (!inflateRaw(data.data(), packed, dst, raw) || XXH3_64bits(dst, raw) != get64(head + 32)) {
           SDL_FreeSurface(out);
           out = nullptr;
         } else if (!tight) {
@@ -157,16 +185,16 @@ void ArtDiskCache::store(std::uint64_t key, SDL_Surface* s, bool opaque) const {
                   std::size_t(s->w) * 4);
     src = rows.data();
   }
-  std::vector<unsigned char> out(kHeader + compressBound(raw));
-  uLongf packed = static_cast<uLongf>(out.size() - kHeader);
-  // Fast deflate: drawings are flat colour and shrink well even at the lowest level.
-  if (compress2(out.data() + kHeader, &packed, src, static_cast<uLong>(raw), 1) != Z_OK || packed > 0xffffffffu) return;
+  std::vector<unsigned char> out;
+  if (!deflateRaw(src, raw, out, kHeader) || out.size() - kHeader > 0xffffffffu) return;
+  const std::size_t packed = out.size() - kHeader;
   std::memcpy(out.data(), kMagic, 8);
   put64(out.data() + 8, key);
   put32(out.data() + 16, std::uint32_t(s->w));
   put32(out.data() + 20, std::uint32_t(s->h));
   put32(out.data() + 24, opaque ? kOpaque : 0);
   put32(out.data() + 28, std::uint32_t(packed));
+  put64(out.data() + 32, XXH3_64bits(src, raw));
   // Written whole under a name of its own, then renamed: a reader sees the old file or the new one.
   const std::string file = fileOf(key);
   const std::string part = file + "." + std::to_string(::getpid()) + "." + std::to_string(serial_++) + ".part";
@@ -179,6 +207,7 @@ void ArtDiskCache::store(std::uint64_t key, SDL_Surface* s, bool opaque) const {
 
 #else  // a build without zlib (the browser's) keeps nothing on disk
 
+std::uint64_t ArtDiskCache::key(std::string_view, std::string_view, int, int, std::string_view) { return 0; }
 SDL_Surface* ArtDiskCache::load(std::uint64_t, bool*) const { return nullptr; }
 void ArtDiskCache::store(std::uint64_t, SDL_Surface*, bool) const {}
 

@@ -61,7 +61,7 @@ PreparedArt ArtPreparer::prepare(const ArtJob& job) const {
   if (job.key.bleed)
     extra += "|part " + std::to_string(job.region.x) + " " + std::to_string(job.region.y) + " " +
              std::to_string(job.region.w) + " " + std::to_string(job.region.h);
-  const std::uint64_t key = ArtDiskCache::key(job.key.art, doc, job.key.w, job.key.h, extra);
+  const std::uint64_t key = disk_ ? ArtDiskCache::key(job.key.art, doc, job.key.w, job.key.h, extra) : 0;
   if (disk_) out.surface = disk_->load(key, &out.opaque);
   const bool fromDisk = out.surface != nullptr;
   if (!fromDisk) {

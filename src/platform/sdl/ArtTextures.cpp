@@ -32,12 +32,13 @@ ArtJob ArtTextures::job(const std::string& art, int w, int h) const {
 
 std::optional<ArtJob> ArtTextures::sceneryJob(const std::string& art, double rx, double ry, const Viewport& vp,
                                               const SDL_Rect& within, SDL_Point* offset) {
-  auto doc = documents_.find(art);
-  if (doc == documents_.end()) {
+  auto canvas = canvases_.find(art);
+  if (canvas == canvases_.end()) {
     std::string file = context_.resolve("assets/" + art);
-    doc = documents_.emplace(art, file.empty() ? std::string() : readFileText(file)).first;
+    SvgDrawing read = readSvg(file.empty() ? std::string() : readFileText(file));
+    canvas = canvases_.emplace(art, Canvas{read.originX, read.originY, read.width, read.height}).first;
   }
-  SvgDrawing d = readSvg(doc->second);
+  const Canvas& d = canvas->second;
   if (d.width <= 0 || d.height <= 0) return std::nullopt;
   // The window's pixels that the canvas covers, found from where the element lies at rest (so a
   // panel sliding in moves its scenery with it instead of rasterising it again each frame).
@@ -61,7 +62,8 @@ Texture* ArtTextures::keep(PreparedArt prepared) {
   return t;
 }
 
-Texture* ArtTextures::drawing(const ArtKey& key, const std::function<ArtJob()>& job, int w, int h, bool settled) {
+Texture* ArtTextures::drawing(const ArtKey& key, const std::function<ArtJob()>& job, int w, int h, bool settled,
+                              SDL_ScaleMode* scale) {
   const std::uint64_t frame = cache_.frame();
   Texture* t = cache_.art().find(key, frame);
   if (!t) {
@@ -79,7 +81,8 @@ Texture* ArtTextures::drawing(const ArtKey& key, const std::function<ArtJob()>& 
     if (const ArtKey* last = cache_.art().latest(key.family()))
       if (Texture* old = cache_.art().find(*last, frame); old && old->texture) {
         preparer_.request(job(), true);
-        SDL_SetTextureScaleMode(old->texture, standInScale(old->w, old->h, w, h));
+        cache_.noteStandIn();
+        *scale = standInScale(old->w, old->h, w, h);
         return old;
       }
   }
@@ -87,6 +90,7 @@ Texture* ArtTextures::drawing(const ArtKey& key, const std::function<ArtJob()>& 
     inFlight_.erase(key);
     t = keep(preparer_.now(job()));
   }
+  *scale = t->scale;
   return t;
 }
 
@@ -118,6 +122,11 @@ void ArtTextures::uploadFinished(double ms) {
 void ArtTextures::handOver(ArtJob job) {
   inFlight_[job.key] = pq::bytesOf(job.key.w, job.key.h);
   preparer_.request(std::move(job), false);
+}
+
+void ArtTextures::handOverNow(ArtJob job) {
+  inFlight_[job.key] = pq::bytesOf(job.key.w, job.key.h);
+  preparer_.request(std::move(job), true);
 }
 
 bool ArtTextures::madeOrComing(const ArtKey& key) const {

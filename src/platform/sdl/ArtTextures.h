@@ -40,8 +40,9 @@ class ArtTextures {
 
   /// The texture to draw for job's key into a box of w x h pixels: its own when made; else, unless
   /// settled, its last size standing in (stretched to the box) while the preparer makes it; else
-  /// made now. job is only called when it is needed.
-  Texture* drawing(const ArtKey& key, const std::function<ArtJob()>& job, int w, int h, bool settled);
+  /// made now. job is only called when it is needed. *scale: how to sample it into the box.
+  Texture* drawing(const ArtKey& key, const std::function<ArtJob()>& job, int w, int h, bool settled,
+                   SDL_ScaleMode* scale);
   /// The texture of a bitmap art file, decoded the first time.
   Texture* bitmap(const std::string& art);
 
@@ -49,6 +50,8 @@ class ArtTextures {
   void uploadFinished(double ms);
   /// Hands a drawing asked for ahead to the preparer (counted as on its way until it is back).
   void handOver(ArtJob job);
+  /// The same for a drawing needed in this frame: before everything else queued.
+  void handOverNow(ArtJob job);
   /// Whether a drawing is a texture already or on its way to being one.
   bool madeOrComing(const ArtKey& key) const;
   /// Bytes of drawings handed over ahead and not yet back, and of those back but not yet textures.
@@ -70,7 +73,11 @@ class ArtTextures {
   ArtPreparer preparer_;
   std::vector<PreparedArt> finished_;                ///< prepared drawings not yet textures
   std::map<ArtKey, std::size_t> inFlight_;           ///< handed over ahead, not yet back: bytes
-  std::map<std::string, std::string> documents_;     ///< scenery art -> its SVG text, read once
+  /// A scenery drawing's canvas (its viewBox), in its own units.
+  struct Canvas {
+    double originX = 0, originY = 0, width = 0, height = 0;
+  };
+  std::map<std::string, Canvas> canvases_;  ///< scenery art -> its canvas, read once
 };
 
 }  // namespace pq

@@ -122,6 +122,23 @@ void FontChain::trim() {
   fonts_.clear();
 }
 
+/// The fallback font at a size, opened the first time a text needs a glyph the main font lacks:
+/// a text the main font draws whole never loads it (a large face, at each size).
+struct FontChain::LazyFont {
+  FontChain& chain;
+  const std::string& file;
+  int px;
+  bool opened = false;
+  TTF_Font* font = nullptr;
+  TTF_Font* get() {
+    if (!opened) {
+      font = chain.font(file, px);
+      opened = true;
+    }
+    return font;
+  }
+};
+
 TTF_Font* FontChain::primary(const TextStyle& s) { return font(s.bold ? boldFile_ : mainFile_, s.pixelSize); }
 
 int FontChain::lineSkip(const TextStyle& s) {
@@ -151,10 +168,10 @@ std::vector<char32_t> FontChain::missing(std::string_view utf8) {
   std::vector<char32_t> out;
   TextStyle s;
   TTF_Font* a = primary(s);
-  TTF_Font* b = font(fallbackFile_, s.pixelSize);
+  LazyFont b{*this, fallbackFile_, s.pixelSize};
   for (char32_t c : decodeUtf8(utf8)) {
     if (isBlank(c)) continue;
-    bool has = (a && TTF_GlyphIsProvided32(a, Uint32(c))) || (b && TTF_GlyphIsProvided32(b, Uint32(c)));
+    bool has = (a && TTF_GlyphIsProvided32(a, Uint32(c))) || (b.get() && TTF_GlyphIsProvided32(b.get(), Uint32(c)));
     if (!has && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
   }
   return out;
@@ -163,14 +180,14 @@ std::vector<char32_t> FontChain::missing(std::string_view utf8) {
 std::vector<FontChain::Run> FontChain::runs(std::string_view utf8, const TextStyle& s) {
   std::vector<Run> out;
   TTF_Font* a = primary(s);
-  TTF_Font* b = font(fallbackFile_, s.pixelSize);
+  LazyFont b{*this, fallbackFile_, s.pixelSize};
   for (char32_t c : decodeUtf8(utf8)) {
     TTF_Font* f = a;
     if (!a || !TTF_GlyphIsProvided32(a, Uint32(c))) {
-      if (b && TTF_GlyphIsProvided32(b, Uint32(c))) f = b;
+      if (b.get() && TTF_GlyphIsProvided32(b.get(), Uint32(c))) f = b.get();
       else if (!isBlank(c) && !lastResort(c).empty()) f = font(lastResort(c), s.pixelSize);
     }
-    if (!f) f = b;
+    if (!f) f = b.get();
     if (!f) continue;
     if (out.empty() || out.back().font != f) out.push_back({f, {}});
     appendUtf8(out.back().text, c);

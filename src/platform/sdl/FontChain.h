@@ -66,6 +66,7 @@ class FontChain {
   /// Closes every open font once there are many; run at the start of each public call only.
   void trim();
   TTF_Font* primary(const TextStyle& s);
+  struct LazyFont;
   /// A last-resort font file for a character both fonts lack (any installed font that has it).
   const std::string& lastResort(char32_t c);
   std::vector<Run> runs(std::string_view utf8, const TextStyle& s);

@@ -35,12 +35,13 @@ const Texture& PictureTextures::of(Element& e, const std::string& source) {
     p.texture.texture = pictureTexture(maker_.renderer(), *loaded, spare_.texture);
     spare_ = Texture{};
     if (p.texture.texture) {
+      p.texture.id = maker_.newId();
       p.texture.w = loaded->w;
       p.texture.h = loaded->h;
       Uint32 format = 0;
       SDL_QueryTexture(p.texture.texture, &format, nullptr, nullptr, nullptr);
       p.texture.opaque = !SDL_ISPIXELFORMAT_ALPHA(format);
-      SDL_SetTextureScaleMode(p.texture.texture, SDL_ScaleModeLinear);
+      p.texture.scale = SDL_ScaleModeLinear;
       maker_.adopt(p.texture);
     }
   }

@@ -19,8 +19,6 @@ namespace pq {
 
 namespace {
 
-constexpr int kPromptChannel = 0;
-
 class SdlLoader final : public ImageLoader {
  public:
   explicit SdlLoader(SdlPlatform& p) : p_(p) {}
@@ -66,12 +64,9 @@ int SdlPlatform::utcOffsetMinutes() const {
 }
 
 SdlPlatform::~SdlPlatform() {
-  if (audio_) Mix_HaltChannel(-1);
-  for (auto& [name, c] : chunks_)
-    if (c) Mix_FreeChunk(c);
-  freePromptChunks({});
-  if (joinedChunk_) Mix_FreeChunk(joinedChunk_);
-  if (audio_) Mix_CloseAudio();
+  // The decoder's worker first: it may be decoding for the mixer, which goes after it.
+  decoded_.reset();
+  mixer_.reset();
 }
 
 namespace {
@@ -115,26 +110,27 @@ bool SdlPlatform::openAudio() {
     std::cerr << "picquiz: no sound device found; the game runs silent\n";
     return false;
   }
-  audio_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-  if (audio_) {
-    Mix_AllocateChannels(16);
-    Mix_ReserveChannels(1);  // the prompt channel: sounds never take it, so a sound never cuts a prompt
-    setVolume(volume());
-  } else {
+  mixer_ = openMixer();
+  if (!mixer_) {
     std::cerr << "picquiz: no sound device could be opened; the game runs silent\n";
+    return false;
   }
-  return audio_;
+  decoded_ = std::make_unique<DecodedSounds>(*mixer_);
+  // The game's few sounds, decoded ahead once: the first tap plays at once.
+  std::vector<DecodedSounds::Named> sounds;
+  for (const auto& [name, file] : soundFiles_) sounds.push_back({name, resolve("assets/" + file)});
+  decoded_->keepSounds(sounds);
+  setVolume(volume());
+  return true;
 }
 
 std::unique_ptr<ImageLoader> SdlPlatform::createImageLoader() { return std::make_unique<SdlLoader>(*this); }
 
 void SdlPlatform::setVolume(double v) {
   BasicPlatform::setVolume(v);
-  if (!audio_) return;
+  if (!mixer_) return;
   if (v <= 0) stopPrompt();  // muted speech would otherwise come back mid-word
-  int level = int(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME));
-  Mix_MasterVolume(level);
-  Mix_VolumeMusic(level);
+  mixer_->setLevel(int(std::lround(std::clamp(v, 0.0, 1.0) * Mixer::kFullLevel)));
 }
 
 void SdlPlatform::setKeepAwake(bool on) {
@@ -145,46 +141,17 @@ void SdlPlatform::setKeepAwake(bool on) {
 
 void SdlPlatform::playSound(const std::string& name) {
   BasicPlatform::playSound(name);
-  if (!audio_ || volume() <= 0) return;
-  auto it = chunks_.find(name);
-  if (it == chunks_.end()) {
-    Mix_Chunk* c = nullptr;
-    if (auto f = soundFiles_.find(name); f != soundFiles_.end()) {
-      std::string file = resolve("assets/" + f->second);
-      if (!file.empty()) c = Mix_LoadWAV(file.c_str());
-    }
-    it = chunks_.emplace(name, c).first;  // a missing file is remembered as silence
-  }
-  if (it->second && Mix_PlayChannel(-1, it->second, 0) >= 0) {
+  if (!mixer_ || volume() <= 0) return;
+  auto f = soundFiles_.find(name);
+  const std::string file = f == soundFiles_.end() ? std::string() : resolve("assets/" + f->second);
+  if (mixer_->play(decoded_->get(DecodedSounds::Kind::Sound, {name, file}))) {
     played_.name = name;
-    played_.level = Mix_MasterVolume(-1);
+    played_.level = mixer_->level();
     ++played_.count;
   }
 }
 
-}  // namespace pq
-
-namespace pq {
-
-Mix_Chunk* SdlPlatform::promptChunk(const std::string& text) {
-  auto it = promptChunks_.find(text);
-  if (it == promptChunks_.end()) {
-    const std::string file = resolve(promptPath(text));
-    it = promptChunks_.emplace(text, file.empty() ? nullptr : Mix_LoadWAV(file.c_str())).first;
-  }
-  return it->second;
-}
-
-void SdlPlatform::freePromptChunks(const std::vector<std::string>& keep) {
-  for (auto it = promptChunks_.begin(); it != promptChunks_.end();) {
-    if (std::find(keep.begin(), keep.end(), it->first) != keep.end()) {
-      ++it;
-      continue;
-    }
-    if (it->second) Mix_FreeChunk(it->second);
-    it = promptChunks_.erase(it);
-  }
-}
+DecodedSounds::Named SdlPlatform::promptOf(const std::string& text) const { return {text, resolve(promptPath(text))}; }
 
 void SdlPlatform::stopPrompt() {
   BasicPlatform::stopPrompt();
@@ -192,20 +159,40 @@ void SdlPlatform::stopPrompt() {
 }
 
 void SdlPlatform::forgetPrompt(const std::string& text) {
-  auto it = promptChunks_.find(text);
-  if (it == promptChunks_.end()) return;
-  if (it->second && std::find(speaking_.begin(), speaking_.end(), text) != speaking_.end()) {
-    // Still being spoken: the channel plays from it (or from joined_, copied from it).
-    Mix_HaltChannel(kPromptChannel);
-    speaking_.clear();
-  }
-  if (it->second) Mix_FreeChunk(it->second);
-  promptChunks_.erase(it);
+  if (decoded_) decoded_->forgetPrompt(text);
 }
 
 void SdlPlatform::haltPrompt() {
-  if (audio_) Mix_HaltChannel(kPromptChannel);
+  if (mixer_) mixer_->stopSpeaking();
   speaking_.clear();
+  if (lengthCheck_) clock().cancel(lengthCheck_);
+  lengthCheck_ = 0;
+  measuring_.clear();
+}
+
+void SdlPlatform::measurePrompt(std::vector<Clip> parts) {
+  measuring_ = std::move(parts);
+  spokenAt_ = clock().now();
+  startedAtOnce_ = measuring_.front()->ready.load(std::memory_order_acquire);
+  tellPromptEnd();
+}
+
+void SdlPlatform::tellPromptEnd() {
+  lengthCheck_ = 0;
+  const bool decoded = std::all_of(measuring_.begin(), measuring_.end(),
+                                   [](const Clip& c) { return c->ready.load(std::memory_order_acquire); });
+  if (!decoded) {
+    // Still on the worker: its length is known in a few milliseconds.
+    lengthCheck_ = clock().delay(5, [this] { tellPromptEnd(); }, this);
+    return;
+  }
+  std::int64_t frames = 0;
+  for (const Clip& c : measuring_) frames += std::int64_t(c->frames());
+  measuring_.clear();
+  // It ends when the mixer has played it: from when it was handed over, or, when its first part
+  // was still being decoded then, from about now, when the mixer could start it.
+  const std::int64_t start = startedAtOnce_ ? spokenAt_ : clock().now();
+  endPromptIn(std::max<std::int64_t>(0, start + frames * 1000 / mixer_->rate() - clock().now()));
 }
 
 void SdlPlatform::playPrompts(const std::vector<std::string>& texts) {
@@ -214,47 +201,29 @@ void SdlPlatform::playPrompts(const std::vector<std::string>& texts) {
 }
 
 void SdlPlatform::speak(const std::vector<std::string>& texts) {
-  if (!audio_) return;
-  // A new prompt cuts off the one being spoken; only then may its sound be let go.
-  Mix_HaltChannel(kPromptChannel);
-  speaking_.clear();
-  if (joinedChunk_) {
-    Mix_FreeChunk(joinedChunk_);
-    joinedChunk_ = nullptr;
-  }
+  if (!mixer_) return;
+  // A new prompt cuts off the one being spoken.
+  haltPrompt();
   if (volume() <= 0) return;
-  std::vector<Mix_Chunk*> parts;
+  // Ready when they were asked for ahead (a question's, at its draw); otherwise decoded now.
+  std::vector<Clip> parts;
   for (const auto& t : texts)
-    if (Mix_Chunk* c = promptChunk(t)) parts.push_back(c);
-  if (parts.empty()) return;
-  Mix_Chunk* play = parts.front();
-  if (parts.size() > 1) {
-    joined_.clear();
-    for (Mix_Chunk* c : parts) joined_.insert(joined_.end(), c->abuf, c->abuf + c->alen);
-    joinedChunk_ = Mix_QuickLoad_RAW(joined_.data(), static_cast<Uint32>(joined_.size()));
-    play = joinedChunk_;
-  }
-  if (play && Mix_PlayChannel(kPromptChannel, play, 0) >= 0) {
-    // Ends when the mixer has played it: its length from the device's format.
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    if (Mix_QuerySpec(&rate, &format, &channels) && rate > 0 && channels > 0)
-      endPromptIn(std::int64_t(play->alen) * 1000 / (std::int64_t(rate) * channels * (SDL_AUDIO_BITSIZE(format) / 8)));
-    speaking_ = texts;
-    ++played_.prompts;
-    played_.lastPromptText.clear();
-    for (const auto& t : texts) played_.lastPromptText += (played_.lastPromptText.empty() ? "" : " / ") + t;
-    played_.level = Mix_MasterVolume(-1);
-  }
+    if (Clip c = decoded_->get(DecodedSounds::Kind::Prompt, promptOf(t))) parts.push_back(std::move(c));
+  if (parts.empty() || !mixer_->speak(parts)) return;
+  measurePrompt(std::move(parts));
+  speaking_ = texts;
+  ++played_.prompts;
+  played_.lastPromptText.clear();
+  for (const auto& t : texts) played_.lastPromptText += (played_.lastPromptText.empty() ? "" : " / ") + t;
+  played_.level = mixer_->level();
 }
 
 void SdlPlatform::preparePrompts(const std::vector<std::string>& texts) {
   BasicPlatform::preparePrompts(texts);
-  if (!audio_) return;
-  std::vector<std::string> keep = texts;
-  if (Mix_Playing(kPromptChannel)) keep.insert(keep.end(), speaking_.begin(), speaking_.end());
-  freePromptChunks(keep);
-  for (const auto& t : texts) promptChunk(t);
+  if (!mixer_) return;
+  std::vector<DecodedSounds::Named> prompts;
+  for (const auto& t : texts) prompts.push_back(promptOf(t));
+  decoded_->preparePrompts(prompts, mixer_->speaking() ? speaking_ : std::vector<std::string>{});
 }
 
 }  // namespace pq

@@ -1,19 +1,21 @@
 #pragma once
 /// SdlPlatform: the device on SDL2: pictures through SDL2_image, sounds and the global volume
-/// through SDL2_mixer (a missing sound file or audio device plays nothing), keep-awake as the
-/// screen saver switched off, and exit as the end of the window's loop.
-
-#include <SDL_mixer.h>
+/// through the Mixer (a missing sound file or audio device plays nothing), the sounds and a
+/// question's prompts decoded ahead of need (DecodedSounds), keep-awake as the screen saver
+/// switched off, and exit as the end of the window's loop.
 
 #include <SDL.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/BasicPlatform.h"
 #include "platform/sdl/DecodedPictures.h"
+#include "platform/sdl/DecodedSounds.h"
 #include "platform/sdl/DrawContext.h"
+#include "platform/sdl/Mixer.h"
 
 namespace pq {
 
@@ -31,21 +33,21 @@ class SdlPlatform : public BasicPlatform {
   void playSound(const std::string& name) override;
   void playPrompts(const std::vector<std::string>& texts) override;
   void stopPrompt() override;
-  /// Decodes the prompts of texts now, so that speaking one later starts at once; prompts decoded
-  /// before and not among texts are let go.
+  /// Has the prompts of texts decoded ahead (off the loop), so that speaking one later starts at
+  /// once; prompts decoded before and not among texts are let go.
   void preparePrompts(const std::vector<std::string>& texts) override;
 
   /// Sound names and their files under assets/ (the layout's "sounds").
   void setSounds(std::map<std::string, std::string> files) { soundFiles_ = std::move(files); }
   /// Opens the audio device; false (and silence) when there is none.
   bool openAudio();
-  bool audioOpen() const { return audio_; }
+  bool audioOpen() const { return mixer_ != nullptr; }
 
   /// What the mixer was last given to play: sounds asked for while the volume is 0, or with no
   /// device, never reach it.
   struct Played {
     std::string name;
-    int level = 0;  ///< the mixer's master volume then, 0 to MIX_MAX_VOLUME
+    int level = 0;  ///< the mixer's volume then, 0 to Mixer::kFullLevel
     int count = 0;  ///< sounds handed to the mixer so far
     int prompts = 0;             ///< prompts handed to the mixer so far
     std::string lastPromptText;  ///< the texts of the last of them, joined by " / "
@@ -53,10 +55,10 @@ class SdlPlatform : public BasicPlatform {
   const Played& played() const { return played_; }
 
   /// The picture the loader decoded last, for the renderer to take instead of decoding it again.
-  DecodedPictures& decodedPictures() { return decoded_; }
+  DecodedPictures& decodedPictures() { return pictures_; }
   /// What the renderer needs of this device: its files, its clock, the pictures decoded.
   DrawContext drawContext() {
-    return DrawContext{[this](const std::string& rel) { return resolve(rel); }, clock(), decoded_};
+    return DrawContext{[this](const std::string& rel) { return resolve(rel); }, clock(), pictures_};
   }
 
   /// Decodes a picture file's bytes (owning rw) and, when they are a picture, completes the load as
@@ -74,17 +76,22 @@ class SdlPlatform : public BasicPlatform {
   void forgetPrompt(const std::string& text);
 
  private:
-  DecodedPictures decoded_;
+  DecodedSounds::Named promptOf(const std::string& text) const;
+
+  DecodedPictures pictures_;
   Played played_;
   std::map<std::string, std::string> soundFiles_;
-  std::map<std::string, Mix_Chunk*> chunks_;
-  Mix_Chunk* promptChunk(const std::string& text);
-  void freePromptChunks(const std::vector<std::string>& keep);
-  std::map<std::string, Mix_Chunk*> promptChunks_;  ///< decoded prompts by text; null: no file
-  std::vector<std::string> speaking_;                ///< texts of the prompt on the prompt channel
-  std::vector<Uint8> joined_;                        ///< several prompts' sound, one after another
-  Mix_Chunk* joinedChunk_ = nullptr;                 ///< plays joined_ (does not own it)
-  bool audio_ = false;
+  std::unique_ptr<Mixer> mixer_;            ///< null: silent
+  std::unique_ptr<DecodedSounds> decoded_;  ///< with the mixer
+  std::vector<std::string> speaking_;       ///< texts of the prompt on the prompt channel
+  /// Tells the game when the prompt handed to the mixer has been said, once its parts' lengths are
+  /// known (they may still be decoding).
+  void measurePrompt(std::vector<Clip> parts);
+  void tellPromptEnd();
+  std::vector<Clip> measuring_;  ///< the prompt's parts, until their length is known
+  std::int64_t spokenAt_ = 0;    ///< clock time it was handed to the mixer
+  bool startedAtOnce_ = false;   ///< its first part was ready then
+  DelayId lengthCheck_ = 0;      ///< the next look at whether they are decoded
 };
 
 }  // namespace pq

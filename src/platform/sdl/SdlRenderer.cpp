@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/Clock.h"
 #include "engine/Bitmap.h"
@@ -72,38 +74,50 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, DrawContext context, FontChain&
       art_(cache_, context_, fonts, disk),
       texts_(cache_, fonts),
       pictures_(cache_.maker(), context_),
-      ahead_(art_, cache_, pictures_) {}
+      ahead_(art_, cache_, pictures_) {
+  // SDL's software renderer draws into the window's own pixels, which stay as they were until
+  // drawn over: a frame need only paint what changed. Other renderers' pixels are undefined after
+  // a present, so a frame that changed is painted whole.
+  SDL_RendererInfo info{};
+  keepsPixels_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                 std::string(info.name) == "software";
+}
 
 SDL_Rect SdlRenderer::pixelRect(double x, double y, double w, double h) const { return pq::pixelRect(vp_, x, y, w, h); }
 
-void SdlRenderer::applyClip(const Clip& clip) {
-  if (clip && currentClip_ && SDL_RectEquals(&*clip, &*currentClip_)) return;
-  if (!clip && !currentClip_) return;
-  currentClip_ = clip;
-  SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
+void SdlRenderer::fill(const SDL_Rect& r, SDL_Color colour) {
+  DrawOp op;
+  op.dst = r;
+  op.clip = currentClip_;
+  op.colour = colour;
+  op.blend = colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  frame_.add(op);
 }
 
-void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn) {
+void SdlRenderer::drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn,
+                              SDL_ScaleMode scale) {
   if (!t.texture || dst.w <= 0 || dst.h <= 0) return;
   Uint8 a = Uint8(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
   if (t.plain && turn.angle == 0) {
     // A fill: no pixels to read, and blending a colour costs the software renderer less than
     // stretching one pixel over the box.
-    const Uint8 fill = Uint8((int(t.colour.a) * a + 127) / 255);
-    SDL_SetRenderDrawBlendMode(renderer_, fill == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, t.colour.r, t.colour.g, t.colour.b, fill);
-    SDL_RenderFillRect(renderer_, &dst);
+    fill(dst, SDL_Color{t.colour.r, t.colour.g, t.colour.b, Uint8((int(t.colour.a) * a + 127) / 255)});
     return;
   }
+  DrawOp op;
+  op.texture = t.texture;
+  op.textureId = t.id;
+  op.dst = dst;
+  op.clip = currentClip_;
   // Blending is most of a software frame's cost; opaque art at full alpha does not need it.
-  SDL_SetTextureBlendMode(t.texture, t.opaque && a == 255 && turn.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  // A drawing copied at its own size looks the same either way; the mode stays for those copies.
-  if (turn.moved) SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-  SDL_SetTextureAlphaMod(t.texture, a);
-  if (turn.angle != 0)
-    SDL_RenderCopyEx(renderer_, t.texture, nullptr, &dst, turn.angle, &turn.pivot, SDL_FLIP_NONE);
-  else
-    SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
+  op.blend = t.opaque && a == 255 && turn.angle == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  op.alpha = a;
+  // Squashed, stretched or turned, always smoothly: the nearest pixel leaves the outline ragged.
+  op.scale = turn.moved ? SDL_ScaleModeLinear : scale;
+  op.angle = turn.angle;
+  op.pivot = turn.pivot;
+  op.whole = turn.angle != 0 || dst.w != t.w || dst.h != t.h;
+  frame_.add(op);
 }
 
 void SdlRenderer::drawScenery(const Element& e, const std::string& art, double ox, double oy, double alpha,
@@ -117,14 +131,18 @@ void SdlRenderer::drawScenery(const Element& e, const std::string& art, double o
   int x = int(std::lround(vp_.toPixelX(rx))) + offset.x + int(std::lround((ox - rx) * vp_.scale));
   int y = int(std::lround(vp_.toPixelY(ry))) + offset.y + int(std::lround((oy - ry) * vp_.scale));
   SDL_Rect dst{x, y, job->key.w, job->key.h};
-  if (Texture* t = art_.drawing(job->key, [&] { return *job; }, dst.w, dst.h, settled_)) drawTexture(*t, dst, alpha);
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  if (Texture* t = art_.drawing(job->key, [&] { return *job; }, dst.w, dst.h, settled_, &scale))
+    drawTexture(*t, dst, alpha, kUpright, scale);
 }
 
 void SdlRenderer::drawArt(const std::string& art, int w, int h, const SDL_Rect& dst, double alpha, const Turn& turn) {
   if (dst.w <= 0 || dst.h <= 0 || w <= 0 || h <= 0) return;
-  Texture* t = isSvg(art) ? art_.drawing(ArtKey{art, w, h}, [&] { return art_.job(art, w, h); }, dst.w, dst.h, settled_)
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  Texture* t = isSvg(art) ? art_.drawing(ArtKey{art, w, h}, [&] { return art_.job(art, w, h); }, dst.w, dst.h,
+                                         settled_, &scale)
                           : art_.bitmap(art);
-  if (t) drawTexture(*t, dst, alpha, turn);
+  if (t) drawTexture(*t, dst, alpha, turn, isSvg(art) ? scale : t->scale);
 }
 
 void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alpha) {
@@ -142,7 +160,7 @@ void SdlRenderer::drawText(const TextField& f, double ox, double oy, double alph
   // A multiline field's lines sit in the middle of its height: one line and two read alike on a button.
   int y = box.y;
   if (f.multiline && t.h < box.h) y = box.y + (box.h - t.h) / 2;
-  drawTexture(*t.texture, SDL_Rect{x, y, t.w, t.h}, alpha);
+  drawTexture(*t.texture, SDL_Rect{x, y, t.w, t.h}, alpha, kUpright, t.scale);
 }
 
 void SdlRenderer::drawLabel(const std::string& text, const SDL_Rect& box, double alpha) {
@@ -245,7 +263,7 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
   for (const auto& c : static_cast<Container&>(e).children()) drawElement(*c, ox, oy, alpha, clip, {at.fixed, band});
 }
 
-void SdlRenderer::drawAll(Stage& stage, const StageView& view, SDL_Color bars) {
+bool SdlRenderer::drawAll(Stage& stage, const StageView& view, SDL_Color bars) {
   const Uint64 start = SDL_GetPerformanceCounter();
   stage_ = &stage;
   view_ = &view;
@@ -277,17 +295,13 @@ void SdlRenderer::drawAll(Stage& stage, const StageView& view, SDL_Color bars) {
   art_.uploadFinished(resized ? 0 : kUploadMs);
   ahead_.plan(stage, view);
   ahead_.topUp();
+  frame_.clear();
   currentClip_.reset();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
-  SDL_RenderClear(renderer_);
+  fill(SDL_Rect{0, 0, outW, outH}, SDL_Color{bars.r, bars.g, bars.b, 255});
   // Under each band its design rows are white; the scenery fills its part of the window past them.
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
   for (std::size_t i = 0; i < bandViews_.size(); ++i) {
     const Band& band = arrangement.bands()[i].band;
-    SDL_Rect rows = pq::pixelRect(bandViews_[i], 0, band.y, designW, band.h);
-    SDL_RenderFillRect(renderer_, &rows);
+    fill(pq::pixelRect(bandViews_[i], 0, band.y, designW, band.h), SDL_Color{255, 255, 255, 255});
   }
   for (const auto& c : stage.root().children()) {
     const ElementSpec* overlay = StageView::overlayOf(*c);
@@ -307,17 +321,26 @@ void SdlRenderer::drawAll(Stage& stage, const StageView& view, SDL_Color bars) {
       drawElement(*c, 0, 0, 1, std::nullopt, {});
     }
   }
-  applyClip(std::nullopt);
+  // The window's pixels: all of them anew, or where the frame differs from the last one.
+  const SDL_Rect window{0, 0, outW, outH};
+  std::vector<SDL_Rect> changed = frame_.changedSince(lastFrame_, outW, outH);
+  const bool all = paintAll_ || resized || settled_ || !keepsPixels_;
+  if (all && !changed.empty()) changed = {window};
+  if (paintAll_ || settled_) changed = {window};
+  frame_.paint(renderer_, changed);
+  std::swap(frame_, lastFrame_);
+  paintAll_ = false;
   // Pictures go with their element; texts soon after they stop being drawn; then the budget.
   pictures_.dropGone();
   cache_.evict(art_.waiting());
   // Without a worker thread, the drawings ahead are made in what is left of a short frame.
   art_.pump(8 - msSince(start));
+  return !changed.empty();
 }
 
-void SdlRenderer::draw(Stage& stage, const StageView& view, SDL_Color bars) {
+bool SdlRenderer::draw(Stage& stage, const StageView& view, SDL_Color bars) {
   settled_ = false;
-  drawAll(stage, view, bars);
+  return drawAll(stage, view, bars);
 }
 
 void SdlRenderer::drawSettled(Stage& stage, const StageView& view, SDL_Color bars) {

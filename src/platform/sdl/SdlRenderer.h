@@ -17,6 +17,7 @@
 #include "platform/sdl/ArtAhead.h"
 #include "platform/sdl/ArtTextures.h"
 #include "platform/sdl/DrawContext.h"
+#include "platform/sdl/DrawList.h"
 #include "platform/sdl/PictureTextures.h"
 #include "platform/sdl/TextTextures.h"
 #include "platform/sdl/TextureCache.h"
@@ -49,10 +50,16 @@ class SdlRenderer {
 
   /// Clears to the bar colour and draws the whole stage as view arranges it (view is up to date
   /// for the stage's screen). A drawing not yet ready at its size shows at the last size it has,
-  /// scaled, while it is prepared; one never drawn before is made at once.
-  void draw(Stage& stage, const StageView& view, SDL_Color bars);
-  /// The same, every drawing at its own size, made at once when not ready (a screenshot).
+  /// scaled, while it is prepared; one never drawn before is made at once. Only what changed since
+  /// the last frame is painted again (all of it on a renderer that does not keep its pixels
+  /// between frames); false when nothing changed, so nothing was painted and there is nothing new
+  /// to present.
+  bool draw(Stage& stage, const StageView& view, SDL_Color bars);
+  /// The same, every drawing at its own size, made at once when not ready, all of it painted (a
+  /// screenshot).
   void drawSettled(Stage& stage, const StageView& view, SDL_Color bars);
+  /// Has the next frame painted whole (the window's pixels were lost: uncovered, shown again).
+  void repaintAll() { paintAll_ = true; }
 
   /// Bytes of pixels the textures hold now.
   std::size_t textureBytes() const { return cache_.maker().bytes(); }
@@ -60,6 +67,8 @@ class SdlRenderer {
   std::size_t textureCount() const { return cache_.count() + pictures_.count(); }
   /// Whether every drawing asked for ahead is ready.
   bool artIdle() const { return art_.idle(); }
+  /// Whether the last frame drew everything at its own size, no other size standing in.
+  bool complete() const { return cache_.complete(); }
 
  private:
   using Clip = std::optional<SDL_Rect>;
@@ -79,7 +88,8 @@ class SdlRenderer {
     const Viewport* fixed = nullptr;
     int band = -1;
   };
-  void drawAll(Stage& stage, const StageView& view, SDL_Color bars);
+  /// Whether it painted anything.
+  bool drawAll(Stage& stage, const StageView& view, SDL_Color bars);
   void drawElement(Element& e, double ox, double oy, double alpha, Clip clip, const Placement& at);
   /// Draws art made at w x h pixels into dst (scaled when the two differ).
   void drawArt(const std::string& art, int w, int h, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
@@ -88,8 +98,11 @@ class SdlRenderer {
   void drawScenery(const Element& e, const std::string& art, double ox, double oy, double alpha, const Clip& within);
   void drawText(const TextField& t, double ox, double oy, double alpha);
   void drawLabel(const std::string& text, const SDL_Rect& box, double alpha);
-  void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
-  void applyClip(const Clip& clip);
+  /// Draws t into dst, sampled by scale where the two sizes differ (always smoothly when moved).
+  void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha, const Turn& turn, SDL_ScaleMode scale);
+  void drawTexture(const Texture& t, const SDL_Rect& dst, double alpha) { drawTexture(t, dst, alpha, kUpright, t.scale); }
+  void applyClip(const Clip& clip) { currentClip_ = clip; }
+  void fill(const SDL_Rect& r, SDL_Color colour);
   SDL_Rect pixelRect(double x, double y, double w, double h) const;
 
   SDL_Renderer* renderer_;
@@ -107,6 +120,9 @@ class SdlRenderer {
   const Stage* stage_ = nullptr;        ///< the stage being drawn
   const StageView* view_ = nullptr;     ///< how it is arranged
   bool settled_ = false;
+  bool keepsPixels_ = false;  ///< the renderer keeps its pixels from one frame to the next
+  bool paintAll_ = true;      ///< the next frame paints everything
+  DrawList frame_, lastFrame_;
   int lastW_ = 0, lastH_ = 0;
   Clip currentClip_;
 };

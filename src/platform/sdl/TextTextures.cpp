@@ -18,8 +18,8 @@ TextTextures::Sized TextTextures::text(const TextField& f, int pixelSize, int wi
       if (Texture* old = cache_.texts().find(*last, frame); old && old->texture && old->w > 0) {
         double k = double(pixelSize) / std::max(1, last->pixelSize);
         int w = int(std::lround(old->w * k)), h = int(std::lround(old->h * k));
-        SDL_SetTextureScaleMode(old->texture, standInScale(old->w, old->h, w, h));
-        return Sized{old, w, h};
+        cache_.noteStandIn();
+        return Sized{old, w, h, standInScale(old->w, old->h, w, h)};
       }
   }
   if (!t) {
@@ -32,7 +32,7 @@ TextTextures::Sized TextTextures::text(const TextField& f, int pixelSize, int wi
     cache_.texts().setLatest(key);
   }
   if (!t->texture) return {};
-  return Sized{t, t->w, t->h};
+  return Sized{t, t->w, t->h, t->scale};
 }
 
 Texture* TextTextures::label(const std::string& text, int pixelSize) {

@@ -23,6 +23,7 @@ class TextTextures {
   struct Sized {
     Texture* texture = nullptr;
     int w = 0, h = 0;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;  ///< how to sample it at that size
   };
   /// The field's text at pixelSize, its lines wrapped at widthPx; unless settled, past the
   /// frame's allowance its last size stands in (its texture's scale mode set for the stretch).

@@ -16,7 +16,11 @@ struct Texture {
   bool opaque = false;           ///< every pixel fully opaque: copied without blending when not faded
   bool plain = false;            ///< one pixel standing for a drawing of that colour all over: filled
   SDL_Color colour{0, 0, 0, 0};  ///< that pixel's colour
+  /// How a copy of it at another size is sampled, its own way whatever it was drawn as before (a
+  /// frame's pixels never depend on what earlier frames did with the texture).
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
   std::uint64_t usedAt = 0;      ///< the last frame that drew it
+  std::uint64_t id = 0;          ///< names these pixels: a texture given other pixels gets another id
 };
 
 /// Bytes of pixels a w x h texture holds (32 bits a pixel).

@@ -8,11 +8,12 @@ namespace pq {
 namespace {
 
 // Texture bytes kept at most: this many design areas' worth of pixels at the current scale
-// (23 MiB at 640 x 960: what the display holds and, prepared ahead, what the next screens will;
-// with less, entering a screen more often waits for drawings from the disk), within bounds for
-// very small and very large windows.
-constexpr double kBudgetAreas = 10;
-constexpr std::size_t kBudgetMin = 16u << 20, kBudgetMax = 96u << 20;
+// (8.2 MB at 640 x 960: what the display holds and, prepared ahead, the next screen's scenery and
+// more as room allows; what a new screen needs and finds missing is made by the workers with the
+// loop), within bounds for very small and very large windows. The textures are most of the
+// window's memory: at 10 areas a whole game's peak was 55 MiB, at 3.5 it is 38.
+constexpr double kBudgetAreas = 3.5;
+constexpr std::size_t kBudgetMin = 8u << 20, kBudgetMax = 96u << 20;
 // A text not drawn for this many frames lets its texture go (a question's options, old scores).
 constexpr std::uint64_t kTextFrames = 120;
 // Textures drawn within this many frames count as in use when making room ahead.
@@ -37,6 +38,7 @@ TextureCache::~TextureCache() {
 
 void TextureCache::beginFrame(const Viewport& vp) {
   ++frame_;
+  standIns_ = 0;
   budget_ = std::clamp(std::size_t(kBudgetAreas * double(bytesOf(vp.areaW(), vp.areaH()))), kBudgetMin, kBudgetMax);
 }
 

@@ -27,6 +27,10 @@ class TextureCache {
   /// Starts a frame drawn in viewport: the budget follows the design area's pixel size.
   void beginFrame(const Viewport& viewport);
   std::uint64_t frame() const { return frame_; }
+  /// Counts a texture drawn in this frame in place of one not ready yet (another size of it).
+  void noteStandIn() { ++standIns_; }
+  /// Whether this frame drew everything as it is, with no stand-in.
+  bool complete() const { return standIns_ == 0; }
   std::size_t budget() const { return budget_; }
 
   TextureMaker& maker() { return maker_; }
@@ -57,6 +61,7 @@ class TextureCache {
   TextureTable<TextKey> texts_;
   TextureTable<LabelKey> labels_;
   std::uint64_t frame_ = 0;
+  int standIns_ = 0;
   std::size_t budget_ = 0;  ///< texture bytes to stay under
 };
 

@@ -17,6 +17,7 @@ TextureMaker::TextureMaker(SDL_Renderer* renderer) : renderer_(renderer) {
 Texture TextureMaker::make(SDL_Surface* surface, bool smooth, bool opaque) {
   Texture t;
   if (!surface) return t;
+  t.id = newId();
   t.opaque = opaque;
   if (surface->w == 1 && surface->h == 1 && surface->format->BytesPerPixel == 4) {
     t.plain = true;
@@ -38,7 +39,8 @@ Texture TextureMaker::make(SDL_Surface* surface, bool smooth, bool opaque) {
   SDL_FreeSurface(surface);
   if (t.texture) {
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    t.scale = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    SDL_SetTextureScaleMode(t.texture, t.scale);
     bytes_ += bytesOf(t.w, t.h);
   }
   return t;

@@ -24,6 +24,8 @@ class TextureMaker {
   /// Counts (or stops counting) a texture made elsewhere.
   void adopt(const Texture& t) { bytes_ += bytesOf(t.w, t.h); }
   void disown(const Texture& t) { bytes_ -= bytesOf(t.w, t.h); }
+  /// An id no texture has had (TextureMaker::make gives each texture one).
+  std::uint64_t newId() { return ++lastId_; }
   /// Bytes of pixels the textures hold now.
   std::size_t bytes() const { return bytes_; }
 
@@ -31,6 +33,7 @@ class TextureMaker {
   SDL_Renderer* renderer_;
   Uint32 opaqueFormat_ = SDL_PIXELFORMAT_UNKNOWN;  ///< texture format for opaque drawings; unknown: as SDL picks
   std::size_t bytes_ = 0;
+  std::uint64_t lastId_ = 0;
 };
 
 }  // namespace pq
