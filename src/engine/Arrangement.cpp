@@ -47,20 +47,24 @@ void measure(Plan& p, const std::vector<PlacedBand>& bands, const Sizes& z) {
   }
 }
 
-/// Stacks the bands listed at x with scale s: the others from the top in design order, the thumb
-/// bands at the bottom; when a column holds thumb bands only, they stack from the top, so that no
-/// band's scenery has to reach upwards into rows it does not hold.
+/// Stacks the bands listed at x with scale s in a column of the window's height: its thumb bands
+/// at the bottom, the others above them in design order. Those begin at the top when the first
+/// of them begins the design (a top bar, a title), else they sit in the middle of the height the
+/// thumb bands leave. A column of thumb bands only stacks them at its bottom.
 void stack(Plan& p, const std::vector<PlacedBand>& bands, const std::vector<std::size_t>& which, double x, double s,
            double height) {
-  bool anyTop = std::any_of(which.begin(), which.end(), [&](std::size_t i) { return !bands[i].band.thumb; });
-  double bottom = 0;
-  for (std::size_t i : which)
-    if (anyTop && bands[i].band.thumb) bottom += bands[i].band.h * s;
-  double yTop = 0, yBottom = height - bottom;
+  double bottom = 0, top = 0;
+  std::optional<double> firstRow;
+  for (std::size_t i : which) {
+    (bands[i].band.thumb ? bottom : top) += bands[i].band.h * s;
+    if (!bands[i].band.thumb && !firstRow) firstRow = bands[i].band.y;
+  }
+  double yTop = firstRow && *firstRow > 0 ? std::max(0.0, std::floor((height - bottom - top) / 2)) : 0;
+  double yBottom = std::max(yTop + top, height - bottom);
   for (std::size_t i : which) {
     p.scale[i] = s;
     p.x[i] = x;
-    double& y = anyTop && bands[i].band.thumb ? yBottom : yTop;
+    double& y = bands[i].band.thumb ? yBottom : yTop;
     p.y[i] = y;
     y += bands[i].band.h * s;
   }
@@ -78,15 +82,56 @@ Plan showAll(const std::vector<PlacedBand>& bands, const Sizes& z) {
   return p;
 }
 
+/// As wide as the window: the thumb bands at the bottom; the others at the top, where the design
+/// has them, so that they all lie on one scenery as the design draws it. When the window is too
+/// short for that, the rows that the thumb bands leave between the others close up as far as
+/// needed (the later bands then stand that much higher on the scenery).
 Plan tall(const std::vector<PlacedBand>& bands, const Sizes& z) {
   Plan p;
   p.kind = Arrangement::Kind::Tall;
-  p.scale.assign(bands.size(), 0);
+  const double s = z.w / z.dw;
+  p.scale.assign(bands.size(), s);
   p.x.assign(bands.size(), 0);
   p.y.assign(bands.size(), 0);
-  std::vector<std::size_t> all(bands.size());
-  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
-  stack(p, bands, all, 0, z.w / z.dw, z.h);
+  std::vector<std::size_t> top;
+  double thumbs = 0;
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    if (bands[i].band.thumb) thumbs += bands[i].band.h * s;
+    else top.push_back(i);
+  }
+  if (top.empty()) {
+    // Thumb bands only: from the top, in design order.
+    double y = 0;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+      p.y[i] = y;
+      y += bands[i].band.h * s;
+    }
+    measure(p, bands, z);
+    return p;
+  }
+  const double firstRow = bands[top.front()].band.y;
+  double gaps = 0;  // design rows between the top bands, which the thumb bands hold
+  for (std::size_t k = 1; k < top.size(); ++k)
+    gaps += std::max(0.0, bands[top[k]].band.y - (bands[top[k - 1]].band.y + bands[top[k - 1]].band.h));
+  const Band& last = bands[top.back()].band;
+  const double over = (last.y + last.h - firstRow) * s + thumbs - z.h;
+  const double keep = gaps > 0 ? 1 - std::clamp(over / (gaps * s), 0.0, 1.0) : 1;
+  double y = 0, closed = 0;
+  for (std::size_t k = 0; k < top.size(); ++k) {
+    const Band& b = bands[top[k]].band;
+    if (k > 0) {
+      const Band& before = bands[top[k - 1]].band;
+      closed += std::max(0.0, b.y - (before.y + before.h)) * (1 - keep);
+    }
+    p.y[top[k]] = (b.y - firstRow - closed) * s;
+    y = std::max(y, p.y[top[k]] + b.h * s);
+  }
+  double yBottom = std::max(y, z.h - thumbs);
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    if (!bands[i].band.thumb) continue;
+    p.y[i] = yBottom;
+    yBottom += bands[i].band.h * s;
+  }
   measure(p, bands, z);
   return p;
 }
@@ -158,7 +203,7 @@ Arrangement Arrangement::arrange(const Layout& layout, const std::string& screen
   if (listed != layout.bands.end() && !listed->second.empty()) {
     for (const auto& b : listed->second) a.bands_.push_back(PlacedBand{b, {}, {}, {}, 0});
   } else {
-    a.bands_.push_back(PlacedBand{Band{"whole", 0, double(layout.height), false, false}, {}, {}, {}, 0});
+    a.bands_.push_back(PlacedBand{Band{"whole", 0, double(layout.height), false, false, false}, {}, {}, {}, 0});
   }
   // Each band's smallest control, from the layout: a control belongs to the band that holds the
   // centre of its box.
@@ -200,8 +245,8 @@ Arrangement Arrangement::arrange(const Layout& layout, const std::string& screen
     b.transform = ViewTransform{s, x, y - b.band.y * s};
     b.drawn = ScreenRect{x, y, a.designW_ * s, b.band.h * s};
   }
-  // Slots: a band's scenery fills from its own top (the window's top for the first in its column)
-  // down to the next band's top, and across its column.
+  // Slots: from a band's own top (the window's top for the first in its column) down to the next
+  // band's top, and across its column.
   for (std::size_t i = 0; i < a.bands_.size(); ++i) {
     PlacedBand& b = a.bands_[i];
     double x0 = 0, x1 = a.width_;
@@ -220,7 +265,39 @@ Arrangement Arrangement::arrange(const Layout& layout, const std::string& screen
     }
     b.slot = ScreenRect{x0, first ? 0 : top, x1 - x0, next - (first ? 0 : top)};
   }
+  a.placeScenery();
   return a;
+}
+
+void Arrangement::placeScenery() {
+  // One picture behind the whole window, drawn as the band it belongs with draws it: the left
+  // column's (the picture with the game's top bar, the friend on its hill) or the top bands'
+  // (which keep the design's rows); the other bands lie on it where they are placed.
+  const PlacedBand* with = &bands_.front();
+  for (const PlacedBand& b : bands_)
+    if (kind_ == Kind::Columns ? !b.band.right : kind_ == Kind::Tall ? !b.band.thumb : true) {
+      with = &b;
+      break;
+    }
+  const ScreenRect window{0, 0, width_, height_};
+  scenery_ = {SceneryPiece{with->transform, window}};
+  if (kind_ != Kind::Tall) return;
+  // Thumb bands with a scenery of their own: each on its own rows, the gap above them on what the
+  // scenery has below the design, the rest as above.
+  double gapTop = 0, thumbTop = height_;
+  bool own = false;
+  for (const PlacedBand& b : bands_) {
+    if (!b.band.thumb) gapTop = std::max(gapTop, b.drawn.y + b.drawn.h);
+    else thumbTop = std::min(thumbTop, b.drawn.y);
+    own = own || b.band.ownScenery;
+  }
+  if (!own || thumbTop <= gapTop) return;
+  gapTop = std::round(gapTop);
+  scenery_.front().within.h = gapTop;
+  const double s = with->transform.scale;
+  scenery_.push_back({ViewTransform{s, with->transform.offsetX, gapTop - designH_ * s}, {0, gapTop, width_, thumbTop - gapTop}});
+  for (const PlacedBand& b : bands_)
+    if (b.band.thumb) scenery_.push_back({b.transform, {0, b.drawn.y, width_, b.slot.y + b.slot.h - b.drawn.y}});
 }
 
 std::size_t Arrangement::bandIndexAt(double designY) const {

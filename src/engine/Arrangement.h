@@ -3,9 +3,11 @@
 /// own units, positions and hit tests; only where each band lands on the screen changes:
 /// - near the design's shape, the whole design scaled to fit, aligned to the top (show-all);
 /// - on a taller window, the design as wide as the window, its thumb bands (answers, buttons) at
-///   the bottom and the rest at the top;
+///   the bottom and the rest at the top where the design has them;
 /// - on a wide window, two columns: the picture's bands on the left, the answers', cards' and
-///   buttons' on the right, each column as tall as the window allows, every control a finger wide.
+///   buttons' on the right, each column as tall as the window allows, every control a finger wide,
+///   the thumb bands at the bottom of their column.
+/// The screen's scenery is one picture behind all of it (scenery()).
 /// Panels and dialogs (overlays) are fitted to the window by their board.
 
 #include <optional>
@@ -38,9 +40,17 @@ struct PlacedBand {
   Band band;
   ViewTransform transform;
   ScreenRect drawn;  ///< where its design rows land
-  ScreenRect slot;   ///< the part of the window its scenery fills: drawn, and the space after it
+  /// The part of the window that is the band's own: drawn, and the space after it in its column (a
+  /// part of another band's element drawn in this band is clipped to it).
+  ScreenRect slot;
   /// Smallest side of a control that takes presses in the band, in design units (0: none).
   double smallestControl = 0;
+};
+
+/// A part of the window and how the screen's scenery is drawn in it.
+struct SceneryPiece {
+  ViewTransform transform;
+  ScreenRect within;  ///< window pixels
 };
 
 class Arrangement {
@@ -79,6 +89,12 @@ class Arrangement {
   /// How an overlay is drawn: its board fitted to the window, centred, no larger than the screen's
   /// smallest band (a finger wide whatever that is); at the design's own place in show-all.
   ViewTransform overlay(const ElementSpec& spec) const;
+  /// How the screen's scenery is drawn: one picture reaching every edge of the window, with the
+  /// transform of the band it belongs with (the left column's on a wide window, the top bands' on
+  /// a tall one), so that no band's edge cuts it. On a tall window a thumb band with a scenery of
+  /// its own lies on its own rows of it, and the gap above on the scenery below the design: one
+  /// piece each, after the first. Empty for an empty window.
+  const std::vector<SceneryPiece>& scenery() const { return scenery_; }
   /// The whole design scaled to fit the window, aligned to the top: where an overlay's dimming is
   /// drawn, its canvas then reaching every edge of the window.
   ViewTransform whole() const;
@@ -89,10 +105,13 @@ class Arrangement {
   double coverage() const;
 
  private:
+  void placeScenery();
+
   Kind kind_ = Kind::ShowAll;
   std::vector<PlacedBand> bands_;
   double width_ = 0, height_ = 0;  ///< pixels
   double pixelsPerPoint_ = 1;
+  std::vector<SceneryPiece> scenery_;
   int designW_ = 320, designH_ = 480;
 };
 

@@ -24,6 +24,19 @@ struct DesignBox {
   double x = 0, y = 0, w = 0, h = 0;
 };
 
+/// An arrow that points at a part of the design (a tutorial's "look there"). Its drawing points
+/// up, its tip at the top of its box and its tail at the bottom's middle. Where the window draws
+/// what it points at above it, it is drawn as the design places it; elsewhere (beside its holder,
+/// in another column) its tail moves to its aside point and it turns to point there (StageView).
+struct Pointer {
+  DesignBox at;  ///< what it points at, in stage units
+  /// Its tail when turned, from the top left of its holder (its parent), or of what it points at
+  /// when fromTarget; given for the side that faces the other (the holder's left, the target's
+  /// right), mirrored across the box when the two lie the other way round.
+  double asideX = 0, asideY = 0;
+  bool fromTarget = false;
+};
+
 /// One band of a screen: design rows that are drawn together wherever the window puts them (see
 /// Arrangement). The design's positions inside a band never change.
 struct Band {
@@ -31,6 +44,10 @@ struct Band {
   double y = 0, h = 0;  ///< the design rows it holds
   bool thumb = false;   ///< on a tall window it sits at the bottom, under the thumb
   bool right = false;   ///< on a wide window it goes in the right-hand column
+  /// A thumb band on a scenery that is plain where the design's other rows meet it: on a tall
+  /// window it lies on its own rows of the scenery, and the space between it and the bands above
+  /// shows what the scenery has below the design (not more of those bands' rows).
+  bool ownScenery = false;
 };
 
 struct ElementSpec {
@@ -47,6 +64,7 @@ struct ElementSpec {
   /// Top-level panels and dialogs drawn over a screen: the part of the design the window must show
   /// of it (its board), which is fitted to the window as a whole instead of with a screen's bands.
   std::optional<DesignBox> overlay;
+  std::optional<Pointer> pointer;
   Motion motion;
   // Figures
   int steps = 1;

@@ -163,6 +163,21 @@ bool readSpec(const json& j, const std::string& parentPath, int depth, ElementSp
       return fail(error, s.path + ": overlay must be a box with a positive size");
     s.overlay = box;
   }
+  if (auto it = j.find("pointsAt"); it != j.end()) {
+    Pointer p;
+    auto aside = j.find("aside");
+    if (!it->is_object() || !get(*it, "x", p.at.x) || !get(*it, "y", p.at.y) || !get(*it, "w", p.at.w) ||
+        !get(*it, "h", p.at.h) || p.at.w <= 0 || p.at.h <= 0 || p.at.w > 1e5 || p.at.h > 1e5 ||
+        std::abs(p.at.x) > 1e5 || std::abs(p.at.y) > 1e5)
+      return fail(error, s.path + ": pointsAt must be a box with a positive size");
+    std::string from = "holder";
+    if (aside == j.end() || !aside->is_object() || !get(*aside, "x", p.asideX) || !get(*aside, "y", p.asideY) ||
+        !get(*aside, "from", from) || (from != "holder" && from != "target") || std::abs(p.asideX) > 1e5 ||
+        std::abs(p.asideY) > 1e5)
+      return fail(error, s.path + ": a pointer needs its aside point, from its holder or its target");
+    p.fromTarget = from == "target";
+    s.pointer = p;
+  }
   if (auto it = j.find("motion"); it != j.end()) {
     std::string kind;
     if (!it->is_object() || !get(*it, "kind", kind)) return fail(error, s.path + ": motion must be an object with a kind");
@@ -217,17 +232,20 @@ bool readBands(const json& a, Layout& layout, std::string* error) {
     std::vector<Band> bands;
     for (const auto& b : list) {
       Band band;
-      std::string tall = "top", wide = "left";
+      std::string tall = "top", wide = "left", scenery = "shared";
       if (!b.is_object() || !get(b, "name", band.name) || !get(b, "y", band.y) || !get(b, "h", band.h) ||
-          !get(b, "tall", tall) || !get(b, "wide", wide))
+          !get(b, "tall", tall) || !get(b, "wide", wide) || !get(b, "scenery", scenery))
         return fail(error, "a band of '" + screen + "' has a field of the wrong type");
       if (band.h <= 0 || band.y < 0 || band.y + band.h > layout.height ||
           (!bands.empty() && band.y < bands.back().y + bands.back().h))
         return fail(error, "band '" + band.name + "' of '" + screen + "' lies outside the design or over the one before");
       if ((tall != "top" && tall != "bottom") || (wide != "left" && wide != "right"))
         return fail(error, "band '" + band.name + "' of '" + screen + "': tall is top or bottom, wide left or right");
+      if ((scenery != "shared" && scenery != "own") || (scenery == "own" && tall != "bottom"))
+        return fail(error, "band '" + band.name + "' of '" + screen + "': only a bottom band has a scenery of its own");
       band.thumb = tall == "bottom";
       band.right = wide == "right";
+      band.ownScenery = scenery == "own";
       bands.push_back(std::move(band));
     }
     layout.bands[screen] = std::move(bands);

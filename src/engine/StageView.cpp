@@ -1,5 +1,7 @@
 #include "engine/StageView.h"
 
+#include <cmath>
+
 #include "engine/Container.h"
 #include "engine/Stage.h"
 
@@ -56,6 +58,38 @@ std::optional<ViewPoint> StageView::toDesign(double px, double py) const {
   const PlacedBand* band = arrangement_.bandUnder(px, py);
   if (!band) return std::nullopt;
   return ViewPoint{band->transform.toDesignX(px), band->transform.toDesignY(py)};
+}
+
+std::optional<PointerTurn> StageView::pointerTurn(const Element& e) const {
+  const ElementSpec* spec = e.spec();
+  if (!spec || !spec->pointer || overlayOf(e) || arrangement_.bands().empty()) return std::nullopt;
+  const Pointer& p = *spec->pointer;
+  const std::size_t ownBand = bandOf(e);
+  const std::size_t targetBand = arrangement_.bandFor(p.at.y, p.at.h, std::nullopt);
+  const ViewTransform& own = arrangement_.bands()[ownBand].transform;
+  const ViewTransform& there = arrangement_.bands()[targetBand].transform;
+  const ScreenRect target = there.map(p.at);
+  const ScreenRect self = own.map(DesignBox{e.stageX(), e.stageY(), e.width, e.height});
+  const double middle = self.x + self.w / 2;
+  if (target.y + target.h <= self.y + 0.5 && middle >= target.x && middle <= target.x + target.w) return std::nullopt;
+  // The holder: its parent, or the design for a pointer of its own.
+  const Container* parent = e.parent();
+  DesignBox holder{0, 0, double(stage_->layout().width), double(stage_->layout().height)};
+  if (parent && !parent->isRoot()) holder = DesignBox{parent->stageX(), parent->stageY(), parent->width, parent->height};
+  const ScreenRect held = own.map(holder);
+  const bool holderOnTheRight = held.x + held.w / 2 >= target.x + target.w / 2;
+  PointerTurn turn;
+  const DesignBox& from = p.fromTarget ? p.at : holder;
+  // Given for the holder on the target's right: the holder's left side, the target's right side.
+  const bool mirrored = !holderOnTheRight;
+  turn.tailX = from.x + (mirrored ? from.w - p.asideX : p.asideX);
+  turn.tailY = from.y + p.asideY;
+  turn.band = p.fromTarget ? targetBand : ownBand;
+  const ViewTransform& drawn = p.fromTarget ? there : own;
+  const double dx = target.x + target.w / 2 - drawn.toScreenX(turn.tailX);
+  const double dy = target.y + target.h / 2 - drawn.toScreenY(turn.tailY);
+  turn.degrees = std::atan2(dx, -dy) * 180 / std::acos(-1.0);
+  return turn;
 }
 
 ViewPoint StageView::centreOnScreen(const Element& e) const {

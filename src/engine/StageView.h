@@ -20,6 +20,15 @@ struct ViewPoint {
   double x = 0, y = 0;
 };
 
+/// How a pointer is drawn where the window does not draw what it points at above it: its tail's
+/// place at rest in stage units, the band it is drawn through there (its holder's, or its
+/// target's), and the angle it is turned by, in degrees clockwise from pointing up.
+struct PointerTurn {
+  double tailX = 0, tailY = 0;
+  std::size_t band = 0;
+  double degrees = 0;
+};
+
 class StageView {
  public:
   explicit StageView(const Stage& stage) : stage_(&stage) {}
@@ -41,6 +50,11 @@ class StageView {
   /// The design point a window pixel shows. While an overlay is shown it takes every pixel (it
   /// covers the screen); otherwise nothing in a gap or margin, where no band is drawn.
   std::optional<ViewPoint> toDesign(double px, double py) const;
+  /// How pointer e (an element whose layout entry has a Pointer) is drawn: nothing when as the
+  /// design places it (what it points at is drawn above it, across its middle); else turned from
+  /// its aside point, on the side of its holder (or target) that faces the other, toward the centre
+  /// of where its target is drawn.
+  std::optional<PointerTurn> pointerTurn(const Element& e) const;
   /// The window pixel of the centre of an element's box.
   ViewPoint centreOnScreen(const Element& e) const;
 

@@ -28,6 +28,23 @@ Layout twoBands() {
   return l ? *l : Layout{};
 }
 
+// A result-like screen: a card on top, buttons under it (thumb), the friend below on the left.
+Layout threeBands() {
+  std::string error;
+  auto l = Layout::parse(R"({"screens":["r"],
+    "arrangement":{"r":[{"name":"card","y":0,"h":156,"tall":"top","wide":"right"},
+                        {"name":"buttons","y":156,"h":58,"tall":"bottom","wide":"right"},
+                        {"name":"friend","y":214,"h":266,"tall":"top","wide":"left"}]},
+    "elements":[{"name":"next_btn","kind":"button","x":170,"y":156,"w":130,"h":52,"screens":["r"]}]})",
+                         &error);
+  EXPECT_TRUE(l) << error;
+  return l ? *l : Layout{};
+}
+
+bool sameTransform(const ViewTransform& a, const ViewTransform& b) {
+  return a.scale == b.scale && a.offsetX == b.offsetX && a.offsetY == b.offsetY;
+}
+
 const PlacedBand& named(const Arrangement& a, const std::string& name) {
   for (const auto& b : a.bands())
     if (b.band.name == name) return b;
@@ -187,6 +204,88 @@ TEST(Arrangement, AnEmptyWindowGivesNoDivisionByZero) {
     ViewTransform t = a.overlay(*l.find("dialog"));
     EXPECT_TRUE(std::isfinite(t.scale) && t.scale > 0);
   }
+}
+
+TEST(Arrangement, ATallWindowKeepsTheTopBandsOnTheDesignsRowsAndTheSceneryWithThem) {
+  Layout l = threeBands();
+  struct Case {
+    int w, h;
+    double friendRow;  // the design row drawn at the friend band's top, on the card's transform
+  } cases[] = {
+      {360, 800, 214},  // room for all: the friend where the design has it, the buttons below
+      {320, 520, 196},  // 18 rows short: the buttons' rows between card and friend close that much
+      {320, 482, 158},  // no room at all: the friend right under the card
+  };
+  for (auto [w, h, friendRow] : cases) {
+    Arrangement a = Arrangement::arrange(l, "r", w, h);
+    ASSERT_EQ(a.kind(), Arrangement::Kind::Tall) << w << "x" << h;
+    const PlacedBand& card = named(a, "card");
+    const PlacedBand& buttons = named(a, "buttons");
+    const PlacedBand& friendBand = named(a, "friend");
+    EXPECT_TRUE(sameTransform(a.scenery().front().transform, card.transform)) << w << "x" << h;
+    // Bands begin on whole pixels: within half a pixel.
+    EXPECT_NEAR(card.transform.toDesignY(friendBand.drawn.y), friendRow, 0.5 / card.transform.scale) << w << "x" << h;
+    EXPECT_NEAR(buttons.drawn.y + buttons.drawn.h, h, 0.5) << "the buttons at the bottom edge";
+    EXPECT_GE(buttons.drawn.y, friendBand.drawn.y + friendBand.drawn.h - 0.5) << "under the friend, never over it";
+  }
+}
+
+TEST(Arrangement, AWideWindowPutsThumbBandsAtTheirColumnsBottomAndTheSceneryWithTheLeftColumn) {
+  for (const char* screen : {"s", "r"}) {
+    Layout l = std::string(screen) == "s" ? twoBands() : threeBands();
+    for (auto [w, h] : {std::pair{915, 412}, std::pair{1280, 720}}) {
+      Arrangement a = Arrangement::arrange(l, screen, w, h);
+      ASSERT_EQ(a.kind(), Arrangement::Kind::Columns) << screen << " " << w << "x" << h;
+      for (const auto& b : a.bands()) {
+        std::string where = std::string(screen) + " " + std::to_string(w) + "x" + std::to_string(h) + " " + b.band.name;
+        if (!b.band.right) {
+          EXPECT_TRUE(sameTransform(a.scenery().front().transform, b.transform)) << where;
+        }
+        if (b.band.thumb) {
+          EXPECT_NEAR(b.drawn.y + b.drawn.h, h, 0.5) << where << ": down to the bottom edge";
+        } else if (b.band.y == 0) {
+          EXPECT_NEAR(b.drawn.y, 0, 0.5) << where << ": the design's top stays at the top edge";
+        } else {
+          // The friend, short of the window's height, stands in the middle of it.
+          EXPECT_NEAR(b.drawn.y, h - (b.drawn.y + b.drawn.h), 2) << where;
+        }
+      }
+    }
+  }
+}
+
+TEST(Arrangement, AThumbBandWithASceneryOfItsOwnLiesOnItsOwnRowsOnATallWindow) {
+  std::string error;
+  auto parsed = Layout::parse(R"({"screens":["s"],
+    "arrangement":{"s":[{"name":"picture","y":0,"h":266},
+                        {"name":"answers","y":266,"h":214,"tall":"bottom","wide":"right","scenery":"own"}]},
+    "elements":[]})",
+                              &error);
+  ASSERT_TRUE(parsed) << error;
+  const Layout& l = *parsed;
+  Arrangement tall = Arrangement::arrange(l, "s", 412, 915);
+  const PlacedBand& picture = named(tall, "picture");
+  const PlacedBand& answers = named(tall, "answers");
+  const auto& pieces = tall.scenery();
+  ASSERT_EQ(pieces.size(), 3u);
+  // The picture's rows, then the gap on the rows below the design, then the answers' own rows.
+  EXPECT_TRUE(sameTransform(pieces[0].transform, picture.transform));
+  EXPECT_NEAR(pieces[0].within.y + pieces[0].within.h, picture.drawn.y + picture.drawn.h, 0.5);
+  EXPECT_DOUBLE_EQ(pieces[1].within.y, pieces[0].within.y + pieces[0].within.h);
+  EXPECT_DOUBLE_EQ(pieces[1].transform.toDesignY(pieces[1].within.y), 480) << "the gap begins below the design";
+  EXPECT_DOUBLE_EQ(pieces[1].within.y + pieces[1].within.h, answers.drawn.y);
+  EXPECT_TRUE(sameTransform(pieces[2].transform, answers.transform));
+  EXPECT_DOUBLE_EQ(pieces[2].within.y + pieces[2].within.h, 915);
+  for (const auto& p : pieces) EXPECT_DOUBLE_EQ(p.within.w, 412);
+  // Elsewhere the scenery is the one picture, whole.
+  for (auto [w, h] : {std::pair{320, 480}, std::pair{915, 412}}) {
+    const Arrangement a = Arrangement::arrange(l, "s", w, h);
+    const auto& one = a.scenery();
+    ASSERT_EQ(one.size(), 1u) << w << "x" << h;
+    EXPECT_DOUBLE_EQ(one[0].within.w * one[0].within.h, double(w) * h) << w << "x" << h;
+  }
+  EXPECT_TRUE(Arrangement::arrange(l, "s", 0, 0).scenery().empty());
+  EXPECT_EQ(Arrangement::arrange(twoBands(), "s", 412, 915).scenery().size(), 1u) << "shared unless it says so";
 }
 
 }  // namespace

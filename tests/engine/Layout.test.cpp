@@ -80,8 +80,15 @@ TEST(LayoutParse, RefusesFieldsOfTheWrongTypeOrRangeWithAMessage) {
       {"band of no height", R"({"arrangement":{"s":[{"name":"a","y":0,"h":0}]},"elements":[]})"},
       {"bands overlapping", R"({"arrangement":{"s":[{"name":"a","y":0,"h":200},{"name":"b","y":100,"h":50}]},"elements":[]})"},
       {"band going sideways", R"({"arrangement":{"s":[{"name":"a","y":0,"h":100,"tall":"left"}]},"elements":[]})"},
+      {"band of a scenery of no kind", R"({"arrangement":{"s":[{"name":"a","y":0,"h":100,"tall":"bottom","scenery":"mine"}]},"elements":[]})"},
+      {"top band of its own scenery", R"({"arrangement":{"s":[{"name":"a","y":0,"h":100,"scenery":"own"}]},"elements":[]})"},
       {"overlay without a size", figure(R"("overlay":{"x":0,"y":0})")},
       {"overlay a number", figure(R"("overlay":1)")},
+      // Pointers: what they point at needs a size, and a turned one a place for its tail.
+      {"pointer at a box of no size", figure(R"("pointsAt":{"x":0,"y":0},"aside":{"x":1,"y":1})")},
+      {"pointer without its aside point", figure(R"("pointsAt":{"x":0,"y":0,"w":9,"h":9})")},
+      {"pointer aside from elsewhere", figure(R"("pointsAt":{"x":0,"y":0,"w":9,"h":9},"aside":{"x":1,"y":1,"from":"stage"})")},
+      {"pointer aside a number", figure(R"("pointsAt":{"x":0,"y":0,"w":9,"h":9},"aside":3)")},
   };
   for (const auto& c : cases) {
     auto why = refusal(c.text);
@@ -116,6 +123,22 @@ TEST(LayoutParse, ReadsAMotionAndScenery) {
   auto e = Layout::create(s);
   EXPECT_TRUE(e->bleed);
   EXPECT_EQ(e->motion.kind, MotionKind::Cheer);
+}
+
+TEST(LayoutParse, ReadsAPointer) {
+  std::string error;
+  auto layout = Layout::parse(figure(R"("pointsAt":{"x":4,"y":194,"w":46,"h":60},"aside":{"x":74,"y":30,"from":"target"})"), &error);
+  ASSERT_TRUE(layout) << error;
+  ASSERT_TRUE(layout->elements[0].pointer);
+  const Pointer& p = *layout->elements[0].pointer;
+  EXPECT_EQ(p.at.y, 194);
+  EXPECT_EQ(p.at.h, 60);
+  EXPECT_EQ(p.asideX, 74);
+  EXPECT_TRUE(p.fromTarget);
+  layout = Layout::parse(figure(R"("pointsAt":{"x":0,"y":0,"w":9,"h":9},"aside":{"x":22,"y":40})"), &error);
+  ASSERT_TRUE(layout) << error;
+  EXPECT_FALSE(layout->elements[0].pointer->fromTarget) << "from its holder unless it says otherwise";
+  EXPECT_FALSE(Layout::parse(figure("\"steps\":1"), &error)->elements[0].pointer);
 }
 
 // A keyframe's art holds until the next keyframe, and the last one to the figure's last step.

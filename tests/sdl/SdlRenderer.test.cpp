@@ -12,6 +12,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -376,6 +377,133 @@ TEST(SdlRendererArranged, BandsLandWhereArrangedAndADimmingCoversTheWindow) {
   for (auto [x, y] : {std::pair{2, 2}, std::pair{1277, 2}, std::pair{2, 717}, std::pair{1277, 717}, std::pair{640, 4}})
     EXPECT_EQ(px(x, y), 0x000080u) << "half-dimmed blue at " << x << "," << y << ": " << std::hex << px(x, y);
   EXPECT_EQ(px(board.toScreenX(160), board.toScreenY(179)), 0xffffffu) << "the board at its centre";
+}
+
+// The scenery is one picture behind the whole window, whatever the bands' places: every pixel of
+// it shows the scenery's point that the arrangement's scenery gives there, on both sides of the
+// columns' split and across the gap above a tall window's thumb band, where each band drawing its
+// own rows would show other rows. A thumb band with a scenery of its own lies on its own rows on a
+// tall window, the gap above it on the rows below the design.
+/// A scenery of stripes 40 rows high, red and blue, down its whole canvas, in dir's art.
+void writeStripedScenery(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir / "assets" / "art");
+  std::string stripes;
+  for (int y = 0; y < 1440; y += 80) stripes += "<rect x=\"-480\" y=\"" + std::to_string(y) + "\" width=\"1280\" height=\"40\" fill=\"#ff0000\"/>";
+  std::ofstream(dir / "assets" / "art" / "scene.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1280" height="1440" viewBox="-480 0 1280 1440">)"
+      << R"(<rect x="-480" width="1280" height="1440" fill="#0000ff"/>)" << stripes << "</svg>";
+}
+
+/// A screen of the striped scenery in two bands, the low one placed as low says.
+std::optional<Layout> stripedLayout(const std::string& low, std::string* error) {
+  return Layout::parse(R"({"design": {"width": 320, "height": 480}, "background": "#000000", "screens": ["s"],
+    "arrangement": {"s": [{"name": "top", "y": 0, "h": 266}, {"name": "low", "y": 266, "h": 214, )" + low + R"(}]},
+    "elements": [{"name": "scene", "screens": ["s"], "w": 320, "h": 480, "art": "art/scene.svg", "bleed": true}]})",
+                       error);
+}
+
+/// The stripe's colour (0xRRGGBB) at a scenery row; none when the row is too near a stripe's
+/// edge to tell (margin rows either side).
+std::optional<Uint32> stripeAt(double row, double margin) {
+  double inStripe = std::fmod(row, 40);
+  if (inStripe < margin || inStripe > 40 - margin) return std::nullopt;
+  return int(row / 40) % 2 == 0 ? 0xff0000u : 0x0000ffu;
+}
+
+/// Expects window pixel (px, py) to show the stripe of piece's scenery row there; false (nothing
+/// expected) when that row is within margin rows of a stripe's edge.
+bool probeStripe(const SDL_Surface& window, const SceneryPiece& piece, int px, int py, double margin) {
+  double row = piece.transform.toDesignY(py + 0.5);
+  std::optional<Uint32> want = stripeAt(row, margin);
+  if (!want) return false;
+  Uint32 got = static_cast<const Uint32*>(window.pixels)[py * window.pitch / 4 + px] & 0xFFFFFF;
+  EXPECT_EQ(got, *want) << "pixel " << px << "," << py << ", scenery row " << row;
+  return true;
+}
+
+/// The scenery piece of arrangement a that holds window pixel (px, py); null when none does.
+const SceneryPiece* pieceAt(const Arrangement& a, int px, int py) {
+  const SceneryPiece* piece = nullptr;
+  for (const SceneryPiece& p : a.scenery())
+    if (p.within.contains(px, py)) piece = &p;
+  return piece;
+}
+
+TEST(SdlRendererArranged, TheSceneryIsOnePictureAcrossColumnsAndGaps) {
+  test::TempDir dir;
+  writeStripedScenery(dir.path());
+  SdlPlatform platform(dir.path().string(), std::make_unique<MemoryStoreService>());
+  FontChain fonts;
+  for (const char* low : {R"("tall": "bottom", "wide": "right")", R"("tall": "bottom", "wide": "right", "scenery": "own")"}) {
+    SCOPED_TRACE(low);
+    std::string error;
+    auto layout = stripedLayout(low, &error);
+    ASSERT_TRUE(layout) << error;
+    Stage stage(std::move(*layout), platform.clock());
+    stage.enterScreen("s");
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{915, 412}, std::pair{360, 800}}) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+      std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> window(
+          SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(window.get());
+      {
+        SdlRenderer drawer(renderer, platform.drawContext(), fonts);
+        drawer.draw(stage, viewOf(stage, w, h), SDL_Color{0, 0, 0, 255});
+        SDL_RenderPresent(renderer);
+      }
+      SDL_DestroyRenderer(renderer);
+      Arrangement a = Arrangement::arrange(stage.layout(), "s", w, h);
+      const ViewTransform scenery = a.scenery().front().transform;
+      const PlacedBand& lowBand = a.bandAt(300);
+      ASSERT_FALSE(lowBand.transform.scale == scenery.scale && lowBand.transform.offsetY == scenery.offsetY)
+          << "the low band is placed off the scenery's rows, so its own rows would differ";
+      int probes = 0;
+      for (int py = 1; py < h; py += 7)
+        for (int px : {3, std::max(0, int(lowBand.drawn.x) - 3), int(lowBand.drawn.x) + 3, w / 2, w - 3}) {
+          const SceneryPiece* piece = pieceAt(a, px, py);
+          ASSERT_NE(piece, nullptr) << "pixel " << px << "," << py << " lies in no piece";
+          probes += probeStripe(*window, *piece, px, py, 1.5);
+        }
+      EXPECT_GT(probes, 100);
+    }
+  }
+}
+
+// A window made a little taller: while the new sizes are made, each piece of the scenery shows
+// its own last size stretched, never another piece's (the gap shows the rows below the design,
+// not the low band's own rows, even for the frame after the resize).
+TEST(SdlRendererArranged, ASceneryPieceStandsInOnlyForItselfWhileANewSizeIsMade) {
+  test::TempDir dir;
+  writeStripedScenery(dir.path());
+  SdlPlatform platform(dir.path().string(), std::make_unique<MemoryStoreService>());
+  FontChain fonts;
+  std::string error;
+  auto layout = stripedLayout(R"("tall": "bottom", "wide": "right", "scenery": "own")", &error);
+  ASSERT_TRUE(layout) << error;
+  Stage stage(std::move(*layout), platform.clock());
+  stage.enterScreen("s");
+  const int w = 360, h = 800, taller = 806;
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> window(
+      SDL_CreateRGBSurfaceWithFormat(0, w, taller, 32, SDL_PIXELFORMAT_ARGB8888), SDL_FreeSurface);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(window.get());
+  {
+    SdlRenderer drawer(renderer, platform.drawContext(), fonts);
+    drawer.drawSettled(stage, viewOf(stage, w, h), SDL_Color{0, 0, 0, 255});
+    drawer.draw(stage, viewOf(stage, w, taller), SDL_Color{0, 0, 0, 255});
+    SDL_RenderPresent(renderer);
+  }
+  SDL_DestroyRenderer(renderer);
+  Arrangement a = Arrangement::arrange(stage.layout(), "s", w, taller);
+  ASSERT_EQ(a.scenery().size(), 3u);
+  const SceneryPiece& gap = a.scenery()[1];
+  int probes = 0;
+  for (int py = int(gap.within.y) + 1; py < gap.within.y + gap.within.h; py += 3)
+    for (int px : {3, w / 2, w - 3}) {
+      ASSERT_EQ(pieceAt(a, px, py), &gap);
+      // A stand-in stretched by 6 rows in 800 is off by fewer than 6 pixels anywhere.
+      probes += probeStripe(*window, gap, px, py, 6 / gap.transform.scale);
+    }
+  EXPECT_GT(probes, 60);
 }
 
 // A drawing of one colour all over (a dimming layer, a plain ground) is held as one pixel and

@@ -63,12 +63,14 @@ TEST(WindowResize, RelaysTheArrangementAndRasterisesTheArtAgain) {
   }
   EXPECT_GT(tall.meanDistance(small, 0, 0, 320, 480), 1.0) << "drawn afresh at 2.5x, not stretched";
 
-  // Upright and taller than the design: the friends' band at the top and the buttons' band at
-  // the bottom, each as in the design's own window.
+  // Upright and taller than the design: the friends' band at the top, as in the design's own
+  // window; the buttons' band at the bottom, where the scenery under them is the meadow that goes
+  // on below the design (one picture behind the window), so only the buttons look the same.
   Image phone(resized.file("phone.png"));
   ASSERT_EQ(phone.h(), 800);
   EXPECT_LT(meanDistance(small, phone, 0, 0, 320, 240), 1.5) << "the friends at the top";
-  EXPECT_LT(meanDistance(small, phone, 0, 240, 320, 240, 320), 1.5) << "the buttons at the bottom";
+  EXPECT_LT(meanDistance(small, phone, 70, 262, 180, 52, 320), 1.5) << "Play at the bottom";
+  EXPECT_LT(meanDistance(small, phone, 80, 346, 160, 40, 320), 1.5) << "My hats at the bottom";
 }
 
 }  // namespace

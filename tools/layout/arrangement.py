@@ -8,13 +8,15 @@ Every element of a screen, and every control in it, must lie inside one band; ch
 do not. An overlay carries the box of its board, which a window fits as a whole.
 """
 
-# screen -> (name, first row, end row, where on a tall window, which column on a wide one)
+# screen -> (name, first row, end row, where on a tall window, which column on a wide one[, "own"])
+# "own": a bottom band whose scenery is plain where the other rows meet it, so that on a tall
+# window it lies on its own rows and the gap above it shows what the scenery has below the design.
 BANDS = {
     "splash": [("title", 0, 260, "top", "left"), ("friends", 260, 480, "bottom", "right")],
     "start": [("friends", 0, 240, "top", "left"), ("buttons", 240, 480, "bottom", "right")],
     "charactor": [("picker", 0, 156, "top", "right"), ("buttons", 156, 214, "bottom", "right"),
                   ("friend", 214, 480, "top", "left")],
-    "game": [("picture", 0, 266, "top", "left"), ("answers", 266, 480, "bottom", "right")],
+    "game": [("picture", 0, 266, "top", "left"), ("answers", 266, 480, "bottom", "right", "own")],
     "award": [("total", 0, 108, "top", "right"), ("hats", 108, 400, "top", "left"),
               ("close", 400, 480, "bottom", "right")],
 }
@@ -48,9 +50,12 @@ def mark_overlays(els):
 
 
 def arrangement():
-    return {screen: [{"name": n, "y": y0, "h": y1 - y0, "tall": tall, "wide": wide}
-                     for n, y0, y1, tall, wide in bands]
-            for screen, bands in BANDS.items()}
+    def entry(name, y0, y1, tall, wide, scenery=None):
+        e = {"name": name, "y": y0, "h": y1 - y0, "tall": tall, "wide": wide}
+        if scenery:
+            e["scenery"] = scenery
+        return e
+    return {screen: [entry(*b) for b in bands] for screen, bands in BANDS.items()}
 
 
 def _holds(e, screen):

@@ -20,21 +20,37 @@ def clock_badge(cx, cy):
             f'<circle cx="{cx}" cy="{cy}" r="11.5" fill="#ffffff"/>')
 
 
+def shapes_pattern(top):
+    """The options' four shapes, faint, in rows across the warm paper from row top down: below the
+    design, what a tall phone shows between the picture and the options (which lie on their own
+    rows of the paper there)."""
+    x0, _, w, h = CANVAS
+    out = ""
+    for row, y in enumerate(range(top, h, 52)):
+        for col, x in enumerate(range(x0 + 14 + (row % 2) * 26, x0 + w, 52)):
+            k = (row + col) % 4
+            turn = ((row * 7 + col * 11) % 5 - 2) * 9
+            out += (f'<g transform="rotate({turn} {x} {y})" opacity="0.18">' +
+                    option_shape(SHAPES[k], x, y, 9, OPTION_FILLS[k], OPTION_EDGES[k]) + '</g>')
+    return out
+
+
 def top_bar():
     pill = lambda x, w: rounded(w, 26, "#ffffff", INK, 13, 2, x=x, y=3)
     x0, _, w, h = CANVAS
     # Each band runs on past the design to the window's edges: the bar, the picture's band, the
-    # options' warm paper, which goes on down on tall screens.
-    body = (f'<rect x="{x0}" width="{w}" height="{h}" fill="#fdf1d8"/>'
+    # options' warm paper, which goes on down on tall screens. The paper is one colour, so that a
+    # tall phone can show the options on their own rows of it and the space above them on the
+    # shapes below the design without a seam.
+    body = (f'<rect x="{x0}" width="{w}" height="{h}" fill="{C["paper"]}"/>'
             f'<rect x="{x0}" width="{w}" height="33" fill="url(#bar)"/>'
             f'<rect x="{x0}" y="32" width="{w}" height="2" fill="{INK}" opacity="0.25"/>'
-            f'<rect x="{x0}" y="34" width="{w}" height="232" fill="{C["pictureBand"]}"/>'
-            f'<rect x="{x0}" y="266" width="{w}" height="214" fill="url(#low)"/>' +
-            pill(4, 60) + pill(68, 76) + pill(148, 76) + clock_badge(250, 17))
+            f'<rect x="{x0}" y="34" width="{w}" height="232" fill="{C["pictureBand"]}"/>' +
+            shapes_pattern(480 + 30) + pill(4, 60) + pill(68, 76) + pill(148, 76) + clock_badge(250, 17))
     grad = lambda gid, top, bottom, y1, y2: (f'<linearGradient id="{gid}" x1="0" y1="{y1}" x2="0" y2="{y2}" '
                                              f'gradientUnits="userSpaceOnUse"><stop offset="0" stop-color="{top}"/>'
                                              f'<stop offset="1" stop-color="{bottom}"/></linearGradient>')
-    defs = grad("bar", C["sky"], C["skyDeep"], 0, 33) + grad("low", C["paper"], "#fdf1d8", 266, 480)
+    defs = grad("bar", C["sky"], C["skyDeep"], 0, 33)
     return svg("bg_game.svg", 320, 480, body, defs, canvas=CANVAS)
 
 
@@ -127,16 +143,7 @@ def eye(cx, cy):
 
 def tutorial_frame(k, bob):
     w, h = STEP1[2], STEP1[3]
-    # Up to the picture, over the middle of the line that asks to look at it.
-    up = (f'<path d="M{w / 2} 22 V8 M{w / 2 - 7} 14 L{w / 2} 6 L{w / 2 + 7} 14" fill="none" stroke="{C["coralDeep"]}" '
-          f'stroke-width="3.5" stroke-linecap="round" stroke-linejoin="round"/>')
-    # Up to the OK, which stands right above the board's left end.
-    ok_x = OK_AT[0] + OK_AT[2] / 2 - STEP1[0]
-    ok_hint = (f'<path d="M{ok_x + 3} 34 V19" fill="none" stroke="{C["leafDeep"]}" stroke-width="3.5" '
-               f'stroke-linecap="round" stroke-dasharray="1 7"/>'
-               f'<path d="M{ok_x - 4} 17 L{ok_x + 3} 9 L{ok_x + 10} 17" fill="none" stroke="{C["leafDeep"]}" stroke-width="3.5" '
-               f'stroke-linecap="round" stroke-linejoin="round"/>')
-    body = (board(w, h, C["paper"]) + eye(46, 40) + up + ok_hint +
+    body = (board(w, h, C["paper"]) + eye(46, 40) +
             label(w - 4, h, "Look at the picture,", 18, x=76, y=47, anchor="start") +
             f'<g transform="translate(30 76)">{plate(170, 40, OPTION_FILLS[0], OPTION_EDGES[0], r=14, sw=2)}</g>' +
             option_shape("circle", 52, 95, 13, OPTION_EDGES[0]) + label(104, 200, "A", 14, fill="#ffffff", x=52, y=100) +
@@ -144,6 +151,33 @@ def tutorial_frame(k, bob):
             hand(150, 98 + bob, tap=bob < 1.5) +
             label(w - 4, h, "then tap the right answer!", 18, y=168))
     return svg(f"step1_{k:02d}.svg", w, h, body)
+
+
+# The step-1 board's two arrows, drawn pointing up: one to the picture, over the middle of the line
+# that asks to look at it, one (dotted, in OK's green) to the OK right above the board's left end.
+# Where the window draws the picture or the OK beside the board instead of above it (two columns),
+# each turns toward what it points at: the picture's from the board's left margin beside the eye,
+# the OK's from right beside the OK, which is far from the board then.
+PICTURE_BOX = {"x": 0, "y": 32, "w": 320, "h": 232}  # where the game lays the question's picture
+
+
+def tutorial_pointers():
+    arrow_w, arrow_h = 18, 21
+    head = (f'<path d="M2 11 L9 3 L16 11" fill="none" stroke="{{colour}}" stroke-width="3.5" stroke-linecap="round" '
+            f'stroke-linejoin="round"/>')
+    look = svg("step1_look.svg", arrow_w, arrow_h,
+               f'<path d="M9 19 V5" fill="none" stroke="{C["coralDeep"]}" stroke-width="3.5" stroke-linecap="round"/>' +
+               head.format(colour=C["coralDeep"]))
+    ok_h = 30
+    ok = svg("step1_ok.svg", arrow_w, ok_h,
+             f'<path d="M9 28 V13" fill="none" stroke="{C["leafDeep"]}" stroke-width="3.5" stroke-linecap="round" '
+             f'stroke-dasharray="1 7"/>' + head.format(colour=C["leafDeep"]))
+    ok_x = OK_AT[0] + OK_AT[2] / 2 - STEP1[0] + 3
+    return [shape("look_arrow", STEP1[2] / 2 - arrow_w / 2, 3, arrow_w, arrow_h, look,
+                  pointsAt=PICTURE_BOX, aside={"x": 22, "y": 40}),
+            shape("ok_arrow", ok_x - arrow_w / 2, 6, arrow_w, ok_h, ok,
+                  pointsAt={"x": OK_AT[0], "y": OK_AT[1], "w": OK_AT[2], "h": OK_AT[3]},
+                  aside={"x": OK_AT[2] + ok_h - 2, "y": OK_AT[3] / 2, "from": "target"})]
 
 
 def tutorial():
@@ -158,7 +192,7 @@ def tutorial():
                  label(ow, oh, "OK", 20, y=oh - 16))
     ok = button("OK_btn", OK_AT[0] - x, OK_AT[1] - y, ow, oh, ok_art)
     step1 = {"name": "gameStep1_mc", "kind": "figure", "x": x, "y": y, "w": w, "h": h, "steps": 121,
-             "stepArt": frames, "solid": True, "children": [ok]}
+             "stepArt": frames, "solid": True, "children": [ok] + tutorial_pointers()}
     # Step 2 points at the highlight from the right end of its row, between the longest answer's
     # text and the row's speaker: a pointing hand, which a child who cannot read yet takes in (the
     # voice says "Tap the glowing answer!"). The game moves it to the row the highlight is on.

@@ -162,7 +162,9 @@ def hat_notice():
     art = (board(260, 250, C["paper"], edge=C["coralDeep"]) + label(256, 250, "You earned a hat!", 22, y=42) +
            star(50, 100, 12, C["sun"]) + star(210, 80, 9, C["leaf"]) + star(206, 146, 11, C["sun"]) +
            label(256, 250, "Your friend wears it now.", 15, bold=False, y=176))
-    hat_art = svg("notice_hat.svg", 96, 96, f'<g transform="scale(4)">{icon_hat(0, 0)}</g>')
+    # The hat's outline reaches a unit past its 24-unit square: drawn a little smaller, in the
+    # middle of its box, so that no edge of it is cut off, however it wiggles.
+    hat_art = svg("notice_hat.svg", 96, 96, f'<g transform="translate(3 4.8) scale(3.6)">{icon_hat(0, 0)}</g>')
     return [on(e, shape("notice_bg", 0, 0, 320, 480, dim("notice_dim.svg"), solid=True, visible=False)),
             on(e, {"name": "award_hat_notice_mc", "kind": "figure", "x": 30, "y": 110, "w": 260, "h": 250, "steps": 2,
                    "solid": True, "visible": False, "art": svg("hat_notice.svg", 260, 250, art),

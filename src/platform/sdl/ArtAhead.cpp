@@ -126,7 +126,8 @@ void ArtAhead::listArt(const std::string& art, double x, double y, double w, dou
                        double ry, std::size_t& bytes, const Placing& at) {
   if (art.empty() || !isSvg(art)) return;
   if (bleed) {
-    // Scenery: an overlay's reaches the window's edges; a screen's is drawn in each band's part.
+    // Scenery reaches the window's edges: an overlay's with the whole design, a screen's as its
+    // arrangement draws it.
     SDL_Point offset{0, 0};
     const Arrangement& a = *at.arrangement;
     const int outW = int(std::lround(a.width())), outH = int(std::lround(a.height()));
@@ -135,9 +136,10 @@ void ArtAhead::listArt(const std::string& art, double x, double y, double w, dou
       if (auto job = art_.sceneryJob(art, rx, ry, whole, SDL_Rect{0, 0, outW, outH}, &offset)) listJob(*job, bytes);
       return;
     }
-    for (const PlacedBand& b : a.bands()) {
-      Viewport v = Viewport::of(b.transform, outW, outH, designW_, designH_);
-      if (auto job = art_.sceneryJob(art, rx, ry, v, pixelRect(b.slot), &offset)) listJob(*job, bytes);
+    for (std::size_t i = 0; i < a.scenery().size(); ++i) {
+      const SceneryPiece& piece = a.scenery()[i];
+      Viewport v = Viewport::of(piece.transform, outW, outH, designW_, designH_);
+      if (auto job = art_.sceneryJob(art, rx, ry, v, pixelRect(piece.within), &offset, int(i))) listJob(*job, bytes);
     }
     return;
   }

@@ -31,7 +31,7 @@ ArtJob ArtTextures::job(const std::string& art, int w, int h) const {
 }
 
 std::optional<ArtJob> ArtTextures::sceneryJob(const std::string& art, double rx, double ry, const Viewport& vp,
-                                              const SDL_Rect& within, SDL_Point* offset) {
+                                              const SDL_Rect& within, SDL_Point* offset, int piece) {
   auto canvas = canvases_.find(art);
   if (canvas == canvases_.end()) {
     std::string file = context_.resolve("assets/" + art);
@@ -50,7 +50,7 @@ std::optional<ArtJob> ArtTextures::sceneryJob(const std::string& art, double rx,
   offset->x = x0 - int(std::lround(vp.toPixelX(rx)));
   offset->y = y0 - int(std::lround(vp.toPixelY(ry)));
   ArtJob job;
-  job.key = ArtKey{art, x1 - x0, y1 - y0, true, offset->x, offset->y, int(std::lround(vp.scale * 1000))};
+  job.key = ArtKey{art, x1 - x0, y1 - y0, true, offset->x, offset->y, int(std::lround(vp.scale * 1000)), piece};
   job.file = context_.resolve("assets/" + art);
   job.region = SvgRegion{vp.toDesignX(x0) - rx, vp.toDesignY(y0) - ry, (x1 - x0) / vp.scale, (y1 - y0) / vp.scale};
   return job;

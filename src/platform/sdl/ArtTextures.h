@@ -33,10 +33,10 @@ class ArtTextures {
   ArtJob job(const std::string& art, int w, int h) const;
   /// The job of a scenery's art at rest at stage point (rx, ry) in viewport: the part of its
   /// canvas inside within (window pixels: the window, or the part a band's scenery fills);
-  /// *offset is where that part lands relative to the point, in pixels. Nothing when the art has
-  /// no canvas or none of it is in there.
+  /// *offset is where that part lands relative to the point, in pixels; piece: which piece of the
+  /// window's scenery it is. Nothing when the art has no canvas or none of it is in there.
   std::optional<ArtJob> sceneryJob(const std::string& art, double rx, double ry, const Viewport& viewport,
-                                   const SDL_Rect& within, SDL_Point* offset);
+                                   const SDL_Rect& within, SDL_Point* offset, int piece = 0);
 
   /// The texture to draw for job's key into a box of w x h pixels: its own when made; else, unless
   /// settled, its last size standing in (stretched to the box) while the preparer makes it; else

@@ -125,7 +125,7 @@ void SdlRenderer::drawScenery(const Element& e, const std::string& art, double o
   double rx = e.stageX(), ry = e.stageY();
   SDL_Point offset{0, 0};
   const SDL_Rect window{0, 0, vp_.outputW, vp_.outputH};
-  std::optional<ArtJob> job = art_.sceneryJob(art, rx, ry, vp_, within ? *within : window, &offset);
+  std::optional<ArtJob> job = art_.sceneryJob(art, rx, ry, vp_, within ? *within : window, &offset, sceneryPiece_);
   if (!job) return;
   applyClip(within);  // scenery reaches past the design area: to the window's edges, or its band's
   int x = int(std::lround(vp_.toPixelX(rx))) + offset.x + int(std::lround((ox - rx) * vp_.scale));
@@ -180,6 +180,18 @@ void SdlRenderer::drawElement(Element& e, double ox, double oy, double alpha, Cl
     band = int(at.band < 0 ? view_->bandOf(e) : view_->bandOf(e, std::size_t(at.band)));
     vp_ = bandViews_[std::size_t(band)];
     if (band != at.band) clip = bandSlots_[std::size_t(band)];
+  }
+  if (!at.fixed && e.spec() && e.spec()->pointer) {
+    // A pointer at something drawn elsewhere than above it turns toward it from beside it.
+    if (auto t = view_->pointerTurn(e)) {
+      vp_ = bandViews_[t->band];
+      if (int(t->band) != band) clip = bandSlots_[t->band];
+      if (empty(clip)) return;
+      applyClip(clip);
+      SDL_Rect box = pixelRect(t->tailX - e.width / 2, t->tailY - e.height, e.width, e.height);
+      drawArt(e.art(), box.w, box.h, box, alpha * e.alpha, Turn{t->degrees, {box.w / 2, box.h}, true});
+      return;
+    }
   }
   ox += e.x;
   oy += e.y;
@@ -312,11 +324,15 @@ bool SdlRenderer::drawAll(Stage& stage, const StageView& view, SDL_Color bars) {
       sceneryWithin_.reset();
       drawElement(*c, 0, 0, 1, pq::pixelRect(v, 0, 0, designW, designH), {&v, -1});
     } else if (c->bleed && !c->isContainer()) {
-      // A screen's scenery: once in each band, each filling its own part of the window.
-      for (std::size_t i = 0; i < bandViews_.size(); ++i) {
-        sceneryWithin_ = bandSlots_[i];
-        drawElement(*c, 0, 0, 1, bandSlots_[i], {&bandViews_[i], int(i)});
+      // A screen's scenery: one picture behind the whole window, however its bands are placed.
+      for (std::size_t i = 0; i < arrangement.scenery().size(); ++i) {
+        const SceneryPiece& piece = arrangement.scenery()[i];
+        Viewport v = Viewport::of(piece.transform, outW, outH, designW, designH);
+        sceneryWithin_ = pq::pixelRect(piece.within);
+        sceneryPiece_ = int(i);
+        drawElement(*c, 0, 0, 1, sceneryWithin_, {&v, -1});
       }
+      sceneryPiece_ = 0;
     } else {
       drawElement(*c, 0, 0, 1, std::nullopt, {});
     }

@@ -2,7 +2,7 @@
 /// SdlRenderer: draws the stage's display list into an SDL renderer as a StageView arranges it:
 /// each element through its band's or overlay's transform, visibility, position (with a figure's
 /// step pose and an element's motion), alpha down the tree, masks and the iris reveal as clip
-/// rectangles, art at its band's scale, scenery filling each band's part of the window, loaded
+/// rectangles, art at its band's scale, scenery as one picture behind the whole window, loaded
 /// pictures, and text through the font chain. It walks the list; the textures come from its caches:
 /// drawings (ArtTextures, asked for ahead by ArtAhead), texts (TextTextures), pictures
 /// (PictureTextures), all within the byte budget of the TextureCache.
@@ -82,8 +82,8 @@ class SdlRenderer {
   };
   static constexpr Turn kUpright{0, {0, 0}, false};
 
-  /// Where an element is drawn: every part with one viewport (an overlay's, or a band's while its
-  /// scenery is drawn), or each in its own band; the band its parent was drawn in.
+  /// Where an element is drawn: every part with one viewport (an overlay's, or the scenery's), or
+  /// each in its own band; the band its parent was drawn in.
   struct Placement {
     const Viewport* fixed = nullptr;
     int band = -1;
@@ -93,7 +93,7 @@ class SdlRenderer {
   void drawElement(Element& e, double ox, double oy, double alpha, Clip clip, const Placement& at);
   /// Draws art made at w x h pixels into dst (scaled when the two differ).
   void drawArt(const std::string& art, int w, int h, const SDL_Rect& dst, double alpha, const Turn& turn = kUpright);
-  /// Scenery: the part of the art's canvas that lies in within (the window, or a band's part of
+  /// Scenery: the part of the art's canvas that lies in within (the window, or a clip of
   /// it), beyond the design area too.
   void drawScenery(const Element& e, const std::string& art, double ox, double oy, double alpha, const Clip& within);
   void drawText(const TextField& t, double ox, double oy, double alpha);
@@ -114,8 +114,9 @@ class SdlRenderer {
   ArtAhead ahead_;
   Viewport vp_;                         ///< the transform of the element being drawn
   std::vector<Viewport> bandViews_;     ///< this frame's bands' transforms
-  std::vector<SDL_Rect> bandSlots_;     ///< the part of the window each band's scenery fills
+  std::vector<SDL_Rect> bandSlots_;     ///< each band's own part of the window
   Clip sceneryWithin_;                  ///< where the scenery being drawn may reach; none: the window
+  int sceneryPiece_ = 0;                ///< which piece of the screen's scenery is being drawn
   Viewport whole_;                      ///< the whole design fitted: an overlay's dimming is drawn with it
   const Stage* stage_ = nullptr;        ///< the stage being drawn
   const StageView* view_ = nullptr;     ///< how it is arranged

@@ -24,7 +24,8 @@ inline std::size_t mix(std::size_t seed, std::size_t v) { return seed ^ (v + 0x9
 struct ArtFamily {
   std::string art;
   bool bleed = false;
-  bool operator<(const ArtFamily& o) const { return std::tie(art, bleed) < std::tie(o.art, o.bleed); }
+  int piece = 0;
+  bool operator<(const ArtFamily& o) const { return std::tie(art, bleed, piece) < std::tie(o.art, o.bleed, o.piece); }
 };
 
 struct ArtKey {
@@ -34,9 +35,12 @@ struct ArtKey {
   bool bleed = false;  ///< scenery: only the part of its canvas that lies in the window
   int dx = 0, dy = 0;  ///< scenery: where that part lands from the element's resting place, in pixels
   int perMille = 0;    ///< scenery: pixels per thousand design units (bands may differ in scale)
+  /// Scenery: which piece of the window's scenery it is (Arrangement::scenery); a piece stands in
+  /// only for itself at another size, never for another part of the picture.
+  int piece = 0;
 
-  Family family() const { return {art, bleed}; }
-  auto tied() const { return std::tie(art, w, h, bleed, dx, dy, perMille); }
+  Family family() const { return {art, bleed, piece}; }
+  auto tied() const { return std::tie(art, w, h, bleed, dx, dy, perMille, piece); }
   bool operator==(const ArtKey& o) const { return tied() == o.tied(); }
   bool operator<(const ArtKey& o) const { return tied() < o.tied(); }
 };
@@ -80,7 +84,7 @@ struct LabelKey {
 struct TextureKeyHash {
   std::size_t operator()(const ArtKey& k) const {
     std::size_t s = std::hash<std::string>()(k.art);
-    for (int v : {k.w, k.h, int(k.bleed), k.dx, k.dy}) s = keys::mix(s, std::hash<int>()(v));
+    for (int v : {k.w, k.h, int(k.bleed), k.dx, k.dy, k.piece}) s = keys::mix(s, std::hash<int>()(v));
     return s;
   }
   std::size_t operator()(const TextKey& k) const {
