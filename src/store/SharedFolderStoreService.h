@@ -15,6 +15,11 @@
 /// one copy's progress: a copy's save never drops what another copy saved. Records another copy
 /// announced (a message between tabs) may be brought in between saves, when newer than what this
 /// copy holds, so that the screens show the other copy's progress at their next opening.
+///
+/// A save the keeper could not keep (failed()) leaves this copy's folder holding progress that no
+/// record holds. The folder goes back to the last record it held whole, and what was written since
+/// is written again into its stores, as not yet saved: the next save merges it into whatever the
+/// record is by then, as it merges any flush, instead of bringing a record in over it.
 
 #include <filesystem>
 #include <functional>
@@ -52,11 +57,14 @@ class SharedFolderStoreService final : public StoreService {
   Store& open(const std::string& name) override;
   /// Asks the keeper for a save when flushes wait for one (the last save failed).
   void retry() override;
-  void lookOncePerMoment(const Clock* clock) override { inner_.lookOncePerMoment(clock); }
+  void lookOncePerMoment(const Clock* clock) override {
+    clock_ = clock;
+    inner_->lookOncePerMoment(clock);
+  }
 
   /// Whether the record `saved` holds what this copy does not: during a save, whenever it is not a
   /// record this copy made or brought in; announced between saves (newerOnly), only when it is
-  /// also above every record this copy holds.
+  /// also above every record this copy holds, and this copy's own last save is answered.
   bool needs(const FolderRecord& saved, bool newerOnly) const;
   /// Takes the record's files, put in `staged` (a folder of its own), as this copy's: its store
   /// files and their journals replace this copy's; a file set aside by a copy is never written
@@ -65,8 +73,9 @@ class SharedFolderStoreService final : public StoreService {
   /// Runs the flushes asked for since the last save. The record to save the folder as, when one
   /// worked; nothing when there is nothing new to save.
   std::optional<FolderRecord> commit();
-  /// The keeper saved the folder as `token`, or could not (then the next save flushes every store
-  /// again, and each says why until a save works).
+  /// The keeper saved the folder as `token`, or could not (then the folder is put back as the
+  /// last record it held, the progress since is written into the stores again, the next save
+  /// flushes every store, and each says why until a save works).
   void saved(const std::string& token);
   void failed(const std::string& token);
 
@@ -78,9 +87,18 @@ class SharedFolderStoreService final : public StoreService {
 
   bool holds(const std::string& token) const;
   void setSaveProblem(const std::string& problem);
+  /// The folder's store files as they are now, kept aside as the last record it holds whole.
+  void keepFolder();
+  /// The folder back as keepFolder() left it, read by stores of their own, and the progress
+  /// written since its record written into them again.
+  void putBackFolder();
 
   std::filesystem::path dir_;
-  SqliteStoreService inner_;
+  /// The store files of the last record this copy holds whole: loaded, brought in, or made and
+  /// kept. Beside the folder, never in it (the whole folder is saved as the record).
+  std::filesystem::path kept_;
+  StoreRules rules_;
+  std::unique_ptr<SqliteStoreService> inner_;
   std::string copyName_;
   std::function<bool()> startSave_;
   std::map<std::string, std::unique_ptr<SharedStore>> stores_;
@@ -90,6 +108,9 @@ class SharedFolderStoreService final : public StoreService {
   std::vector<FolderRecord> held_;
   long long seq_ = 0;   // the highest seq among them
   long long saves_ = 0;  // tokens made so far
+  std::optional<std::string> answerDue_;  // the token of this copy's save the keeper has not answered
+  bool keptWhole_ = false;               // kept_ holds the folder's store files, all of them
+  const Clock* clock_ = nullptr;         // handed on to the stores of a folder put back
 };
 
 }  // namespace pq

@@ -333,9 +333,10 @@ bool SqliteDurableStore::connect(bool create, int readings) {
       continue;
     }
     // Damaged by two readings: the copy's values, else those the file could still be trusted
-    // with; the damaged bytes go aside and what was recovered is written to a fresh file at once.
+    // with (also when there is no copy: a store from before copies, or one lost, holds nothing);
+    // the damaged bytes go aside and what was recovered is written to a fresh file at once.
     const Reading& other = copy_.judge(copy);
-    const StoreValues& recovered = other.health == Health::kGood ? other.values : found.values;
+    const StoreValues& recovered = other.health == Health::kGood && !other.fresh ? other.values : found.values;
     recover(recovered);
     if (!main_.names.setAside()) {
       main_.damagedInPlace = true;

@@ -73,6 +73,28 @@ TEST(ScriptDriverArguments, AMalformedCommandLineStopsWithStatusTwoAndTheUsageLi
   }
 }
 
+// The reason names the word at fault and what is wrong with it.
+TEST(ScriptDriverArguments, TheReasonSaysWhatIsWrong) {
+  const struct {
+    std::vector<std::string> args;
+    const char* reason;
+  } cases[] = {
+      {{"--headlessx"}, "unknown option --headlessx"},  // a name with more after it is another name
+      {{"--phone=yes"}, "--phone takes no value"},
+      {{"--sc", "-"}, "unknown option --sc (options are written in full)"},
+      {{"--seed"}, "a value is missing after --seed"},
+      {{"stray"}, "unexpected argument 'stray'"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--script", "-"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.reason);
+    Outcome r = run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind(std::string("picquiz: ") + c.reason + "\n", 0), 0u) << r.err;
+  }
+}
+
 TEST(ScriptDriverArguments, EveryWellFormedCommandLinePlays) {
   const std::vector<std::vector<std::string>> cases = {
       {"--script", "-"},

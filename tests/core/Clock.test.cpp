@@ -152,6 +152,16 @@ TEST(Timer, StoppedTimerRestartsWithAFreshPeriod) {
   EXPECT_EQ(ticks, 3);
   clock.advance(1);
   EXPECT_EQ(ticks, 4);
+  // Stopped and started again between two ticks: the tick that was due goes with the stop.
+  clock.advance(10);
+  t.stop();
+  t.start();
+  clock.advance(10);
+  EXPECT_EQ(ticks, 4) << "no tick at the old period's end";
+  clock.advance(10);
+  EXPECT_EQ(ticks, 5);
+  clock.advance(40);
+  EXPECT_EQ(ticks, 7);
 }
 
 }  // namespace

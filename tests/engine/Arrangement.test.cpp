@@ -177,7 +177,8 @@ TEST(Arrangement, SmallestControlsCountOnlyButtonsThatTakePresses) {
 TEST(Arrangement, AnOverlayFitsItsBoardAndKeepsItsControlsFingerSized) {
   Layout l = twoBands();
   const ElementSpec& dialog = *l.find("dialog");
-  for (auto [w, h] : {std::pair{915, 412}, std::pair{412, 915}, std::pair{360, 800}}) {
+  // 300x450: a window smaller than the design, whose bands draw every control below a finger.
+  for (auto [w, h] : {std::pair{915, 412}, std::pair{412, 915}, std::pair{360, 800}, std::pair{300, 450}}) {
     Arrangement a = Arrangement::arrange(l, "s", w, h);
     ViewTransform t = a.overlay(dialog);
     ScreenRect board = t.map(*dialog.overlay);
@@ -193,6 +194,52 @@ TEST(Arrangement, AnOverlayFitsItsBoardAndKeepsItsControlsFingerSized) {
   ViewTransform own = Arrangement::arrange(l, "s", 640, 960).overlay(dialog);
   EXPECT_DOUBLE_EQ(own.scale, 2);
   EXPECT_DOUBLE_EQ(own.offsetY, 0);
+}
+
+TEST(Arrangement, AnOverlayAsLargeAsTheWindowLeavesSomeOfTheScreenInView) {
+  // A board of the design's whole size, in windows of the design's shape: it is drawn a little
+  // smaller than the window, centred, so that it reads as over the screen.
+  Layout l = twoBands();
+  ElementSpec sheet;
+  sheet.overlay = DesignBox{0, 0, 320, 480};
+  for (auto [w, h] : {std::pair{320, 480}, std::pair{640, 960}}) {
+    ScreenRect board = Arrangement::arrange(l, "s", w, h).overlay(sheet).map(*sheet.overlay);
+    EXPECT_GT(board.x, 0) << w << "x" << h;
+    EXPECT_GT(board.y, 0) << w << "x" << h;
+    EXPECT_LT(board.x + board.w, w) << w << "x" << h;
+    EXPECT_LT(board.y + board.h, h) << w << "x" << h;
+  }
+}
+
+TEST(Arrangement, TheSlotsTileEveryWindowFromItsTopEdge) {
+  // However a window places the bands, their scenery covers it: each column's first band from
+  // the window's top edge (also when the layout's first band begins below the design's top),
+  // each later one from its own top down to the next.
+  std::string error;
+  auto below = Layout::parse(R"({"screens":["s"],
+    "arrangement":{"s":[{"name":"title","y":40,"h":200,"tall":"top","wide":"left"},
+                        {"name":"answers","y":240,"h":240,"tall":"bottom","wide":"right"}]},
+    "elements":[{"name":"ans_btn","kind":"button","x":8,"y":250,"w":304,"h":48,"screens":["s"]}]})",
+                             &error);
+  ASSERT_TRUE(below) << error;
+  for (const Layout& l : {twoBands(), *below}) {
+    for (auto [w, h] : {std::pair{320, 480}, std::pair{412, 915}, std::pair{915, 412}, std::pair{1024, 600},
+                        std::pair{1280, 720}, std::pair{800, 600}, std::pair{600, 800}, std::pair{2000, 500},
+                        std::pair{500, 2000}, std::pair{1000, 1000}}) {
+      Arrangement a = Arrangement::arrange(l, "s", w, h);
+      double area = 0;
+      for (const auto& b : a.bands()) area += b.slot.w * b.slot.h;
+      EXPECT_NEAR(area, double(w) * h, 1) << w << "x" << h;
+      for (const auto& b : a.bands()) {
+        bool first = true;
+        for (const auto& o : a.bands())
+          if (&o != &b && o.slot.x == b.slot.x && o.drawn.y < b.drawn.y) first = false;
+        if (first) {
+          EXPECT_EQ(b.slot.y, 0) << b.band.name << " in " << w << "x" << h;
+        }
+      }
+    }
+  }
 }
 
 TEST(Arrangement, AnEmptyWindowGivesNoDivisionByZero) {

@@ -4,6 +4,7 @@
 #include "engine/Button.h"
 #include "engine/Figure.h"
 #include "engine/Stage.h"
+#include "engine/TextField.h"
 #include "support/Recorder.h"
 
 namespace pq {
@@ -75,6 +76,20 @@ TEST(Figure, StepScriptsRunWhenReachedAndALoopGoesBack) {
   // 1 -> 2 3 4 5(->2) 3 4 5(->2) 3
   EXPECT_EQ(r.joined(), "s2 s5 s2 s5 s2");
   EXPECT_EQ(f->currentStep(), 3);
+  // Without a script to send it back, a playing figure goes on from its last step to its first,
+  // by either way of stepping.
+  for (const bool scripted : {true, false}) {
+    auto g = std::make_shared<Figure>();
+    g->setStepCount(3);
+    if (scripted) g->setScript(2, [] {});
+    g->gotoAndPlay(1);
+    std::string steps;
+    for (int i = 0; i < 4; ++i) {
+      scripted ? g->advance() : g->advanceUnscripted();
+      steps += std::to_string(g->currentStep());
+    }
+    EXPECT_EQ(steps, "2312") << (scripted ? "advance" : "advanceUnscripted");
+  }
 }
 
 TEST(Figure, LooksAreLabelsAndGotoAndStopStops) {
@@ -263,6 +278,27 @@ TEST(HitTest, ClickNeedsDownAndUpOnTheSameElement) {
   EXPECT_EQ(r.joined(), "shared other");
 }
 
+// A release handler may change what lies under the finger (hide its button, or show a cover over
+// it, as a screen change does): the click then goes to nothing.
+TEST(HitTest, AButtonTheReleaseTookAwayIsNotClicked) {
+  for (const bool cover : {false, true}) {
+    SCOPED_TRACE(cover ? "a cover shown over it" : "the button hidden");
+    Clock clock;
+    Stage stage = makeStage(clock);
+    stage.enterScreen("a");
+    stage.find("cover_mc")->visible = false;
+    auto button = stage.find("shared_btn");
+    test::Recorder r;
+    button->addListener(PointerKind::Up, {&r, "up"}, [&](const PointerEvent&) {
+      r("up");
+      (cover ? stage.find("cover_mc")->visible : button->visible) = cover;
+    });
+    button->addListener(PointerKind::Click, {&r, "click"}, [&](const PointerEvent&) { r("click"); });
+    stage.tap(25, 25);
+    EXPECT_EQ(r.joined(), "up");
+  }
+}
+
 // A masked element takes the pointer only inside its mask, as it shows only there (a list's rows
 // scrolled out of view).
 TEST(HitTest, AMaskedElementTakesPressesOnlyInsideItsMask) {
@@ -283,6 +319,28 @@ TEST(HitTest, AMaskedElementTakesPressesOnlyInsideItsMask) {
   stage.tap(25, 40);  // on the button, outside the mask
   EXPECT_EQ(presses, 1);
   EXPECT_EQ(stage.hitTest(25, 40), nullptr);
+  stage.tap(25, 20);  // the first row below the mask
+  stage.tap(50, 10);  // the first column beside it
+  EXPECT_EQ(presses, 1);
+}
+
+// A label drawn over its button never takes the press, even one the layout marks solid: the
+// finger on an option's text answers with the option.
+TEST(HitTest, ATextTakesNoPressEvenMarkedSolid) {
+  Clock clock;
+  Stage stage = makeStage(clock);
+  stage.enterScreen("a");
+  stage.find("cover_mc")->visible = false;
+  auto label = std::make_shared<TextField>();
+  label->setName("label_text");
+  label->width = label->height = 50;
+  label->solid = true;
+  stage.root().addChild(label);
+  int presses = 0;
+  stage.find("shared_btn")->addListener(PointerKind::Click, {&presses, "p"}, [&](const PointerEvent&) { ++presses; });
+  stage.tap(25, 25);
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(stage.hitTest(25, 25), stage.find("shared_btn").get());
 }
 
 TEST(Layout, RejectsBrokenFilesWithAReason) {

@@ -12,6 +12,7 @@
 #include "engine/Figure.h"
 #include "engine/LayoutCache.h"
 #include "engine/Stage.h"
+#include "engine/TextField.h"
 #include "support/TempDir.h"
 
 namespace pq {
@@ -63,6 +64,7 @@ TEST(LayoutParse, RefusesFieldsOfTheWrongTypeOrRangeWithAMessage) {
       {"parts 32 deep", nested(32)},
       // Accepted before and misread: truncated, wrapped or silently ignored.
       {"steps a fraction", figure(R"("steps":2.5)")},
+      {"steps 0", figure(R"("steps":0)")},
       {"label step beyond int", figure(R"("steps":3,"labels":{"a":4294967297})")},
       {"step art step with a tail", figure(R"("steps":3,"stepArt":{"1x":"art/a.svg"})")},
       {"tween value a single number", figure(R"("steps":3,"tweens":[{"from":1,"to":3,"dy":7}])")},
@@ -101,13 +103,43 @@ TEST(LayoutParse, AcceptsWholeNumbersWrittenAsDecimalsAndNestingWithinTheLimit) 
   EXPECT_EQ(refusal(figure(R"("steps":3.0,"labels":{"a":3},"tweens":[{"from":1,"to":3,"dx":[0,9]}])")), std::nullopt);
   EXPECT_EQ(refusal(nested(31)), std::nullopt);
   std::string error;
-  auto layout = Layout::parse(figure(R"("steps":4,"tweens":[{"from":2,"to":4,"dx":[0,10]}])"), &error);
+  auto layout = Layout::parse(
+      figure(R"("steps":4,"tweens":[{"from":2,"to":4,"dx":[0,10]},{"from":3,"to":3,"dy":[0,7]}])"), &error);
   ASSERT_TRUE(layout) << error;
   const auto& poses = layout->elements[0].poses;
   ASSERT_EQ(poses.size(), 4u);
   EXPECT_EQ(poses[0].dx, 0);
   EXPECT_EQ(poses[2].dx, 5);
   EXPECT_EQ(poses[3].dx, 10);
+  EXPECT_EQ(poses[2].dy, 7) << "a tween of one step is at its end value on it";
+  EXPECT_EQ(poses[1].dy, 0);
+}
+
+// What the fields say of each element is what the built element does: a text's alignment and
+// colour (black unless given), a part kept out of presses by its container, a control the
+// layout disables.
+TEST(LayoutParse, BuildsElementsAsTheirFieldsSay) {
+  const char* text = R"({"screens":["s"],"elements":[
+    {"name":"mid_text","kind":"text","screens":["s"],"align":"center","text":"a"},
+    {"name":"end_text","kind":"text","screens":["s"],"align":"right","color":"#ff0000"},
+    {"name":"card","kind":"container","screens":["s"],"x":0,"y":0,"w":100,"h":100,"solid":true,"mouseChildren":false,
+     "children":[{"name":"part_btn","kind":"button","x":0,"y":0,"w":50,"h":50}]},
+    {"name":"off_btn","kind":"button","screens":["s"],"x":200,"y":0,"w":50,"h":50,"enabled":false}]})";
+  std::string error;
+  auto layout = Layout::parse(text, &error);
+  ASSERT_TRUE(layout) << error;
+  Clock clock;
+  Stage stage(std::move(*layout), clock);
+  stage.enterScreen("s");
+  auto mid = std::dynamic_pointer_cast<TextField>(stage.find("mid_text"));
+  auto end = std::dynamic_pointer_cast<TextField>(stage.find("end_text"));
+  ASSERT_TRUE(mid && end);
+  EXPECT_EQ(mid->align, TextAlign::Center);
+  EXPECT_EQ(mid->color(), "#000000");
+  EXPECT_EQ(end->align, TextAlign::Right);
+  EXPECT_EQ(end->color(), "#ff0000");
+  EXPECT_EQ(stage.hitTest(25, 25), stage.find("card").get()) << "the card takes the press, not its part";
+  EXPECT_EQ(stage.hitTest(225, 25), nullptr) << "a disabled button takes none";
 }
 
 TEST(LayoutParse, ReadsAMotionAndScenery) {

@@ -138,6 +138,7 @@ TEST(DecimalText, WholeNumbersHaveNoPointOthersTheirShortestForm) {
   EXPECT_EQ(decimalText(1250), "1250");
   EXPECT_EQ(decimalText(-40), "-40");
   EXPECT_EQ(decimalText(2.5), "2.5");
+  EXPECT_EQ(decimalText(1234.56789), "1234.56789") << "every digit a stored score has";
   EXPECT_EQ(decimalText(1e20), "1e+20");
 }
 

@@ -54,5 +54,46 @@ TEST(SvgReader, ADrawingIsReadToItsRootUnlessItHasLabels) {
   EXPECT_EQ(readSvgDocument(R"(<svg><rect/></svg>)", SvgRead::Drawing).problem, "the drawing has no size");
 }
 
+// A drawing's size is its viewBox when that has a width and a height above 0, else its width and
+// height; a label has the size, weight and anchor written on it, and 16, regular and the start
+// when they are not numbers or names the reader knows.
+TEST(SvgReader, SizesAndLabelsAreReadAsWritten) {
+  const SvgDocument flat = readSvgDocument(R"(<svg viewBox="0 0 10 0" width="4" height="3"/>)");
+  EXPECT_EQ(flat.problem, "");
+  EXPECT_EQ(flat.drawing.width, 4) << "a viewBox of no height is no size";
+  EXPECT_EQ(flat.drawing.height, 3);
+  const SvgDocument labels = readSvgDocument(
+      R"(<svg viewBox="0 0 8 4"><text font-size="inherit" font-weight="600">a</text>)"
+      R"(<text font-size="20px" font-weight="500" text-anchor="middle">b</text><text font-weight="bold">c)"
+      R"( <tspan>and</tspan> d</text></svg>)");
+  EXPECT_EQ(labels.problem, "");
+  ASSERT_EQ(labels.drawing.labels.size(), 3u);
+  const SvgLabel& a = labels.drawing.labels[0];
+  const SvgLabel& b = labels.drawing.labels[1];
+  EXPECT_EQ(a.size, 16) << "a size that is no number";
+  EXPECT_TRUE(a.bold) << "weight 600";
+  EXPECT_EQ(a.anchor, -1);
+  EXPECT_EQ(b.size, 20);
+  EXPECT_FALSE(b.bold) << "weight 500";
+  EXPECT_EQ(b.anchor, 0);
+  EXPECT_TRUE(labels.drawing.labels[2].bold);
+  EXPECT_EQ(labels.drawing.labels[2].text, "c and d") << "the text around a part of its own";
+}
+
+// The window's art writes a drawing's root tag again with a viewBox of its own: the tag's place,
+// whether it closes itself, and each attribute written back as any XML reader reads it again.
+TEST(SvgReader, TheRootTagIsFoundAndItsAttributesWrittenBackAsTheyWere) {
+  const std::string open = R"(<svg viewBox="0 0 8 4"><g/></svg>)";
+  const SvgDocument a = readSvgDocument(open);
+  EXPECT_EQ(open.substr(a.rootBegin, a.rootEnd - a.rootBegin), R"(<svg viewBox="0 0 8 4">)");
+  EXPECT_FALSE(a.rootClosed);
+  EXPECT_TRUE(readSvgDocument(R"(<svg viewBox="0 0 8 4"/>)").rootClosed);
+  const std::string value = "a \"quoted\" <b> & c\tand\nd\re";
+  const SvgDocument b = readSvgDocument("<svg viewBox=\"0 0 8 4\" data-x=" + xmlAttributeValue(value) + "/>");
+  EXPECT_EQ(b.problem, "");
+  ASSERT_EQ(b.rootAttributes.size(), 2u);
+  EXPECT_EQ(b.rootAttributes[1], (std::pair<std::string, std::string>{"data-x", value}));
+}
+
 }  // namespace
 }  // namespace pq

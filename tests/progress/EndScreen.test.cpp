@@ -47,9 +47,11 @@ TEST_P(HatBoundary, ScoreAtTheGoalStoresTheHatBeforeTheEntryEndsAndShowsTheNotic
   EXPECT_FALSE(noticeShown());
   wait(249);
   EXPECT_FALSE(noticeShown());
+  EXPECT_EQ(platform().soundsAsked("fanfare"), 0);
   wait(1);
   EXPECT_EQ(shown("award_hat_notice_mc"), c.earns);
   EXPECT_EQ(shown("notice_bg"), c.earns);
+  EXPECT_EQ(platform().soundsAsked("fanfare"), c.earns ? 1 : 0) << "the notice comes with its fanfare";
   EXPECT_EQ(lookOf("chara_4normal_mc"), "chara02");  // the hat look waits for OK
   EXPECT_FALSE(stored("chara01_clear"));
 }

@@ -126,6 +126,37 @@ TEST_F(ReadAloudTest, EachQuestionIsReadWithItsOptionsAToDEachGlowingWhileItIsSa
   EXPECT_EQ(said(), Texts{question()});
 }
 
+TEST_F(ReadAloudTest, AnEndThePlatformReportsTwiceMovesTheReadingOnOnce) {
+  // A browser's speech may report a line's end again (late, after its own); in the breath after
+  // the question that second end must not start a line of its own.
+  startPlayed();
+  const Texts opts = options();
+  wait(BasicPlatform::promptLengthMs({question()}) + 10);
+  ASSERT_EQ(glowing(), 0) << "in the breath after the question";
+  platform().promptEnded().dispatch();
+  const auto heard = listen(8000);
+  // Each option is said to its end, a breath after the one before: none cut short by the next.
+  const auto length = [](const std::string& t) { return BasicPlatform::promptLengthMs({t}); };
+  std::vector<Heard> want;
+  long long at = ReadAloud::kBreathMs - 10;
+  for (int n = 1; n <= 4; ++n) {
+    want.push_back({opts[std::size_t(n - 1)], n, (at + 9) / 10 * 10});
+    at += length(opts[std::size_t(n - 1)]) + ReadAloud::kBreathMs;
+  }
+  EXPECT_EQ(heard, want);
+}
+
+TEST_F(ReadAloudTest, LinesAddedToAReadingAreCuedByTheirPlaceAfterItsLast) {
+  // An empty text is skipped but keeps its place; lines added with then() number on from the
+  // reading's last place, and the cue hears -1 once everything has been said.
+  launchToStart();
+  std::vector<int> cued;
+  tc().voice().say({"one", "", "three"}, [&](int index) { cued.push_back(index); });
+  tc().voice().then({"four", "", "six"});
+  wait(10000);
+  EXPECT_EQ(cued, (std::vector<int>{0, 2, 3, 5, -1}));
+}
+
 TEST_F(ReadAloudTest, ATapOnAnOptionAnswersAtOnceAndCutsTheReadingOff) {
   startPlayed();
   const Texts opts = options();

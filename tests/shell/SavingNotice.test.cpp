@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "shell/ElementNames.h"
+#include "support/DeviceFreeSpace.h"
 #include "support/FaultyVfs.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
@@ -41,6 +42,17 @@ TEST_F(SavingNotice, ShowsOnEveryScreenFromTheSplashWhileTheFolderCannotBeMade) 
   answerAndGoOn();
   EXPECT_TRUE(noticeShown()) << "on the result screen";
   EXPECT_EQ(stored("played"), 1) << "the game plays on in memory";
+}
+
+TEST_F(SavingNotice, ShowsFromTheSplashOnADeviceAboutFullBeforeAnySaveIsTried) {
+  storeDir = dir.path();
+  DeviceFreeSpace space(dir.path(), 4096);
+  launch();
+  EXPECT_TRUE(noticeShown()) << "on the splash";
+  wait(1000);
+  ASSERT_EQ(tc().screen(), "start");
+  EXPECT_TRUE(noticeShown()) << "on the start screen";
+  EXPECT_EQ(storeLog->joined().find("flush"), std::string::npos) << "no save was tried yet: " << storeLog->joined();
 }
 
 TEST_F(SavingNotice, ComesWithAFailedFlushAndGoesWithTheNextThatWorks) {

@@ -2,9 +2,10 @@
 // tab loads. Here each tab's folder is a temporary folder and the record a map of file bytes; the
 // test does the page's part (WebStore.pre.js): a save reads the record, brings it in when the tab
 // needs it, commits the tab's flushes and saves the folder, one save at a time; saved records are
-// announced to the other tab, which may take the news late, out of order or never; a tab may be
-// killed (its waiting save and news dropped) and load the record again. No stored value may go
-// backwards, and the record must end with every game a saved flush finished.
+// announced to the other tab, which may take the news late, out of order or never; the browser
+// may not keep a save (its games come with the tab's next); a tab may be killed (its waiting save
+// and news dropped) and load the record again. No stored value may go backwards, and the record
+// must end with every game a kept save finished.
 // PICQUIZ_TAB_ROUNDS sets the random rounds, PICQUIZ_TAB_SEED the seed (a fixed one by default,
 // so that a failure replays).
 
@@ -74,6 +75,7 @@ struct Tab {
     fs::remove_all(dir());
     putFiles(dir(), record.files);
     waiting = false;
+    failedLast = false;
     news.clear();
     ++loads_;
     service = std::make_unique<SharedFolderStoreService>(dir(), keys::storeRules(), name_ + std::to_string(loads_),
@@ -93,25 +95,39 @@ struct Tab {
     EXPECT_TRUE(test::entries(staged).empty()) << "the staged files are all taken or dropped";
   }
 
-  /// Runs the waiting save against record. True when it saved a new record.
-  bool save(Record& record, bool fail = false) {
+  /// Begins the waiting save against record: the record it asks the keeper to keep, if any.
+  std::optional<Record> begin(const Record& record) {
     waiting = false;
     offer(record, false);
     const auto made = service->commit();
-    if (!made) return false;
-    if (fail) {
-      service->failed(made->token);
-      return false;
+    if (!made) return std::nullopt;
+    return Record{filesIn(dir()), *made};
+  }
+
+  /// The keeper's answer to a save begun: kept (the record is now `made`), or not.
+  void answer(Record& record, const Record& made, bool kept) {
+    failedLast = !kept;
+    if (!kept) {
+      service->failed(made.id.token);
+      return;
     }
-    record = {filesIn(dir()), *made};
-    service->saved(made->token);
-    return true;
+    record = made;
+    service->saved(made.id.token);
+  }
+
+  /// Runs the waiting save against record. True when it saved a new record.
+  bool save(Record& record, bool fail = false) {
+    const auto made = begin(record);
+    if (!made) return false;
+    answer(record, *made, !fail);
+    return !fail;
   }
 
   fs::path dir() const { return root_ / name_; }
 
   std::unique_ptr<SharedFolderStoreService> service;
   bool waiting = false;
+  bool failedLast = false;  // the keeper did not keep the tab's last save
   std::vector<Record> news;  // records the other tab announced, not yet taken
 
  private:
@@ -186,6 +202,30 @@ TEST(SharedFolderStores, NewsIsTakenOnlyWhenNewerThanWhatTheTabHolds) {
   EXPECT_FALSE(a.save(record));
 }
 
+TEST(SharedFolderStores, NewsOfARecordBesideTheTabsOwnIsNotTaken) {
+  // b's save is made on the record before a's kept one: the same place in the line under another
+  // name. The keeper runs saves one at a time on the newest record, so such a sibling is only ever
+  // the one of a save it did not keep; announced anyway, it holds none of a's game, and taken as
+  // news its files would replace a's whole.
+  test::TempDir tmp;
+  Record record;
+  Tab a(tmp.path(), "a", record);
+  Tab b(tmp.path(), "b", record);
+  Record beside = record;
+  enterCharactor(a.open());
+  finishGame(a.open(), 3, 2500);
+  ASSERT_TRUE(a.save(record));
+  enterCharactor(b.open());
+  finishGame(b.open(), 1, 250);
+  ASSERT_TRUE(b.save(beside));
+  ASSERT_EQ(beside.id.seq, record.id.seq);
+
+  a.offer(beside, /*newerOnly=*/true);
+  EXPECT_TRUE(filesIn(a.dir()) == record.files) << "a's folder is still its own record";
+  EXPECT_EQ(a.open().read(keys::kTotalScore), 2500);
+  EXPECT_EQ(a.open().read(keys::charaClear(3)), 1);
+}
+
 TEST(SharedFolderStores, AFailedSaveIsWrittenByTheNextAndSaidMeanwhile) {
   test::TempDir tmp;
   Record record;
@@ -206,6 +246,72 @@ TEST(SharedFolderStores, AFailedSaveIsWrittenByTheNextAndSaidMeanwhile) {
   EXPECT_TRUE(a.open().savingProblem().empty());
   EXPECT_EQ(valuesOf(record), (Contents{{"chara04_clear", 1}, {"highscore", 1300}, {"highscoreCharactor", 4},
                                          {"played", 1}, {"readAloud", 0}, {"totalScore", 1300}}));
+}
+
+TEST(SharedFolderStores, ASaveTheBrowserDidNotKeepIsWrittenOntoTheOtherTabsRecordByTheNextSave) {
+  // a's save is begun and the browser does not keep it (out of quota, an aborted transaction);
+  // b's save, made meanwhile on the record before a's, is kept and announced: a record of the same
+  // seq as a's own. Its news may come before the browser's answer to a, after it, or never.
+  enum class News { kBeforeTheAnswer, kAfterIt, kNever };
+  for (const News news : {News::kBeforeTheAnswer, News::kAfterIt, News::kNever}) {
+    SCOPED_TRACE(news == News::kBeforeTheAnswer ? "news before the answer" : news == News::kAfterIt ? "news after it" : "no news");
+    test::TempDir tmp;
+    Record record;
+    Tab a(tmp.path(), "a", record);
+    Tab b(tmp.path(), "b", record);
+    finishGame(a.open(), 2, 1300);
+    const auto unanswered = a.begin(record);
+    ASSERT_TRUE(unanswered);
+    finishGame(b.open(), 1, 300);
+    ASSERT_TRUE(b.save(record));
+    ASSERT_EQ(record.id.seq, unanswered->id.seq) << "made beside a's, on the same record";
+    if (news == News::kBeforeTheAnswer) {
+      // Not taken: it lacks a's game, and a's save may yet be kept for all the record knows.
+      const auto before = filesIn(a.dir());
+      a.offer(record, /*newerOnly=*/true);
+      EXPECT_EQ(filesIn(a.dir()), before) << "a keeps its folder while its own save is unanswered";
+    }
+    a.answer(record, *unanswered, /*kept=*/false);
+    EXPECT_FALSE(a.open().savingProblem().empty()) << "the failure is said";
+    if (news == News::kAfterIt) a.offer(record, /*newerOnly=*/true);
+    EXPECT_EQ(a.open().read(keys::kTotalScore), news == News::kAfterIt ? 1600 : 1300) << "a's screens keep its game";
+    EXPECT_TRUE(flagTest(a.open().read(keys::charaClear(2))));
+    ASSERT_TRUE(a.save(record)) << "the next save writes a's game again, with no new flush";
+    const Contents both = {{"chara02_clear", 1}, {"highscore", 1300}, {"highscoreCharactor", 2},
+                           {"played", 1}, {"totalScore", 1600}};
+    EXPECT_EQ(valuesOf(record), both) << "both games, each counted once";
+    EXPECT_EQ(a.open().contents(), both);
+    EXPECT_TRUE(a.open().savingProblem().empty());
+    b.offer(record, /*newerOnly=*/true);
+    EXPECT_EQ(b.open().contents(), both);
+  }
+}
+
+TEST(SharedFolderStores, NoNewsIsTakenWhileTheTabsOwnSaveIsUnanswered) {
+  // Three tabs: a's save is begun and will not be kept; c's, made on the record before it, is
+  // kept, and then b's on top of c's, a record above a's own, whose news reaches a before the
+  // browser's answer. Taken then, it would be the folder the failure puts a back onto, with a's
+  // game missing from what a's stores take for saved.
+  test::TempDir tmp;
+  Record record;
+  Tab a(tmp.path(), "a", record);
+  Tab b(tmp.path(), "b", record);
+  Tab c(tmp.path(), "c", record);
+  finishGame(a.open(), 2, 400);
+  const auto unanswered = a.begin(record);
+  ASSERT_TRUE(unanswered);
+  finishGame(c.open(), 3, 200);
+  ASSERT_TRUE(c.save(record));
+  finishGame(b.open(), 1, 100);
+  ASSERT_TRUE(b.save(record));
+  ASSERT_GT(record.id.seq, unanswered->id.seq);
+  a.offer(record, /*newerOnly=*/true);
+  a.answer(record, *unanswered, /*kept=*/false);
+  EXPECT_EQ(a.open().read(keys::kTotalScore), 400);
+  a.offer(record, /*newerOnly=*/true);  // taken now: the folder is a's record before its save again
+  EXPECT_EQ(a.open().read(keys::kTotalScore), 700);
+  ASSERT_TRUE(a.save(record));
+  EXPECT_EQ(valuesOf(record).at(keys::kTotalScore), 700) << "the three games, each counted once";
 }
 
 TEST(SharedFolderStores, WithoutARecordToKeepAFlushWritesTheTabsCopyAndSaysSo) {
@@ -248,7 +354,7 @@ TEST(SharedFolderStores, TwoTabsPlayingAtOnceLoseNothing) {
       envNumber("PICQUIZ_TAB_SEED", 20270102));
   SCOPED_TRACE("PICQUIZ_TAB_SEED=" + std::to_string(seed0));
   std::mt19937_64 rng(seed0);
-  long saves = 0, broughtIn = 0, kills = 0, games = 0;
+  long saves = 0, broughtIn = 0, kills = 0, games = 0, failures = 0;
   for (long round = 0; round < rounds && !testing::Test::HasFailure(); ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     test::TempDir tmp;
@@ -334,7 +440,11 @@ TEST(SharedFolderStores, TwoTabsPlayingAtOnceLoseNothing) {
         step[i] = (step[i] + 1) % 5;
       } else if (roll < 75) {
         if (!tab.waiting) continue;
-        if (tab.save(record)) {
+        // Now and then the browser does not keep a save: its games come with a later one.
+        if (rng() % 5 == 0) {
+          tab.save(record, /*fail=*/true);
+          ++failures;
+        } else if (tab.save(record)) {
           ++saves;
           saved.total += unsaved[i].total;
           saved.best = std::max(saved.best, unsaved[i].best);
@@ -363,9 +473,11 @@ TEST(SharedFolderStores, TwoTabsPlayingAtOnceLoseNothing) {
         tab.load(record);
       }
     }
-    // Both tabs' saves run; the other tab's news arrives; both screens open.
+    // Both tabs' saves run (and again, after one the browser did not keep); the other tab's news
+    // arrives; both screens open.
     for (int i = 0; i < 2; ++i) {
-      if (tabs[static_cast<std::size_t>(i)]->waiting && tabs[static_cast<std::size_t>(i)]->save(record)) {
+      Tab& tab = *tabs[static_cast<std::size_t>(i)];
+      if ((tab.waiting || tab.failedLast) && tab.save(record)) {
         saved.total += unsaved[i].total;
         saved.best = std::max(saved.best, unsaved[i].best);
         saved.hats.insert(unsaved[i].hats.begin(), unsaved[i].hats.end());
@@ -386,8 +498,8 @@ TEST(SharedFolderStores, TwoTabsPlayingAtOnceLoseNothing) {
     }
     EXPECT_EQ(Tab(tmp.path(), "reload", record).open().contents(), end);
   }
-  std::cout << "# " << rounds << " rounds: " << games << " games, " << saves << " saves, " << broughtIn
-            << " records taken from news, " << kills << " tabs killed\n";
+  std::cout << "# " << rounds << " rounds: " << games << " games, " << saves << " saves, " << failures
+            << " saves not kept, " << broughtIn << " records taken from news, " << kills << " tabs killed\n";
 }
 
 }  // namespace

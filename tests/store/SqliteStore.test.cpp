@@ -321,6 +321,27 @@ TEST(SqliteStore, DamagedFilesAreSetAsideAndAFreshStoreIsWritten) {
   }
 }
 
+TEST(SqliteStore, ADamagedFilePutInPlaceUnderARunningStoreIsSetAsideByItsNextFlush) {
+  // Another program (a sync tool, a restore from a broken backup) puts a damaged file where the
+  // store's file was: the running game's next save sets it aside and saves, that very time.
+  TempDir tmp;
+  SqliteStoreService service(tmp.path());
+  Store& store = service.open(kName);
+  auto expected = sampleContents();
+  for (const auto& [key, value] : expected) store.write(key, value);
+  ASSERT_TRUE(store.flush());
+  const std::string broken = garbage(4096, 40);
+  writeBytes(tmp.path() / "incoming", broken);
+  fs::rename(tmp.path() / "incoming", tmp.path() / "saveDava.sqlite");
+
+  store.write("played", 1);
+  expected["played"] = 1;
+  EXPECT_TRUE(store.flush()) << store.savingProblem();
+  EXPECT_EQ(store.savingProblem(), "");
+  EXPECT_EQ(readBytes(tmp.path() / "saveDava.sqlite.damaged-1"), broken) << "the damaged bytes are kept";
+  EXPECT_EQ(durableContents(tmp.path()), expected);
+}
+
 TEST(SqliteStore, DamagedFileKeepsItsJournalAndNeverReplacesAnEarlierOne) {
   TempDir tmp;
   const fs::path file = tmp.path() / "saveDava.sqlite";

@@ -120,23 +120,28 @@ TEST(SqliteStoreNewer, ANewerCopyBesideAStoreFileOfOursIsLeftAlone) {
 
 TEST(SqliteStoreNewer, AVersionNumberNoVersionReachesIsAFlippedBitOfOurs) {
   // 1 + 2^20: a high bit of our version number flipped. Our tables and a seal that fits: the file
-  // is damaged, its values trusted, and it goes aside for a fresh one.
-  TempDir tmp;
-  storeInto(tmp.path());
-  const fs::path file = tmp.path() / "saveDava.sqlite";
-  std::string bytes = readBytes(file);
-  bytes[61] = static_cast<char>(bytes[61] ^ 0x10);
-  test::writeBytes(file, bytes);
-  {
-    SqliteStoreService service(tmp.path(), {}, keys::storeRules());
-    Store& store = service.open(keys::kStoreName);
-    EXPECT_FALSE(store.savedByNewerVersion());
-    EXPECT_EQ(store.contents(), stored());
-    test::finishGame(store, 1, 1300);
-    EXPECT_TRUE(store.flush());
+  // is damaged, its values trusted, and it goes aside for a fresh one; with the copy beside it or
+  // without (a store from before copies were kept).
+  for (const bool withCopy : {true, false}) {
+    SCOPED_TRACE(withCopy ? "the copy beside it" : "no copy");
+    TempDir tmp;
+    storeInto(tmp.path());
+    if (!withCopy) fs::remove(tmp.path() / "saveDava.sqlite.copy");
+    const fs::path file = tmp.path() / "saveDava.sqlite";
+    std::string bytes = readBytes(file);
+    bytes[61] = static_cast<char>(bytes[61] ^ 0x10);
+    test::writeBytes(file, bytes);
+    {
+      SqliteStoreService service(tmp.path(), {}, keys::storeRules());
+      Store& store = service.open(keys::kStoreName);
+      EXPECT_FALSE(store.savedByNewerVersion());
+      EXPECT_EQ(store.contents(), stored());
+      test::finishGame(store, 1, 1300);
+      EXPECT_TRUE(store.flush());
+    }
+    EXPECT_EQ(entries(tmp.path()), test::storeFiles({"saveDava.sqlite.damaged-1"}));
+    EXPECT_TRUE(readBytes(tmp.path() / "saveDava.sqlite.damaged-1") == bytes);
   }
-  EXPECT_EQ(entries(tmp.path()), test::storeFiles({"saveDava.sqlite.damaged-1"}));
-  EXPECT_TRUE(readBytes(tmp.path() / "saveDava.sqlite.damaged-1") == bytes);
   // A low bit gives a number a newer version may well have: with the copy holding the same rows
   // under our number it is still a flipped bit; without the copy, or at 2 (two bits away), the
   // file is a newer version's and left alone.

@@ -43,20 +43,28 @@ void enterCharactor(Store& store) {
 }
 
 TEST(SqliteStoreShared, SecondInstanceStartedEarlierKeepsTheFirstOnesGame) {
-  TempDir tmp;
-  Instance b(tmp.path());
-  b.open();  // started first, on an empty folder
-  Instance a(tmp.path());
-  enterCharactor(a.open());
-  finishGame(a.open(), 3, 2500);
+  // b is started first: on an empty folder (it has no file to keep a connection on), or on a
+  // returning player's store (it reads the file and keeps its connection).
+  for (const bool storeBefore : {false, true}) {
+    SCOPED_TRACE(storeBefore ? "a store before" : "an empty folder");
+    TempDir tmp;
+    if (storeBefore) enterCharactor(Instance(tmp.path()).open());
+    Instance b(tmp.path());
+    b.open();
+    Instance a(tmp.path());
+    enterCharactor(a.open());
+    finishGame(a.open(), 3, 2500);
 
-  enterCharactor(b.open());
-  EXPECT_EQ(b.open().read(keys::kTotalScore), 2500) << "an opening brings in what the other stored";
-  finishGame(b.open(), 1, 250);
+    // Before b writes anything: its flush would bring a's values in by itself.
+    EXPECT_EQ(b.open().read(keys::kTotalScore), 2500) << "an opening brings in what the other stored";
+    EXPECT_EQ(b.open().read(keys::charaClear(3)), 1) << "and the hat a earned";
+    enterCharactor(b.open());
+    finishGame(b.open(), 1, 250);
 
-  EXPECT_EQ(durable(tmp.path()), (Contents{{"chara03_clear", 1}, {"highscore", 2500}, {"highscoreCharactor", 3},
-                                           {"played", 1}, {"totalScore", 2750}}));
-  EXPECT_EQ(entries(tmp.path()), test::storeFiles());
+    EXPECT_EQ(durable(tmp.path()), (Contents{{"chara03_clear", 1}, {"highscore", 2500}, {"highscoreCharactor", 3},
+                                             {"played", 1}, {"totalScore", 2750}}));
+    EXPECT_EQ(entries(tmp.path()), test::storeFiles());
+  }
 }
 
 TEST(SqliteStoreShared, WritesMeetingBetweenOpeningsAreMergedByTheGamesRules) {
@@ -92,6 +100,26 @@ TEST(SqliteStoreShared, WritesMeetingBetweenOpeningsAreMergedByTheGamesRules) {
   sa.write(keys::kPlayed, 1);
   ASSERT_TRUE(sa.flush());
   EXPECT_EQ(sa.contents(), expected);
+}
+
+TEST(SqliteStoreShared, AChoiceMadeInOneInstanceIsNotUndoneByTheOthersLaterFlushes) {
+  // A setting is the last one written (no rule combines it): a's choice, once flushed, belongs
+  // to the file, and b's newer choice must not be written over by a's later flushes of other keys.
+  TempDir tmp;
+  Instance a(tmp.path());
+  Instance b(tmp.path());
+  Store& sa = a.open();
+  sa.write(keys::kReducedMotion, 1);  // a asks for less movement
+  ASSERT_TRUE(sa.flush());
+  Store& sb = b.open();
+  ASSERT_EQ(sb.read(keys::kReducedMotion), 1);
+  sb.write(keys::kReducedMotion, 0);  // then b switches movement on again
+  ASSERT_TRUE(sb.flush());
+
+  finishGame(a.open(), 2, 300);  // a plays on: its screens open the store and flush other keys
+  EXPECT_EQ(a.open().read(keys::kReducedMotion), 0) << "a's screens show b's newer choice";
+  EXPECT_EQ(durable(tmp.path()).at(keys::kReducedMotion), 0);
+  EXPECT_EQ(durable(tmp.path()).at(keys::kTotalScore), 300);
 }
 
 TEST(SqliteStoreShared, FileSetAsideUnderAnInstanceIsOpenedAfreshByIt) {
