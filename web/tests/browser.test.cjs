@@ -828,7 +828,8 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await until('whose turn it is', async () => (await element(page, 'turn_mc.turn_name_text')).text === 'Player 1');
     assert.deepEqual((await state(page)).store, firstStore);
     await allSaved(page);
-    const folders = await page.evaluate(() => FS.readdir('/store/players').filter((f) => f !== '.' && f !== '..'));
+    // Beside each folder the page may keep the last record it held whole (<folder>.kept).
+    const folders = await page.evaluate(() => FS.readdir('/store/players').filter((f) => f !== '.' && f !== '..' && !f.endsWith('.kept')));
     assert.equal(folders.length, 1, 'Ann\'s folder beside the data folder\'s store');
     // Every page of the corner at the larger phone's size, upright and turned.
     for (const [width, height] of [[412, 915], [915, 412]]) {
