@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ class WebPlatform final : public SdlPlatform {
   /// (at most 1.5 s later).
   void exit() override;
   void hideBuiltInContextMenu() override;
+  /// A download of the file, as the browser keeps downloads: what it is called there.
+  std::optional<std::string> exportFile(const std::string& name, const std::string& contents) override;
 
   /// The architecture the page reported before the game started; "unknown" when it did not.
   static std::string pageArchitecture();
