@@ -1,5 +1,5 @@
 # Checks that includes point only downward between the rooms of src/:
-#   app -> panels, progress, quiz -> shell -> platform -> store, engine -> core
+#   app -> panels, progress, quiz, corner -> shell -> platform -> store, engine -> core
 # and inside platform/: the device interface includes no backend; a backend includes the interface
 # and itself (the browser backend builds on the window backend). SDL is included only by the window
 # backend and the app, and the JSON library by no header but the app's and the record reader's.
@@ -37,7 +37,8 @@ set(allowed_shell ${lower} shell)
 set(allowed_quiz ${lower} shell quiz)
 set(allowed_progress ${lower} shell progress)
 set(allowed_panels ${lower} shell panels)
-set(allowed_app ${lower} platform/headless platform/sdl platform/web shell quiz progress panels app)
+set(allowed_corner ${lower} shell corner)
+set(allowed_app ${lower} platform/headless platform/sdl platform/web shell quiz progress panels corner app)
 set(sdl_rooms platform/sdl platform/web app)
 
 get_filename_component(SRC "${SRC}" ABSOLUTE)

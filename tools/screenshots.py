@@ -97,12 +97,52 @@ def shoot(size, out):
         g.do("tap home_btn", "wait 300"); snap("dialog_back_to_start")
         g.do("tap endHint_mc.replay_yes_btn", "wait 300", "tap award_btn", "wait 1200"); snap("award")
         g.do("tap close_btn", "wait 300", "key back", "wait 300"); snap("dialog_quit")
-        g.do("tap exit_mc.exit_no_btn")
+        g.do("tap exit_mc.exit_no_btn", "wait 300")
+        grown_ups(g, snap)
         g.close()
     finally:
         if g.p.poll() is None:
             g.p.kill()
         shutil.rmtree(data, ignore_errors=True)
+
+
+def number_of(words):
+    """The gate's number in words ("forty-two") as digits."""
+    ones = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven", "twelve",
+            "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"]
+    tens = ["", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"]
+    first, _, second = words.partition("-")
+    if first in ones:
+        return ones.index(first)
+    return tens.index(first) * 10 + (ones.index(second) if second else 0)
+
+
+def grown_ups(g, snap):
+    """The grown-ups' corner, after the two games above: its gate, every page, and the start screen
+    with two players."""
+    g.do("tap menu_btn", "wait 900"); snap("menu_start")
+    g.do("tap menu_mc.menu_corner_btn", "wait 400"); snap("corner_gate")
+    hold = g.ask("element gate_mc.gate_hold_mc.gate_hold_btn")
+    x, y = hold["x"] + 90, hold["y"] + 40  # its centre: the gate and its page lie at the origin
+    g.do(f"down {x} {y}", "wait 2100", f"up {x} {y}", "wait 300")
+    task = g.ask("element gate_mc.gate_pad_mc.gate_task_text")["text"]
+    for d in str(number_of(task.replace("Type the number ", ""))):
+        g.do(f"tap gate_mc.gate_pad_mc.gate_key{d}_btn")
+    g.do("wait 300"); snap("corner_gate_pad")
+    g.do("tap gate_mc.gate_pad_mc.gate_keyok_btn", "wait 400"); snap("corner_home")
+    g.do("tap corner_mc.home_mc.player1_btn", "tap corner_mc.player_mc.export_btn", "wait 300"); snap("corner_player")
+    g.do("tap corner_mc.player_mc.progress_btn", "wait 500"); snap("corner_progress_days")
+    g.do("tap corner_mc.progress_mc.tabKinds_btn", "wait 300"); snap("corner_progress_kinds")
+    g.do("tap corner_mc.progress_mc.tabMissed_btn", "wait 800"); snap("corner_progress_missed")
+    g.do("tap corner_mc.corner_back_btn", "tap corner_mc.corner_back_btn", "tap corner_mc.home_mc.add_btn")
+    for k in "ANN":
+        g.do(f"tap corner_mc.edit_mc.key{k}_btn")
+    g.do("tap corner_mc.edit_mc.friend3_btn", "wait 300"); snap("corner_edit")
+    g.do("tap corner_mc.edit_mc.done_btn", "tap corner_mc.player_mc.playAs_btn", "tap corner_mc.player_mc.remove_btn",
+         "wait 300"); snap("corner_confirm")
+    g.do("tap corner_mc.confirm_mc.no_btn", "tap corner_mc.corner_back_btn", "tap corner_mc.home_mc.settings_btn",
+         "wait 300"); snap("corner_settings")
+    g.do("tap corner_mc.corner_close_btn", "wait 600"); snap("start_two_players")
 
 
 def main():

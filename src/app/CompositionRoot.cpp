@@ -1,5 +1,6 @@
 #include "app/CompositionRoot.h"
 
+#include "corner/Corner.h"
 #include "engine/Figure.h"
 #include "panels/Dialogs.h"
 #include "panels/MenuPanel.h"
@@ -57,6 +58,14 @@ void CompositionRoot::elementCreated(Element& e, TagCloud& tc) {
   else
     for (int n = 1; n <= 4; ++n)
       if (p == names::king_mcs[n - 1]) attachKingFigure(f, tc, n);
+}
+
+CompositionRoot::CompositionRoot() = default;
+CompositionRoot::~CompositionRoot() = default;
+
+void CompositionRoot::openCorner(TagCloud& tc) {
+  if (!corner) corner = std::make_unique<Corner>(tc);
+  corner->openGate();
 }
 
 std::unique_ptr<QuestionBank> CompositionRoot::makeBank(std::string_view key) { return pq::makeBank(key); }

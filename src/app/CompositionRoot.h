@@ -12,6 +12,7 @@ namespace pq {
 class AwardScreen;
 class DecodedRecords;
 class CharactorScreen;
+class Corner;
 class EndScreen;
 class FailureScreen;
 class GameScreen;
@@ -24,6 +25,10 @@ class CompositionRoot final : public GameParts {
   void addScreens(TagCloud& tc) override;
   void elementCreated(Element& e, TagCloud& tc) override;
   std::unique_ptr<QuestionBank> makeBank(std::string_view key) override;
+  /// The corner's gate (the corner, made at the first opening, is kept for the run).
+  void openCorner(TagCloud& tc) override;
+  CompositionRoot();
+  ~CompositionRoot() override;
 
   /// Records other games of the same owner decoded, read by the game screen; null for none.
   std::shared_ptr<DecodedRecords> records;
@@ -37,6 +42,8 @@ class CompositionRoot final : public GameParts {
   FailureScreen* failure = nullptr;
   EndScreen* end = nullptr;
   AwardScreen* award = nullptr;
+  /// The grown-ups' corner, once opened.
+  std::unique_ptr<Corner> corner;
 };
 
 }  // namespace pq

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "platform/SystemEntropy.h"
+#include "shell/Players.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
 #include "store/SqliteStore.h"
@@ -37,7 +38,14 @@ std::unique_ptr<Game> Game::create(std::unique_ptr<BasicPlatform> platform, cons
 
 void Game::reportSavingTo(std::ostream& err) {
   savingLog_ = &err;
-  saving_ = &platform_->stores().open(keys::kStoreName);
+  watchSaving();
+  // Another player's store from the moment they play.
+  controller_->players().changed().add({this, "reportSaving"}, [this] { watchSaving(); });
+}
+
+void Game::watchSaving() {
+  if (saving_) saving_->savingChanged().remove({this, "reportSaving"});
+  saving_ = &controller_->store();
   auto report = [this] {
     const std::string problem = saving_->savingProblem();
     if (problem.empty() || savingReported_) return;
@@ -50,6 +58,7 @@ void Game::reportSavingTo(std::ostream& err) {
 
 Game::~Game() {
   if (saving_) saving_->savingChanged().remove({this, "reportSaving"});
+  if (savingLog_) controller_->players().changed().remove({this, "reportSaving"});
   controller_.reset();
   stage_.reset();
 }
@@ -71,6 +80,11 @@ std::string defaultStoreDir() {
 
 std::unique_ptr<StoreService> deviceStores(const std::string& dataDir) {
   return std::make_unique<SqliteStoreService>(dataDir, std::string(), keys::storeRules());
+}
+
+void useDeviceFolders(BasicPlatform& platform, const std::string& dataDir) {
+  platform.setFolders(std::make_unique<DiskStoreFolders>(dataDir, keys::storeRules(), platform.stores()));
+  platform.exportTo(dataDir);
 }
 
 }  // namespace pq

@@ -50,6 +50,8 @@ class Game {
   std::unique_ptr<Stage> stage_;
   CompositionRoot parts_;  ///< outlives the controller, which holds it
   std::unique_ptr<TagCloud> controller_;
+  /// Listens to the saving of the store of the player who plays now.
+  void watchSaving();
   Store* saving_ = nullptr;     ///< the store reportSavingTo() listens to
   std::ostream* savingLog_ = nullptr;
   bool savingReported_ = false;
@@ -62,5 +64,8 @@ std::string defaultStoreDir();
 /// The game's stores on the device: SQLite files in dataDir, which another instance of the game
 /// may share (a second window), combined by the rules of the game's keys.
 std::unique_ptr<StoreService> deviceStores(const std::string& dataDir);
+/// The players' folders beside the data folder's own stores (the platform's), as SQLite files in
+/// dataDir by the same rules; exported files go into dataDir too.
+void useDeviceFolders(BasicPlatform& platform, const std::string& dataDir);
 
 }  // namespace pq

@@ -345,8 +345,9 @@ int runWindow(const GameOptions& options, const std::string& script, bool phone)
   // The accelerated renderers never use that framebuffer, so the hint is safe for them too.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   std::string error;
-  auto parts = WindowGame::start(std::make_unique<SdlPlatform>(options.dataRoot, deviceStores(options.dataDir), 30),
-                                 options, phone, &error);
+  auto owned = std::make_unique<SdlPlatform>(options.dataRoot, deviceStores(options.dataDir), 30);
+  useDeviceFolders(*owned, options.dataDir);
+  auto parts = WindowGame::start(std::move(owned), options, phone, &error);
   if (!parts) {
     std::cerr << "picquiz: " << error << "\n";
     return 1;

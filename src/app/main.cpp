@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     auto platform = std::make_unique<pq::HeadlessPlatform>(options.dataRoot,
                                                            pq::deviceStores(options.dataDir));
     platform->pictureSizes = &pictureSizes;
+    pq::useDeviceFolders(*platform, options.dataDir);
     std::string error;
     auto game = pq::Game::create(std::move(platform), options, &error);
     if (!game) {

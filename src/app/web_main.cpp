@@ -28,6 +28,7 @@
 #include "platform/web/WebPage.h"
 #include "platform/web/WebPaths.h"
 #include "platform/web/WebPlatform.h"
+#include "platform/web/WebStoreFolders.h"
 #include "platform/web/WebStoreService.h"
 #include "quiz/Banks.h"
 #include "shell/StoreKeys.h"
@@ -309,7 +310,10 @@ int main() {
   pq::GameOptions options;
   options.dataRoot = pq::web::kDataRoot;
   options.dataDir = pq::web::kStoreDir;
-  auto platform = std::make_unique<pq::WebPlatform>(options.dataRoot, pq::WebStoreService::inBrowser(pq::keys::storeRules()));
+  auto stores = pq::WebStoreService::inBrowser(pq::keys::storeRules());
+  pq::WebStoreService& root = *stores;
+  auto platform = std::make_unique<pq::WebPlatform>(options.dataRoot, std::move(stores));
+  platform->setFolders(std::make_unique<pq::WebStoreFolders>(pq::keys::storeRules(), root));
   auto* g = new PageGame();  // lives as long as the page
   g->platform = platform.get();
   std::string error;

@@ -52,6 +52,7 @@ void MenuPanel::opened() {
   wireClick(names::menu_mc_menu_voice_Off_btn, "menu_voiceClick", &MenuPanel::menu_voiceClick);
   wireClick(names::menu_mc_menu_motion_On_btn, "menu_motionClick", &MenuPanel::menu_motionClick);
   wireClick(names::menu_mc_menu_motion_Off_btn, "menu_motionClick", &MenuPanel::menu_motionClick);
+  wireClick(names::menu_mc_menu_corner_btn, "menu_cornerClick", &MenuPanel::menu_cornerClick);
 }
 
 void MenuPanel::closed() {
@@ -74,6 +75,8 @@ void MenuPanel::refresh() {
     static_cast<TextField&>(*label).text = myParent->gaming ? "Keep playing" : "Close";
   if (auto off = part(names::menu_mc_menu_motion_Off_btn)) off->visible = myParent->stage().reducedMotion;
   if (auto off = part(names::menu_mc_menu_voice_Off_btn)) off->visible = !myParent->voice().on();
+  // The way into the grown-ups' corner, from the start screen only: never from a game.
+  if (auto corner = part(names::menu_mc_menu_corner_btn)) corner->visible = myParent->atStart;
 }
 
 void MenuPanel::closeUp(bool homeHidden) {
@@ -98,8 +101,10 @@ void MenuPanel::closeUp(bool homeHidden) {
     const ElementSpec* spec = closeUpSpecs_[2 + i];
     if (control && spec) control->y = spec->y - step;
   }
-  if (auto tall = part(names::menu_mc_menuBoard_mc)) tall->visible = !homeHidden;
-  if (auto shortBoard = part(names::menu_mc_menuBoardShort_mc)) shortBoard->visible = homeHidden;
+  // At the start the corner's way in takes the row home leaves.
+  const bool shortBoard = homeHidden && !myParent->atStart;
+  if (auto tall = part(names::menu_mc_menuBoard_mc)) tall->visible = !shortBoard;
+  if (auto board = part(names::menu_mc_menuBoardShort_mc)) board->visible = shortBoard;
 }
 
 void MenuPanel::backPlayClick() {
@@ -123,25 +128,25 @@ void MenuPanel::menu_rankingClick() {
   showRealFigures(*myParent);
 }
 
+void MenuPanel::menu_cornerClick() {
+  if (!myParent || !myParent->atStart) return;
+  // The gate takes the menu's place: the menu closes at once, its steps where they are, as home
+  // closes it on the start screen.
+  if (auto panel = panel_.lock()) panel->visible = false;
+  myParent->openCorner();
+}
+
 void MenuPanel::menu_soundClick() {
   if (!myParent) return;
-  TagCloud& p = *myParent;
-  const bool on = !p.soundOn;
-  p.platform().setVolume(on ? 1 : 0);
-  p.soundOn = on;
+  const bool on = !myParent->soundOn;
+  myParent->setSound(on);
   if (auto off = part(names::menu_mc_menu_sound_Off_btn)) off->visible = !on;
-  if (p.atStart) p.setVisible(names::sound_Off_btn, !on);
-  p.voice().soundSwitched();
 }
 
 void MenuPanel::menu_motionClick() {
   if (!myParent) return;
-  TagCloud& p = *myParent;
-  const bool still = !p.stage().reducedMotion;
-  p.stage().reducedMotion = still;
-  Store& s = p.store();
-  s.write(keys::kReducedMotion, still ? 1 : 0);
-  s.flush();
+  const bool still = !myParent->stage().reducedMotion;
+  myParent->setReducedMotion(still);
   if (auto off = part(names::menu_mc_menu_motion_Off_btn)) off->visible = still;
 }
 

@@ -31,7 +31,7 @@ class MenuPanel : public std::enable_shared_from_this<MenuPanel> {
   /// Hides the sound-off control while sound is on (never shows it); hides the home control while
   /// at the start or in a game, else shows it, and the rows below it close up into its place; the
   /// resume control says "Keep playing" once a game has begun, else "Close"; the read-aloud and
-  /// motion switches show their state.
+  /// motion switches show their state; "Grown-ups" shows on the start screen only.
   void refresh();
 
   void backPlayClick();
@@ -42,6 +42,8 @@ class MenuPanel : public std::enable_shared_from_this<MenuPanel> {
   void menu_motionClick();
   /// Reading aloud on or off (menu_voice_On_btn / menu_voice_Off_btn): flips and stores it.
   void menu_voiceClick();
+  /// "Grown-ups", on the start screen: closes the menu and opens the corner's gate.
+  void menu_cornerClick();
 
  private:
   void closeUp(bool homeHidden);

@@ -1,5 +1,8 @@
 #include "platform/BasicPlatform.h"
 
+#include <cstdio>
+#include <fstream>
+
 #include "engine/Element.h"
 #include "platform/DeviceArchitecture.h"
 #include "platform/OfflineAdExtension.h"
@@ -9,9 +12,16 @@ namespace pq {
 BasicPlatform::BasicPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate)
     : dataRoot_(std::move(dataRoot)),
       stores_(std::move(stores)),
+      folders_(std::make_unique<MemoryStoreFolders>(*stores_)),
       ads_(std::make_unique<OfflineAdExtension>()),
       clock_(frameRate) {
-  stores_->lookOncePerMoment(&clock_);
+  folders_->lookOncePerMoment(&clock_);
+}
+
+void BasicPlatform::setFolders(std::unique_ptr<StoreFolders> folders) {
+  folders_->lookOncePerMoment(nullptr);
+  folders_ = std::move(folders);
+  folders_->lookOncePerMoment(&clock_);
 }
 
 const std::string& BasicPlatform::architecture() const {
@@ -21,8 +31,8 @@ const std::string& BasicPlatform::architecture() const {
   return *architecture_;
 }
 
-// The clock goes before the stores, which try once more to save as they go.
-BasicPlatform::~BasicPlatform() { stores_->lookOncePerMoment(nullptr); }
+// The clock goes before the stores (every folder's), which try once more to save as they go.
+BasicPlatform::~BasicPlatform() { folders_->lookOncePerMoment(nullptr); }
 
 std::string BasicPlatform::resolve(const std::string& rel) const {
   // Paths come from the game's own data, but never let one climb out of the data folder.
@@ -81,6 +91,26 @@ std::optional<double> BasicPlatform::randomAhead(std::size_t skip) const {
   std::mt19937_64 copy = rng_;  // the stream itself is left as it is
   copy.discard(skip);
   return unit(copy());
+}
+
+std::optional<std::string> BasicPlatform::exportFile(const std::string& name, const std::string& contents) {
+  if (exportDir_.empty() || name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+    return std::nullopt;
+  const std::string path = exportDir_ + "/" + name;
+  const std::string part = path + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    if (!out) return std::nullopt;
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    out.flush();
+    if (!out) return std::nullopt;
+  }
+  // Whole or not at all: a reader never finds half a file under the name.
+  if (std::rename(part.c_str(), path.c_str()) != 0) {
+    std::remove(part.c_str());
+    return std::nullopt;
+  }
+  return path;
 }
 
 bool BasicPlatform::deliverKey(Key key) {

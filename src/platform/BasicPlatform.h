@@ -27,6 +27,13 @@ class BasicPlatform : public Platform {
   // ---- The game's side --------------------------------------------------------------------
   Clock& clock() override { return clock_; }
   StoreService& stores() override { return *stores_; }
+  StoreFolders& folders() override { return *folders_; }
+  /// Headless: a virtual calendar that starts at wallStartMs and runs with the clock, at UTC;
+  /// the window's and the browser's backends read the device's.
+  std::int64_t wallTimeMs() const override { return wallStartMs_ + clock_.now(); }
+  int utcOffsetMinutes() const override { return utcOffset_; }
+  /// Writes the file into the export folder (exportTo); nothing without one.
+  std::optional<std::string> exportFile(const std::string& name, const std::string& contents) override;
   AdExtension& ads() override { return *ads_; }
   void startReveal(Element& target, int durationMs, int startPoint) override;
   double random() override;
@@ -55,6 +62,16 @@ class BasicPlatform : public Platform {
 
   // ---- The backend's, the driver's and the tests' side ------------------------------------
   void setAds(std::unique_ptr<AdExtension> ads) { ads_ = std::move(ads); }
+  /// The folders beside stores() (whose data folder's service is stores()); until set, folders in
+  /// memory around stores().
+  void setFolders(std::unique_ptr<StoreFolders> folders);
+  /// Where exportFile writes (the data folder); empty: nowhere.
+  void exportTo(std::string folder) { exportDir_ = std::move(folder); }
+  /// The virtual calendar's start and offset (headless; tests play on chosen days).
+  void setWallClock(std::int64_t startMs, int utcOffsetMinutes) {
+    wallStartMs_ = startMs;
+    utcOffset_ = utcOffsetMinutes;
+  }
   /// Folder of the installed files (assets/, examBase/).
   const std::string& dataRoot() const { return dataRoot_; }
   /// Full path of an installed file; empty when the relative path would leave the data folder.
@@ -93,7 +110,7 @@ class BasicPlatform : public Platform {
   /// tried again once the game has answered.
   void deliverDeactivate() {
     deactivated_.dispatch();
-    stores_->retry();
+    folders_->retry();
   }
   /// Returns whether the default action was suppressed.
   bool deliverKey(Key key);
@@ -106,7 +123,12 @@ class BasicPlatform : public Platform {
   void dropPromptEnd();
   std::string dataRoot_;
   std::unique_ptr<StoreService> stores_;
+  std::unique_ptr<StoreFolders> folders_;
   std::unique_ptr<AdExtension> ads_;
+  std::string exportDir_;
+  // 2025-03-03 08:00 UTC: a Monday morning, far from any turn of the year.
+  std::int64_t wallStartMs_ = 1740988800000;
+  int utcOffset_ = 0;
   Clock clock_;
   std::mt19937_64 rng_{0x5eed};  ///< a launch seeds it again: --seed, or the system's entropy (Game::create)
   bool lookAhead_ = false;

@@ -3,6 +3,7 @@
 /// the reveal, randomness, sound, the application's lifecycle and keys, and the advertising
 /// extension. A pure interface, as small as the game needs; backends build on BasicPlatform.
 
+#include <cstdint>
 #include <functional>
 #include <cstddef>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "core/Clock.h"
 #include "core/ListenerList.h"
 #include "store/Store.h"
+#include "store/StoreFolders.h"
 
 namespace pq {
 
@@ -51,6 +53,16 @@ class Platform {
   virtual Clock& clock() = 0;
   /// Stores opened by name.
   virtual StoreService& stores() = 0;
+  /// The folders stores are kept in: the data folder's own (stores()) and one per player.
+  virtual StoreFolders& folders() = 0;
+  /// The time of day on the device's calendar: ms since 1970 (UTC), and the offset of the
+  /// device's local time from UTC in minutes, for telling days apart as the player lives them.
+  virtual std::int64_t wallTimeMs() const = 0;
+  virtual int utcOffsetMinutes() const = 0;
+  /// Hands a file to the grown-up: in the window a file of that name in the data folder, in a
+  /// browser a download. What to tell them (the file's path, or the download's name); nothing
+  /// when it could not be made. name is the game's own, never typed by a player.
+  virtual std::optional<std::string> exportFile(const std::string& name, const std::string& contents) = 0;
   virtual AdExtension& ads() = 0;
   virtual std::unique_ptr<ImageLoader> createImageLoader() = 0;
   /// Starts the square iris reveal on target (linear, from the top centre by default).

@@ -8,10 +8,13 @@
 #include "quiz/Answering.h"
 #include "quiz/ExcludedIndices.h"
 #include "quiz/QuestionCaptions.h"
+#include "quiz/QuestionKind.h"
 #include "quiz/RecordText.h"
 #include "quiz/TutorialWords.h"
+#include "shell/AnsweredQuestion.h"
 #include "shell/ElementNames.h"
 #include "shell/GameWords.h"
+#include "shell/Players.h"
 #include "shell/QuestionBank.h"
 #include "shell/ReadAloud.h"
 #include "shell/StoreKeys.h"
@@ -77,6 +80,7 @@ int GameScreen::randRangeInt(int minNum, int maxNum) {
 void GameScreen::getJSON() {
   TagCloud& tc = tc_;
   ++tc.questionsDrawn;
+  if (tc.questionNo <= 1 || gameStartMs_ == 0) gameStartMs_ = tc.platform().wallTimeMs();
   tc.allQuestionNum = tc.qa ? tc.qa->getTotalNum() : 0;
   auto drawable = [&tc](int i) { return !tc.selectedQu.count(i) && !isExcluded(tc.category, i); };
   // Redraw while drawn or excluded. A bank with nothing left to draw would loop for ever, so the
@@ -267,10 +271,31 @@ void GameScreen::getAnsJSON() {
   if (tc.userAns && tc.correctAns && *tc.userAns == *tc.correctAns) {
     tc.enter("success");
     setPoints(tc, k, rightAnswerPoints(tc.ansTime));
+    recordAnswer(tc.userAns, rightAnswerPoints(tc.ansTime));
   } else {
     tc.enter("failure");
     setPoints(tc, k, 0);
+    recordAnswer(tc.userAns.value_or(""), 0);
   }
+}
+
+void GameScreen::recordAnswer(const std::optional<std::string>& chosen, int points) {
+  TagCloud& tc = tc_;
+  if (tc.getQu < 0 || !tc.qa) return;  // no record was drawn: nothing was asked
+  auto shared = record_->decode(tc.qa->getQuestion(tc.getQu), shared_.get());
+  const nlohmann::json& record = *shared;
+  AnsweredQuestion q;
+  q.timeMs = tc.platform().wallTimeMs();
+  q.gameMs = gameStartMs_;
+  q.bank = tc.category;
+  q.record = tc.getQu;
+  q.kind = questionKind(recordText(record, "kind"), question());
+  q.picture = recordText(record, "pic").value_or("");
+  q.right = recordText(record, "answer").value_or("");
+  q.chosen = chosen.value_or(q.right);
+  q.secondsLeft = tc.ansTime;
+  q.points = points;
+  tc.players().recordAnswer(q);
 }
 
 }  // namespace pq

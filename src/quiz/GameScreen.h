@@ -2,6 +2,7 @@
 /// The "game" screen: drawing a question, its picture and its four options, the countdown, and
 /// taking the chosen option to judgement. The first-game tutorial is a part of it.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ class GameScreen final : public Screen {
   void ansClick(int n);
   /// Judges userAns against the record's answer, enters "success" or "failure", records the points.
   void getAnsJSON();
+  /// Keeps the current question's answer in the player's history: the option chosen (nothing: the
+  /// right one, through the tutorial's highlight) and the points.
+  void recordAnswer(const std::optional<std::string>& chosen, int points);
 
   /// Option i (0 to 3) of the current question's record, decoded once for the question; nothing
   /// when the record has no such text.
@@ -74,6 +78,7 @@ class GameScreen final : public Screen {
   std::unique_ptr<LastRecord> record_;  ///< the current question's record, decoded once
   std::shared_ptr<DecodedRecords> shared_;
   bool optionsShown_ = false;            ///< showAnsOption ran for the current question
+  std::int64_t gameStartMs_ = 0;         ///< when the current game's first question came
 };
 
 }  // namespace pq

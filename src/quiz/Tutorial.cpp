@@ -49,6 +49,8 @@ void Tutorial::firstAnsClick() {
   int k = tc_.questionNo;
   tc_.enter("success");
   setPoints(tc_, k, rightAnswerPoints(tc_.ansTime));
+  // The highlight is the right answer: pressed, it is the one chosen.
+  game_.recordAnswer(std::nullopt, rightAnswerPoints(tc_.ansTime));
   tc_.firstGame = false;
 }
 

@@ -38,6 +38,8 @@ void DeviceHooks::handleKeys(KeyEvent& event) {
       break;
     case Key::Back:
       event.preventDefault();
+      // The grown-ups' corner, while open, takes the key as its own way back.
+      if (tc_.overlayBack && tc_.overlayBack()) break;
       if (tc_.atStart) tc_.showExitDialog();
       else tc_.showReplayText();
       break;

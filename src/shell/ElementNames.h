@@ -163,11 +163,296 @@ inline constexpr ElementName ans4_say_btn_off_mc{"ans4_say_btn.off_mc", 149};
 inline constexpr ElementName question_say_btn_off_mc{"question_say_btn.off_mc", 150};
 inline constexpr ElementName rightAnswer_mc_answerPicture{"rightAnswer_mc.answerPicture", 151};
 inline constexpr ElementName saveNoticeNewer_mc{"saveNoticeNewer_mc", 152};
+inline constexpr ElementName menu_mc_menu_corner_btn{"menu_mc.menu_corner_btn", 153};
+inline constexpr ElementName turn_mc{"turn_mc", 154};
+inline constexpr ElementName turn_mc_turn_face_mc{"turn_mc.turn_face_mc", 155};
+inline constexpr ElementName turn_mc_turn_name_text{"turn_mc.turn_name_text", 156};
+inline constexpr ElementName gate_mc{"gate_mc", 157};
+inline constexpr ElementName gate_mc_gate_close_btn{"gate_mc.gate_close_btn", 158};
+inline constexpr ElementName gate_mc_gate_hold_mc{"gate_mc.gate_hold_mc", 159};
+inline constexpr ElementName gate_mc_gate_pad_mc{"gate_mc.gate_pad_mc", 160};
+inline constexpr ElementName gate_mc_gate_title_text{"gate_mc.gate_title_text", 161};
+inline constexpr ElementName gate_mc_gate_hold_mc_gate_hold_btn{"gate_mc.gate_hold_mc.gate_hold_btn", 162};
+inline constexpr ElementName gate_mc_gate_hold_mc_gate_ask_text{"gate_mc.gate_hold_mc.gate_ask_text", 163};
+inline constexpr ElementName gate_mc_gate_hold_mc_gate_note_text{"gate_mc.gate_hold_mc.gate_note_text", 164};
+inline constexpr ElementName gate_mc_gate_hold_mc_gate_hold_btn_label_text{"gate_mc.gate_hold_mc.gate_hold_btn.label_text", 165};
+inline constexpr ElementName gate_mc_gate_pad_mc_gate_task_text{"gate_mc.gate_pad_mc.gate_task_text", 166};
+inline constexpr ElementName gate_mc_gate_pad_mc_gate_typed_text{"gate_mc.gate_pad_mc.gate_typed_text", 167};
+inline constexpr ElementName gate_mc_gate_pad_mc_gate_key0_btn{"gate_mc.gate_pad_mc.gate_key0_btn", 168};
+inline constexpr ElementName gate_mc_gate_pad_mc_gate_key1_btn{"gate_mc.gate_pad_mc.gate_key1_btn", 169};
+inline constexpr ElementName gate_mc_gate_pad_mc_gate_key2_btn{"gate_mc.gate_pad_mc.gate_key2_btn", 170};
+inline constexpr ElementName gate_mc_gate_pad_mc_gate_key3_btn{"gate_mc.gate_pad_mc.gate_key3_btn", 171};
+inline constexpr ElementName gate_mc_gate_pad_mc_gate_key4_btn{"gate_mc.gate_pad_mc.gate_key4_btn", 172};
+inline constexpr ElementName gate_mc_gate_pad_mc_gate_key5_btn{"gate_mc.gate_pad_mc.gate_key5_btn", 173};
+inline constexpr ElementName gate_mc_gate_pad_mc_gate_key6_btn{"gate_mc.gate_pad_mc.gate_key6_btn", 174};
+inline constexpr ElementName gate_mc_gate_pad_mc_gate_key7_btn{"gate_mc.gate_pad_mc.gate_key7_btn", 175};
+inline constexpr ElementName gate_mc_gate_pad_mc_gate_key8_btn{"gate_mc.gate_pad_mc.gate_key8_btn", 176};
+inline constexpr ElementName gate_mc_gate_pad_mc_gate_key9_btn{"gate_mc.gate_pad_mc.gate_key9_btn", 177};
+inline constexpr ElementName gate_mc_gate_pad_mc_gate_keydel_btn{"gate_mc.gate_pad_mc.gate_keydel_btn", 178};
+inline constexpr ElementName gate_mc_gate_pad_mc_gate_keyok_btn{"gate_mc.gate_pad_mc.gate_keyok_btn", 179};
+inline constexpr ElementName corner_mc{"corner_mc", 180};
+inline constexpr ElementName corner_mc_corner_title_text{"corner_mc.corner_title_text", 181};
+inline constexpr ElementName corner_mc_corner_back_btn{"corner_mc.corner_back_btn", 182};
+inline constexpr ElementName corner_mc_corner_close_btn{"corner_mc.corner_close_btn", 183};
+inline constexpr ElementName corner_mc_home_mc{"corner_mc.home_mc", 184};
+inline constexpr ElementName corner_mc_player_mc{"corner_mc.player_mc", 185};
+inline constexpr ElementName corner_mc_edit_mc{"corner_mc.edit_mc", 186};
+inline constexpr ElementName corner_mc_progress_mc{"corner_mc.progress_mc", 187};
+inline constexpr ElementName corner_mc_settings_mc{"corner_mc.settings_mc", 188};
+inline constexpr ElementName corner_mc_confirm_mc{"corner_mc.confirm_mc", 189};
+inline constexpr ElementName corner_mc_home_mc_player1_btn{"corner_mc.home_mc.player1_btn", 190};
+inline constexpr ElementName corner_mc_home_mc_player1_btn_face_mc{"corner_mc.home_mc.player1_btn.face_mc", 191};
+inline constexpr ElementName corner_mc_home_mc_player1_btn_name_text{"corner_mc.home_mc.player1_btn.name_text", 192};
+inline constexpr ElementName corner_mc_home_mc_player1_btn_turn_text{"corner_mc.home_mc.player1_btn.turn_text", 193};
+inline constexpr ElementName corner_mc_home_mc_player2_btn{"corner_mc.home_mc.player2_btn", 194};
+inline constexpr ElementName corner_mc_home_mc_player2_btn_face_mc{"corner_mc.home_mc.player2_btn.face_mc", 195};
+inline constexpr ElementName corner_mc_home_mc_player2_btn_name_text{"corner_mc.home_mc.player2_btn.name_text", 196};
+inline constexpr ElementName corner_mc_home_mc_player2_btn_turn_text{"corner_mc.home_mc.player2_btn.turn_text", 197};
+inline constexpr ElementName corner_mc_home_mc_player3_btn{"corner_mc.home_mc.player3_btn", 198};
+inline constexpr ElementName corner_mc_home_mc_player3_btn_face_mc{"corner_mc.home_mc.player3_btn.face_mc", 199};
+inline constexpr ElementName corner_mc_home_mc_player3_btn_name_text{"corner_mc.home_mc.player3_btn.name_text", 200};
+inline constexpr ElementName corner_mc_home_mc_player3_btn_turn_text{"corner_mc.home_mc.player3_btn.turn_text", 201};
+inline constexpr ElementName corner_mc_home_mc_player4_btn{"corner_mc.home_mc.player4_btn", 202};
+inline constexpr ElementName corner_mc_home_mc_player4_btn_face_mc{"corner_mc.home_mc.player4_btn.face_mc", 203};
+inline constexpr ElementName corner_mc_home_mc_player4_btn_name_text{"corner_mc.home_mc.player4_btn.name_text", 204};
+inline constexpr ElementName corner_mc_home_mc_player4_btn_turn_text{"corner_mc.home_mc.player4_btn.turn_text", 205};
+inline constexpr ElementName corner_mc_home_mc_player5_btn{"corner_mc.home_mc.player5_btn", 206};
+inline constexpr ElementName corner_mc_home_mc_player5_btn_face_mc{"corner_mc.home_mc.player5_btn.face_mc", 207};
+inline constexpr ElementName corner_mc_home_mc_player5_btn_name_text{"corner_mc.home_mc.player5_btn.name_text", 208};
+inline constexpr ElementName corner_mc_home_mc_player5_btn_turn_text{"corner_mc.home_mc.player5_btn.turn_text", 209};
+inline constexpr ElementName corner_mc_home_mc_player6_btn{"corner_mc.home_mc.player6_btn", 210};
+inline constexpr ElementName corner_mc_home_mc_player6_btn_face_mc{"corner_mc.home_mc.player6_btn.face_mc", 211};
+inline constexpr ElementName corner_mc_home_mc_player6_btn_name_text{"corner_mc.home_mc.player6_btn.name_text", 212};
+inline constexpr ElementName corner_mc_home_mc_player6_btn_turn_text{"corner_mc.home_mc.player6_btn.turn_text", 213};
+inline constexpr ElementName corner_mc_home_mc_add_btn{"corner_mc.home_mc.add_btn", 214};
+inline constexpr ElementName corner_mc_home_mc_settings_btn{"corner_mc.home_mc.settings_btn", 215};
+inline constexpr ElementName corner_mc_player_mc_face_mc{"corner_mc.player_mc.face_mc", 216};
+inline constexpr ElementName corner_mc_player_mc_name_text{"corner_mc.player_mc.name_text", 217};
+inline constexpr ElementName corner_mc_player_mc_turn_text{"corner_mc.player_mc.turn_text", 218};
+inline constexpr ElementName corner_mc_player_mc_status_text{"corner_mc.player_mc.status_text", 219};
+inline constexpr ElementName corner_mc_player_mc_playAs_btn_label_text{"corner_mc.player_mc.playAs_btn.label_text", 220};
+inline constexpr ElementName corner_mc_player_mc_playAs_btn{"corner_mc.player_mc.playAs_btn", 221};
+inline constexpr ElementName corner_mc_player_mc_progress_btn{"corner_mc.player_mc.progress_btn", 222};
+inline constexpr ElementName corner_mc_player_mc_rename_btn{"corner_mc.player_mc.rename_btn", 223};
+inline constexpr ElementName corner_mc_player_mc_export_btn{"corner_mc.player_mc.export_btn", 224};
+inline constexpr ElementName corner_mc_player_mc_remove_btn{"corner_mc.player_mc.remove_btn", 225};
+inline constexpr ElementName corner_mc_player_mc_reset_btn{"corner_mc.player_mc.reset_btn", 226};
+inline constexpr ElementName corner_mc_player_mc_bringBack_btn{"corner_mc.player_mc.bringBack_btn", 227};
+inline constexpr ElementName corner_mc_edit_mc_typed_text{"corner_mc.edit_mc.typed_text", 228};
+inline constexpr ElementName corner_mc_edit_mc_friend_text{"corner_mc.edit_mc.friend_text", 229};
+inline constexpr ElementName corner_mc_edit_mc_keyA_btn{"corner_mc.edit_mc.keyA_btn", 230};
+inline constexpr ElementName corner_mc_edit_mc_keyB_btn{"corner_mc.edit_mc.keyB_btn", 231};
+inline constexpr ElementName corner_mc_edit_mc_keyC_btn{"corner_mc.edit_mc.keyC_btn", 232};
+inline constexpr ElementName corner_mc_edit_mc_keyD_btn{"corner_mc.edit_mc.keyD_btn", 233};
+inline constexpr ElementName corner_mc_edit_mc_keyE_btn{"corner_mc.edit_mc.keyE_btn", 234};
+inline constexpr ElementName corner_mc_edit_mc_keyF_btn{"corner_mc.edit_mc.keyF_btn", 235};
+inline constexpr ElementName corner_mc_edit_mc_keyG_btn{"corner_mc.edit_mc.keyG_btn", 236};
+inline constexpr ElementName corner_mc_edit_mc_keyH_btn{"corner_mc.edit_mc.keyH_btn", 237};
+inline constexpr ElementName corner_mc_edit_mc_keyI_btn{"corner_mc.edit_mc.keyI_btn", 238};
+inline constexpr ElementName corner_mc_edit_mc_keyJ_btn{"corner_mc.edit_mc.keyJ_btn", 239};
+inline constexpr ElementName corner_mc_edit_mc_keyK_btn{"corner_mc.edit_mc.keyK_btn", 240};
+inline constexpr ElementName corner_mc_edit_mc_keyL_btn{"corner_mc.edit_mc.keyL_btn", 241};
+inline constexpr ElementName corner_mc_edit_mc_keyM_btn{"corner_mc.edit_mc.keyM_btn", 242};
+inline constexpr ElementName corner_mc_edit_mc_keyN_btn{"corner_mc.edit_mc.keyN_btn", 243};
+inline constexpr ElementName corner_mc_edit_mc_keyO_btn{"corner_mc.edit_mc.keyO_btn", 244};
+inline constexpr ElementName corner_mc_edit_mc_keyP_btn{"corner_mc.edit_mc.keyP_btn", 245};
+inline constexpr ElementName corner_mc_edit_mc_keyQ_btn{"corner_mc.edit_mc.keyQ_btn", 246};
+inline constexpr ElementName corner_mc_edit_mc_keyR_btn{"corner_mc.edit_mc.keyR_btn", 247};
+inline constexpr ElementName corner_mc_edit_mc_keyS_btn{"corner_mc.edit_mc.keyS_btn", 248};
+inline constexpr ElementName corner_mc_edit_mc_keyT_btn{"corner_mc.edit_mc.keyT_btn", 249};
+inline constexpr ElementName corner_mc_edit_mc_keyU_btn{"corner_mc.edit_mc.keyU_btn", 250};
+inline constexpr ElementName corner_mc_edit_mc_keyV_btn{"corner_mc.edit_mc.keyV_btn", 251};
+inline constexpr ElementName corner_mc_edit_mc_keyW_btn{"corner_mc.edit_mc.keyW_btn", 252};
+inline constexpr ElementName corner_mc_edit_mc_keyX_btn{"corner_mc.edit_mc.keyX_btn", 253};
+inline constexpr ElementName corner_mc_edit_mc_keyY_btn{"corner_mc.edit_mc.keyY_btn", 254};
+inline constexpr ElementName corner_mc_edit_mc_keyZ_btn{"corner_mc.edit_mc.keyZ_btn", 255};
+inline constexpr ElementName corner_mc_edit_mc_keySpace_btn{"corner_mc.edit_mc.keySpace_btn", 256};
+inline constexpr ElementName corner_mc_edit_mc_keyDel_btn{"corner_mc.edit_mc.keyDel_btn", 257};
+inline constexpr ElementName corner_mc_edit_mc_friend1_btn{"corner_mc.edit_mc.friend1_btn", 258};
+inline constexpr ElementName corner_mc_edit_mc_friend2_btn{"corner_mc.edit_mc.friend2_btn", 259};
+inline constexpr ElementName corner_mc_edit_mc_friend3_btn{"corner_mc.edit_mc.friend3_btn", 260};
+inline constexpr ElementName corner_mc_edit_mc_friend4_btn{"corner_mc.edit_mc.friend4_btn", 261};
+inline constexpr ElementName corner_mc_edit_mc_friendRing_mc{"corner_mc.edit_mc.friendRing_mc", 262};
+inline constexpr ElementName corner_mc_edit_mc_cancel_btn{"corner_mc.edit_mc.cancel_btn", 263};
+inline constexpr ElementName corner_mc_edit_mc_done_btn{"corner_mc.edit_mc.done_btn", 264};
+inline constexpr ElementName corner_mc_progress_mc_tabDays_btn{"corner_mc.progress_mc.tabDays_btn", 265};
+inline constexpr ElementName corner_mc_progress_mc_tabKinds_btn{"corner_mc.progress_mc.tabKinds_btn", 266};
+inline constexpr ElementName corner_mc_progress_mc_tabMissed_btn{"corner_mc.progress_mc.tabMissed_btn", 267};
+inline constexpr ElementName corner_mc_progress_mc_tabMark_mc{"corner_mc.progress_mc.tabMark_mc", 268};
+inline constexpr ElementName corner_mc_progress_mc_days_mc{"corner_mc.progress_mc.days_mc", 269};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc{"corner_mc.progress_mc.kinds_mc", 270};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc{"corner_mc.progress_mc.missed_mc", 271};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_summary_text{"corner_mc.progress_mc.days_mc.summary_text", 272};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_hats_text{"corner_mc.progress_mc.days_mc.hats_text", 273};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_firstDay_text{"corner_mc.progress_mc.days_mc.firstDay_text", 274};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_lastDay_text{"corner_mc.progress_mc.days_mc.lastDay_text", 275};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_hat1_mc{"corner_mc.progress_mc.days_mc.hat1_mc", 276};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_hat2_mc{"corner_mc.progress_mc.days_mc.hat2_mc", 277};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_hat3_mc{"corner_mc.progress_mc.days_mc.hat3_mc", 278};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_hat4_mc{"corner_mc.progress_mc.days_mc.hat4_mc", 279};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_gamesTitle_text{"corner_mc.progress_mc.days_mc.gamesTitle_text", 280};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_gamesMax_text{"corner_mc.progress_mc.days_mc.gamesMax_text", 281};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_gamesArea_mc{"corner_mc.progress_mc.days_mc.gamesArea_mc", 282};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games1_mc{"corner_mc.progress_mc.days_mc.games1_mc", 283};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games2_mc{"corner_mc.progress_mc.days_mc.games2_mc", 284};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games3_mc{"corner_mc.progress_mc.days_mc.games3_mc", 285};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games4_mc{"corner_mc.progress_mc.days_mc.games4_mc", 286};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games5_mc{"corner_mc.progress_mc.days_mc.games5_mc", 287};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games6_mc{"corner_mc.progress_mc.days_mc.games6_mc", 288};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games7_mc{"corner_mc.progress_mc.days_mc.games7_mc", 289};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games8_mc{"corner_mc.progress_mc.days_mc.games8_mc", 290};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games9_mc{"corner_mc.progress_mc.days_mc.games9_mc", 291};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games10_mc{"corner_mc.progress_mc.days_mc.games10_mc", 292};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games11_mc{"corner_mc.progress_mc.days_mc.games11_mc", 293};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games12_mc{"corner_mc.progress_mc.days_mc.games12_mc", 294};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games13_mc{"corner_mc.progress_mc.days_mc.games13_mc", 295};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games14_mc{"corner_mc.progress_mc.days_mc.games14_mc", 296};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games15_mc{"corner_mc.progress_mc.days_mc.games15_mc", 297};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games16_mc{"corner_mc.progress_mc.days_mc.games16_mc", 298};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games17_mc{"corner_mc.progress_mc.days_mc.games17_mc", 299};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games18_mc{"corner_mc.progress_mc.days_mc.games18_mc", 300};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games19_mc{"corner_mc.progress_mc.days_mc.games19_mc", 301};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games20_mc{"corner_mc.progress_mc.days_mc.games20_mc", 302};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games21_mc{"corner_mc.progress_mc.days_mc.games21_mc", 303};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games22_mc{"corner_mc.progress_mc.days_mc.games22_mc", 304};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games23_mc{"corner_mc.progress_mc.days_mc.games23_mc", 305};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games24_mc{"corner_mc.progress_mc.days_mc.games24_mc", 306};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games25_mc{"corner_mc.progress_mc.days_mc.games25_mc", 307};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games26_mc{"corner_mc.progress_mc.days_mc.games26_mc", 308};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games27_mc{"corner_mc.progress_mc.days_mc.games27_mc", 309};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games28_mc{"corner_mc.progress_mc.days_mc.games28_mc", 310};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games29_mc{"corner_mc.progress_mc.days_mc.games29_mc", 311};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_games30_mc{"corner_mc.progress_mc.days_mc.games30_mc", 312};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_pointsTitle_text{"corner_mc.progress_mc.days_mc.pointsTitle_text", 313};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_pointsMax_text{"corner_mc.progress_mc.days_mc.pointsMax_text", 314};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_pointsArea_mc{"corner_mc.progress_mc.days_mc.pointsArea_mc", 315};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points1_mc{"corner_mc.progress_mc.days_mc.points1_mc", 316};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points2_mc{"corner_mc.progress_mc.days_mc.points2_mc", 317};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points3_mc{"corner_mc.progress_mc.days_mc.points3_mc", 318};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points4_mc{"corner_mc.progress_mc.days_mc.points4_mc", 319};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points5_mc{"corner_mc.progress_mc.days_mc.points5_mc", 320};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points6_mc{"corner_mc.progress_mc.days_mc.points6_mc", 321};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points7_mc{"corner_mc.progress_mc.days_mc.points7_mc", 322};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points8_mc{"corner_mc.progress_mc.days_mc.points8_mc", 323};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points9_mc{"corner_mc.progress_mc.days_mc.points9_mc", 324};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points10_mc{"corner_mc.progress_mc.days_mc.points10_mc", 325};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points11_mc{"corner_mc.progress_mc.days_mc.points11_mc", 326};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points12_mc{"corner_mc.progress_mc.days_mc.points12_mc", 327};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points13_mc{"corner_mc.progress_mc.days_mc.points13_mc", 328};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points14_mc{"corner_mc.progress_mc.days_mc.points14_mc", 329};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points15_mc{"corner_mc.progress_mc.days_mc.points15_mc", 330};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points16_mc{"corner_mc.progress_mc.days_mc.points16_mc", 331};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points17_mc{"corner_mc.progress_mc.days_mc.points17_mc", 332};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points18_mc{"corner_mc.progress_mc.days_mc.points18_mc", 333};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points19_mc{"corner_mc.progress_mc.days_mc.points19_mc", 334};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points20_mc{"corner_mc.progress_mc.days_mc.points20_mc", 335};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points21_mc{"corner_mc.progress_mc.days_mc.points21_mc", 336};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points22_mc{"corner_mc.progress_mc.days_mc.points22_mc", 337};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points23_mc{"corner_mc.progress_mc.days_mc.points23_mc", 338};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points24_mc{"corner_mc.progress_mc.days_mc.points24_mc", 339};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points25_mc{"corner_mc.progress_mc.days_mc.points25_mc", 340};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points26_mc{"corner_mc.progress_mc.days_mc.points26_mc", 341};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points27_mc{"corner_mc.progress_mc.days_mc.points27_mc", 342};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points28_mc{"corner_mc.progress_mc.days_mc.points28_mc", 343};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points29_mc{"corner_mc.progress_mc.days_mc.points29_mc", 344};
+inline constexpr ElementName corner_mc_progress_mc_days_mc_points30_mc{"corner_mc.progress_mc.days_mc.points30_mc", 345};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kindsNone_text{"corner_mc.progress_mc.kinds_mc.kindsNone_text", 346};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kindsArea_mc{"corner_mc.progress_mc.kinds_mc.kindsArea_mc", 347};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind1_mc{"corner_mc.progress_mc.kinds_mc.kind1_mc", 348};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind1_mc_label_text{"corner_mc.progress_mc.kinds_mc.kind1_mc.label_text", 349};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind1_mc_bar_mc{"corner_mc.progress_mc.kinds_mc.kind1_mc.bar_mc", 350};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind1_mc_count_text{"corner_mc.progress_mc.kinds_mc.kind1_mc.count_text", 351};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind2_mc{"corner_mc.progress_mc.kinds_mc.kind2_mc", 352};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind2_mc_label_text{"corner_mc.progress_mc.kinds_mc.kind2_mc.label_text", 353};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind2_mc_bar_mc{"corner_mc.progress_mc.kinds_mc.kind2_mc.bar_mc", 354};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind2_mc_count_text{"corner_mc.progress_mc.kinds_mc.kind2_mc.count_text", 355};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind3_mc{"corner_mc.progress_mc.kinds_mc.kind3_mc", 356};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind3_mc_label_text{"corner_mc.progress_mc.kinds_mc.kind3_mc.label_text", 357};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind3_mc_bar_mc{"corner_mc.progress_mc.kinds_mc.kind3_mc.bar_mc", 358};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind3_mc_count_text{"corner_mc.progress_mc.kinds_mc.kind3_mc.count_text", 359};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind4_mc{"corner_mc.progress_mc.kinds_mc.kind4_mc", 360};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind4_mc_label_text{"corner_mc.progress_mc.kinds_mc.kind4_mc.label_text", 361};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind4_mc_bar_mc{"corner_mc.progress_mc.kinds_mc.kind4_mc.bar_mc", 362};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind4_mc_count_text{"corner_mc.progress_mc.kinds_mc.kind4_mc.count_text", 363};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind5_mc{"corner_mc.progress_mc.kinds_mc.kind5_mc", 364};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind5_mc_label_text{"corner_mc.progress_mc.kinds_mc.kind5_mc.label_text", 365};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind5_mc_bar_mc{"corner_mc.progress_mc.kinds_mc.kind5_mc.bar_mc", 366};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind5_mc_count_text{"corner_mc.progress_mc.kinds_mc.kind5_mc.count_text", 367};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind6_mc{"corner_mc.progress_mc.kinds_mc.kind6_mc", 368};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind6_mc_label_text{"corner_mc.progress_mc.kinds_mc.kind6_mc.label_text", 369};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind6_mc_bar_mc{"corner_mc.progress_mc.kinds_mc.kind6_mc.bar_mc", 370};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind6_mc_count_text{"corner_mc.progress_mc.kinds_mc.kind6_mc.count_text", 371};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind7_mc{"corner_mc.progress_mc.kinds_mc.kind7_mc", 372};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind7_mc_label_text{"corner_mc.progress_mc.kinds_mc.kind7_mc.label_text", 373};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind7_mc_bar_mc{"corner_mc.progress_mc.kinds_mc.kind7_mc.bar_mc", 374};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind7_mc_count_text{"corner_mc.progress_mc.kinds_mc.kind7_mc.count_text", 375};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind8_mc{"corner_mc.progress_mc.kinds_mc.kind8_mc", 376};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind8_mc_label_text{"corner_mc.progress_mc.kinds_mc.kind8_mc.label_text", 377};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind8_mc_bar_mc{"corner_mc.progress_mc.kinds_mc.kind8_mc.bar_mc", 378};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind8_mc_count_text{"corner_mc.progress_mc.kinds_mc.kind8_mc.count_text", 379};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind9_mc{"corner_mc.progress_mc.kinds_mc.kind9_mc", 380};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind9_mc_label_text{"corner_mc.progress_mc.kinds_mc.kind9_mc.label_text", 381};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind9_mc_bar_mc{"corner_mc.progress_mc.kinds_mc.kind9_mc.bar_mc", 382};
+inline constexpr ElementName corner_mc_progress_mc_kinds_mc_kind9_mc_count_text{"corner_mc.progress_mc.kinds_mc.kind9_mc.count_text", 383};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_missedNone_text{"corner_mc.progress_mc.missed_mc.missedNone_text", 384};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss1_mc{"corner_mc.progress_mc.missed_mc.miss1_mc", 385};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss1_mc_pic_mc{"corner_mc.progress_mc.missed_mc.miss1_mc.pic_mc", 386};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss1_mc_answer_text{"corner_mc.progress_mc.missed_mc.miss1_mc.answer_text", 387};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss1_mc_count_text{"corner_mc.progress_mc.missed_mc.miss1_mc.count_text", 388};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss2_mc{"corner_mc.progress_mc.missed_mc.miss2_mc", 389};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss2_mc_pic_mc{"corner_mc.progress_mc.missed_mc.miss2_mc.pic_mc", 390};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss2_mc_answer_text{"corner_mc.progress_mc.missed_mc.miss2_mc.answer_text", 391};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss2_mc_count_text{"corner_mc.progress_mc.missed_mc.miss2_mc.count_text", 392};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss3_mc{"corner_mc.progress_mc.missed_mc.miss3_mc", 393};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss3_mc_pic_mc{"corner_mc.progress_mc.missed_mc.miss3_mc.pic_mc", 394};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss3_mc_answer_text{"corner_mc.progress_mc.missed_mc.miss3_mc.answer_text", 395};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss3_mc_count_text{"corner_mc.progress_mc.missed_mc.miss3_mc.count_text", 396};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss4_mc{"corner_mc.progress_mc.missed_mc.miss4_mc", 397};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss4_mc_pic_mc{"corner_mc.progress_mc.missed_mc.miss4_mc.pic_mc", 398};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss4_mc_answer_text{"corner_mc.progress_mc.missed_mc.miss4_mc.answer_text", 399};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss4_mc_count_text{"corner_mc.progress_mc.missed_mc.miss4_mc.count_text", 400};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss5_mc{"corner_mc.progress_mc.missed_mc.miss5_mc", 401};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss5_mc_pic_mc{"corner_mc.progress_mc.missed_mc.miss5_mc.pic_mc", 402};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss5_mc_answer_text{"corner_mc.progress_mc.missed_mc.miss5_mc.answer_text", 403};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss5_mc_count_text{"corner_mc.progress_mc.missed_mc.miss5_mc.count_text", 404};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss6_mc{"corner_mc.progress_mc.missed_mc.miss6_mc", 405};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss6_mc_pic_mc{"corner_mc.progress_mc.missed_mc.miss6_mc.pic_mc", 406};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss6_mc_answer_text{"corner_mc.progress_mc.missed_mc.miss6_mc.answer_text", 407};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss6_mc_count_text{"corner_mc.progress_mc.missed_mc.miss6_mc.count_text", 408};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss7_mc{"corner_mc.progress_mc.missed_mc.miss7_mc", 409};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss7_mc_pic_mc{"corner_mc.progress_mc.missed_mc.miss7_mc.pic_mc", 410};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss7_mc_answer_text{"corner_mc.progress_mc.missed_mc.miss7_mc.answer_text", 411};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss7_mc_count_text{"corner_mc.progress_mc.missed_mc.miss7_mc.count_text", 412};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss8_mc{"corner_mc.progress_mc.missed_mc.miss8_mc", 413};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss8_mc_pic_mc{"corner_mc.progress_mc.missed_mc.miss8_mc.pic_mc", 414};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss8_mc_answer_text{"corner_mc.progress_mc.missed_mc.miss8_mc.answer_text", 415};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss8_mc_count_text{"corner_mc.progress_mc.missed_mc.miss8_mc.count_text", 416};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss9_mc{"corner_mc.progress_mc.missed_mc.miss9_mc", 417};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss9_mc_pic_mc{"corner_mc.progress_mc.missed_mc.miss9_mc.pic_mc", 418};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss9_mc_answer_text{"corner_mc.progress_mc.missed_mc.miss9_mc.answer_text", 419};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss9_mc_count_text{"corner_mc.progress_mc.missed_mc.miss9_mc.count_text", 420};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss10_mc{"corner_mc.progress_mc.missed_mc.miss10_mc", 421};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss10_mc_pic_mc{"corner_mc.progress_mc.missed_mc.miss10_mc.pic_mc", 422};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss10_mc_answer_text{"corner_mc.progress_mc.missed_mc.miss10_mc.answer_text", 423};
+inline constexpr ElementName corner_mc_progress_mc_missed_mc_miss10_mc_count_text{"corner_mc.progress_mc.missed_mc.miss10_mc.count_text", 424};
+inline constexpr ElementName corner_mc_settings_mc_voice_btn{"corner_mc.settings_mc.voice_btn", 425};
+inline constexpr ElementName corner_mc_settings_mc_voice_btn_label_text{"corner_mc.settings_mc.voice_btn.label_text", 426};
+inline constexpr ElementName corner_mc_settings_mc_voiceLabel_text{"corner_mc.settings_mc.voiceLabel_text", 427};
+inline constexpr ElementName corner_mc_settings_mc_motion_btn{"corner_mc.settings_mc.motion_btn", 428};
+inline constexpr ElementName corner_mc_settings_mc_motion_btn_label_text{"corner_mc.settings_mc.motion_btn.label_text", 429};
+inline constexpr ElementName corner_mc_settings_mc_motionLabel_text{"corner_mc.settings_mc.motionLabel_text", 430};
+inline constexpr ElementName corner_mc_settings_mc_sound_btn{"corner_mc.settings_mc.sound_btn", 431};
+inline constexpr ElementName corner_mc_settings_mc_sound_btn_label_text{"corner_mc.settings_mc.sound_btn.label_text", 432};
+inline constexpr ElementName corner_mc_settings_mc_soundLabel_text{"corner_mc.settings_mc.soundLabel_text", 433};
+inline constexpr ElementName corner_mc_settings_mc_settings_note_text{"corner_mc.settings_mc.settings_note_text", 434};
+inline constexpr ElementName corner_mc_confirm_mc_question_text{"corner_mc.confirm_mc.question_text", 435};
+inline constexpr ElementName corner_mc_confirm_mc_yes_btn{"corner_mc.confirm_mc.yes_btn", 436};
+inline constexpr ElementName corner_mc_confirm_mc_no_btn{"corner_mc.confirm_mc.no_btn", 437};
 /// How many slots the names above take.
-inline constexpr int kSlots = 153;
+inline constexpr int kSlots = 438;
 
 /// Every name above, by slot.
-inline constexpr ElementName kAll[] = {exit_mc, endHint_mc, exit_mc_exit_yes_btn, exit_mc_exit_no_btn, endHint_mc_replay_yes_btn, endHint_mc_replay_no_btn, saveNotice_mc, menu_mc, ranking_mc, menu_btn, menu_mc_backPlay_btn, menu_mc_menu_home_btn, menu_mc_menu_ranking_btn, menu_mc_menu_sound_On_btn, menu_mc_menu_sound_Off_btn, menu_mc_menu_voice_On_btn, menu_mc_menu_voice_Off_btn, ranking_mc_tennisScore_txt, ranking_mc_NBAScore_txt, ranking_mc_PGAScore_txt, ranking_mc_MLBScore_txt, ranking_mc_close_btn, alpha_bg, play_btn, award_btn, sound_On_btn, sound_Off_btn, start_chara01_mc, start_chara01_mc_cup_mc, chara01_btn, award_mc_Masked_award_bar_chara01Hat_mc, award_mc_Masked_award_bar_chara01Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara01Hat_mc_king01_mc, award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_cup_mc, ans1_btn, ans1_btn2, ans1_text, ans1_say_btn, start_chara02_mc, start_chara02_mc_cup_mc, chara02_btn, award_mc_Masked_award_bar_chara02Hat_mc, award_mc_Masked_award_bar_chara02Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_cup_mc, ans2_btn, ans2_btn2, ans2_text, ans2_say_btn, start_chara03_mc, start_chara03_mc_cup_mc, chara03_btn, award_mc_Masked_award_bar_chara03Hat_mc, award_mc_Masked_award_bar_chara03Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_cup_mc, ans3_btn, ans3_btn2, ans3_text, ans3_say_btn, start_chara04_mc, start_chara04_mc_cup_mc, chara04_btn, award_mc_Masked_award_bar_chara04Hat_mc, award_mc_Masked_award_bar_chara04Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_cup_mc, ans4_btn, ans4_btn2, ans4_text, ans4_say_btn, close_btn, award_totalScore_text, award_mc, award_mc_Masked, award_mc_Mask, award_mc_bnt_left, award_mc_bnt_right, charactor_selector, chara_mc, back_btn, nextPG_btn, questionNo_text, score1_text, highscore_text, time_text, loading_mc, chara_1_mc, gameStep1_mc, gameStep2_mc, unclickable_mc, ans_mc, ans_btn, question_say_btn, gameStep1_mc_OK_btn, chara_2_mc, chara_3_mc, time2_text, score2_text, msgTxt, msgTxt2, next_btn, home_btn, No1score_text, No2score_text, No3score_text, No4score_text, No5score_text, No6score_text, No7score_text, No8score_text, No9score_text, No10score_text, no1_10Score_text, totalScore_text, highScore_mc, chara_4normal_mc, chara_4highScore_mc, award_hat_notice_mc, notice_bg, award_hat_notice_mc_award_notice_OK_btn, restart_btn, rightAnswer_mc, rightAnswer_mc_rightAnswer_text, menu_mc_menu_motion_On_btn, menu_mc_menu_motion_Off_btn, menu_mc_backPlay_btn_resume_text, menu_mc_menuBoard_mc, menu_mc_menuBoardShort_mc, ranking_mc_rankingBest_txt, ranking_mc_rankingTotal_txt, ranking_mc_rankingHats_txt, award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hat_mc, award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hatGoal_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hat_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hatGoal_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hat_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hatGoal_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hat_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hatGoal_mc, award_mc_scrollThumb_mc, award_mc_track, ans1_btn_reading_mc, ans1_say_btn_off_mc, ans2_btn_reading_mc, ans2_say_btn_off_mc, ans3_btn_reading_mc, ans3_say_btn_off_mc, ans4_btn_reading_mc, ans4_say_btn_off_mc, question_say_btn_off_mc, rightAnswer_mc_answerPicture, saveNoticeNewer_mc};
+inline constexpr ElementName kAll[] = {exit_mc, endHint_mc, exit_mc_exit_yes_btn, exit_mc_exit_no_btn, endHint_mc_replay_yes_btn, endHint_mc_replay_no_btn, saveNotice_mc, menu_mc, ranking_mc, menu_btn, menu_mc_backPlay_btn, menu_mc_menu_home_btn, menu_mc_menu_ranking_btn, menu_mc_menu_sound_On_btn, menu_mc_menu_sound_Off_btn, menu_mc_menu_voice_On_btn, menu_mc_menu_voice_Off_btn, ranking_mc_tennisScore_txt, ranking_mc_NBAScore_txt, ranking_mc_PGAScore_txt, ranking_mc_MLBScore_txt, ranking_mc_close_btn, alpha_bg, play_btn, award_btn, sound_On_btn, sound_Off_btn, start_chara01_mc, start_chara01_mc_cup_mc, chara01_btn, award_mc_Masked_award_bar_chara01Hat_mc, award_mc_Masked_award_bar_chara01Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara01Hat_mc_king01_mc, award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_cup_mc, ans1_btn, ans1_btn2, ans1_text, ans1_say_btn, start_chara02_mc, start_chara02_mc_cup_mc, chara02_btn, award_mc_Masked_award_bar_chara02Hat_mc, award_mc_Masked_award_bar_chara02Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_cup_mc, ans2_btn, ans2_btn2, ans2_text, ans2_say_btn, start_chara03_mc, start_chara03_mc_cup_mc, chara03_btn, award_mc_Masked_award_bar_chara03Hat_mc, award_mc_Masked_award_bar_chara03Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_cup_mc, ans3_btn, ans3_btn2, ans3_text, ans3_say_btn, start_chara04_mc, start_chara04_mc_cup_mc, chara04_btn, award_mc_Masked_award_bar_chara04Hat_mc, award_mc_Masked_award_bar_chara04Hat_mc_hatScore_text, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_cup_mc, ans4_btn, ans4_btn2, ans4_text, ans4_say_btn, close_btn, award_totalScore_text, award_mc, award_mc_Masked, award_mc_Mask, award_mc_bnt_left, award_mc_bnt_right, charactor_selector, chara_mc, back_btn, nextPG_btn, questionNo_text, score1_text, highscore_text, time_text, loading_mc, chara_1_mc, gameStep1_mc, gameStep2_mc, unclickable_mc, ans_mc, ans_btn, question_say_btn, gameStep1_mc_OK_btn, chara_2_mc, chara_3_mc, time2_text, score2_text, msgTxt, msgTxt2, next_btn, home_btn, No1score_text, No2score_text, No3score_text, No4score_text, No5score_text, No6score_text, No7score_text, No8score_text, No9score_text, No10score_text, no1_10Score_text, totalScore_text, highScore_mc, chara_4normal_mc, chara_4highScore_mc, award_hat_notice_mc, notice_bg, award_hat_notice_mc_award_notice_OK_btn, restart_btn, rightAnswer_mc, rightAnswer_mc_rightAnswer_text, menu_mc_menu_motion_On_btn, menu_mc_menu_motion_Off_btn, menu_mc_backPlay_btn_resume_text, menu_mc_menuBoard_mc, menu_mc_menuBoardShort_mc, ranking_mc_rankingBest_txt, ranking_mc_rankingTotal_txt, ranking_mc_rankingHats_txt, award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hat_mc, award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hatGoal_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hat_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hatGoal_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hat_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hatGoal_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hat_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hatGoal_mc, award_mc_scrollThumb_mc, award_mc_track, ans1_btn_reading_mc, ans1_say_btn_off_mc, ans2_btn_reading_mc, ans2_say_btn_off_mc, ans3_btn_reading_mc, ans3_say_btn_off_mc, ans4_btn_reading_mc, ans4_say_btn_off_mc, question_say_btn_off_mc, rightAnswer_mc_answerPicture, saveNoticeNewer_mc, menu_mc_menu_corner_btn, turn_mc, turn_mc_turn_face_mc, turn_mc_turn_name_text, gate_mc, gate_mc_gate_close_btn, gate_mc_gate_hold_mc, gate_mc_gate_pad_mc, gate_mc_gate_title_text, gate_mc_gate_hold_mc_gate_hold_btn, gate_mc_gate_hold_mc_gate_ask_text, gate_mc_gate_hold_mc_gate_note_text, gate_mc_gate_hold_mc_gate_hold_btn_label_text, gate_mc_gate_pad_mc_gate_task_text, gate_mc_gate_pad_mc_gate_typed_text, gate_mc_gate_pad_mc_gate_key0_btn, gate_mc_gate_pad_mc_gate_key1_btn, gate_mc_gate_pad_mc_gate_key2_btn, gate_mc_gate_pad_mc_gate_key3_btn, gate_mc_gate_pad_mc_gate_key4_btn, gate_mc_gate_pad_mc_gate_key5_btn, gate_mc_gate_pad_mc_gate_key6_btn, gate_mc_gate_pad_mc_gate_key7_btn, gate_mc_gate_pad_mc_gate_key8_btn, gate_mc_gate_pad_mc_gate_key9_btn, gate_mc_gate_pad_mc_gate_keydel_btn, gate_mc_gate_pad_mc_gate_keyok_btn, corner_mc, corner_mc_corner_title_text, corner_mc_corner_back_btn, corner_mc_corner_close_btn, corner_mc_home_mc, corner_mc_player_mc, corner_mc_edit_mc, corner_mc_progress_mc, corner_mc_settings_mc, corner_mc_confirm_mc, corner_mc_home_mc_player1_btn, corner_mc_home_mc_player1_btn_face_mc, corner_mc_home_mc_player1_btn_name_text, corner_mc_home_mc_player1_btn_turn_text, corner_mc_home_mc_player2_btn, corner_mc_home_mc_player2_btn_face_mc, corner_mc_home_mc_player2_btn_name_text, corner_mc_home_mc_player2_btn_turn_text, corner_mc_home_mc_player3_btn, corner_mc_home_mc_player3_btn_face_mc, corner_mc_home_mc_player3_btn_name_text, corner_mc_home_mc_player3_btn_turn_text, corner_mc_home_mc_player4_btn, corner_mc_home_mc_player4_btn_face_mc, corner_mc_home_mc_player4_btn_name_text, corner_mc_home_mc_player4_btn_turn_text, corner_mc_home_mc_player5_btn, corner_mc_home_mc_player5_btn_face_mc, corner_mc_home_mc_player5_btn_name_text, corner_mc_home_mc_player5_btn_turn_text, corner_mc_home_mc_player6_btn, corner_mc_home_mc_player6_btn_face_mc, corner_mc_home_mc_player6_btn_name_text, corner_mc_home_mc_player6_btn_turn_text, corner_mc_home_mc_add_btn, corner_mc_home_mc_settings_btn, corner_mc_player_mc_face_mc, corner_mc_player_mc_name_text, corner_mc_player_mc_turn_text, corner_mc_player_mc_status_text, corner_mc_player_mc_playAs_btn_label_text, corner_mc_player_mc_playAs_btn, corner_mc_player_mc_progress_btn, corner_mc_player_mc_rename_btn, corner_mc_player_mc_export_btn, corner_mc_player_mc_remove_btn, corner_mc_player_mc_reset_btn, corner_mc_player_mc_bringBack_btn, corner_mc_edit_mc_typed_text, corner_mc_edit_mc_friend_text, corner_mc_edit_mc_keyA_btn, corner_mc_edit_mc_keyB_btn, corner_mc_edit_mc_keyC_btn, corner_mc_edit_mc_keyD_btn, corner_mc_edit_mc_keyE_btn, corner_mc_edit_mc_keyF_btn, corner_mc_edit_mc_keyG_btn, corner_mc_edit_mc_keyH_btn, corner_mc_edit_mc_keyI_btn, corner_mc_edit_mc_keyJ_btn, corner_mc_edit_mc_keyK_btn, corner_mc_edit_mc_keyL_btn, corner_mc_edit_mc_keyM_btn, corner_mc_edit_mc_keyN_btn, corner_mc_edit_mc_keyO_btn, corner_mc_edit_mc_keyP_btn, corner_mc_edit_mc_keyQ_btn, corner_mc_edit_mc_keyR_btn, corner_mc_edit_mc_keyS_btn, corner_mc_edit_mc_keyT_btn, corner_mc_edit_mc_keyU_btn, corner_mc_edit_mc_keyV_btn, corner_mc_edit_mc_keyW_btn, corner_mc_edit_mc_keyX_btn, corner_mc_edit_mc_keyY_btn, corner_mc_edit_mc_keyZ_btn, corner_mc_edit_mc_keySpace_btn, corner_mc_edit_mc_keyDel_btn, corner_mc_edit_mc_friend1_btn, corner_mc_edit_mc_friend2_btn, corner_mc_edit_mc_friend3_btn, corner_mc_edit_mc_friend4_btn, corner_mc_edit_mc_friendRing_mc, corner_mc_edit_mc_cancel_btn, corner_mc_edit_mc_done_btn, corner_mc_progress_mc_tabDays_btn, corner_mc_progress_mc_tabKinds_btn, corner_mc_progress_mc_tabMissed_btn, corner_mc_progress_mc_tabMark_mc, corner_mc_progress_mc_days_mc, corner_mc_progress_mc_kinds_mc, corner_mc_progress_mc_missed_mc, corner_mc_progress_mc_days_mc_summary_text, corner_mc_progress_mc_days_mc_hats_text, corner_mc_progress_mc_days_mc_firstDay_text, corner_mc_progress_mc_days_mc_lastDay_text, corner_mc_progress_mc_days_mc_hat1_mc, corner_mc_progress_mc_days_mc_hat2_mc, corner_mc_progress_mc_days_mc_hat3_mc, corner_mc_progress_mc_days_mc_hat4_mc, corner_mc_progress_mc_days_mc_gamesTitle_text, corner_mc_progress_mc_days_mc_gamesMax_text, corner_mc_progress_mc_days_mc_gamesArea_mc, corner_mc_progress_mc_days_mc_games1_mc, corner_mc_progress_mc_days_mc_games2_mc, corner_mc_progress_mc_days_mc_games3_mc, corner_mc_progress_mc_days_mc_games4_mc, corner_mc_progress_mc_days_mc_games5_mc, corner_mc_progress_mc_days_mc_games6_mc, corner_mc_progress_mc_days_mc_games7_mc, corner_mc_progress_mc_days_mc_games8_mc, corner_mc_progress_mc_days_mc_games9_mc, corner_mc_progress_mc_days_mc_games10_mc, corner_mc_progress_mc_days_mc_games11_mc, corner_mc_progress_mc_days_mc_games12_mc, corner_mc_progress_mc_days_mc_games13_mc, corner_mc_progress_mc_days_mc_games14_mc, corner_mc_progress_mc_days_mc_games15_mc, corner_mc_progress_mc_days_mc_games16_mc, corner_mc_progress_mc_days_mc_games17_mc, corner_mc_progress_mc_days_mc_games18_mc, corner_mc_progress_mc_days_mc_games19_mc, corner_mc_progress_mc_days_mc_games20_mc, corner_mc_progress_mc_days_mc_games21_mc, corner_mc_progress_mc_days_mc_games22_mc, corner_mc_progress_mc_days_mc_games23_mc, corner_mc_progress_mc_days_mc_games24_mc, corner_mc_progress_mc_days_mc_games25_mc, corner_mc_progress_mc_days_mc_games26_mc, corner_mc_progress_mc_days_mc_games27_mc, corner_mc_progress_mc_days_mc_games28_mc, corner_mc_progress_mc_days_mc_games29_mc, corner_mc_progress_mc_days_mc_games30_mc, corner_mc_progress_mc_days_mc_pointsTitle_text, corner_mc_progress_mc_days_mc_pointsMax_text, corner_mc_progress_mc_days_mc_pointsArea_mc, corner_mc_progress_mc_days_mc_points1_mc, corner_mc_progress_mc_days_mc_points2_mc, corner_mc_progress_mc_days_mc_points3_mc, corner_mc_progress_mc_days_mc_points4_mc, corner_mc_progress_mc_days_mc_points5_mc, corner_mc_progress_mc_days_mc_points6_mc, corner_mc_progress_mc_days_mc_points7_mc, corner_mc_progress_mc_days_mc_points8_mc, corner_mc_progress_mc_days_mc_points9_mc, corner_mc_progress_mc_days_mc_points10_mc, corner_mc_progress_mc_days_mc_points11_mc, corner_mc_progress_mc_days_mc_points12_mc, corner_mc_progress_mc_days_mc_points13_mc, corner_mc_progress_mc_days_mc_points14_mc, corner_mc_progress_mc_days_mc_points15_mc, corner_mc_progress_mc_days_mc_points16_mc, corner_mc_progress_mc_days_mc_points17_mc, corner_mc_progress_mc_days_mc_points18_mc, corner_mc_progress_mc_days_mc_points19_mc, corner_mc_progress_mc_days_mc_points20_mc, corner_mc_progress_mc_days_mc_points21_mc, corner_mc_progress_mc_days_mc_points22_mc, corner_mc_progress_mc_days_mc_points23_mc, corner_mc_progress_mc_days_mc_points24_mc, corner_mc_progress_mc_days_mc_points25_mc, corner_mc_progress_mc_days_mc_points26_mc, corner_mc_progress_mc_days_mc_points27_mc, corner_mc_progress_mc_days_mc_points28_mc, corner_mc_progress_mc_days_mc_points29_mc, corner_mc_progress_mc_days_mc_points30_mc, corner_mc_progress_mc_kinds_mc_kindsNone_text, corner_mc_progress_mc_kinds_mc_kindsArea_mc, corner_mc_progress_mc_kinds_mc_kind1_mc, corner_mc_progress_mc_kinds_mc_kind1_mc_label_text, corner_mc_progress_mc_kinds_mc_kind1_mc_bar_mc, corner_mc_progress_mc_kinds_mc_kind1_mc_count_text, corner_mc_progress_mc_kinds_mc_kind2_mc, corner_mc_progress_mc_kinds_mc_kind2_mc_label_text, corner_mc_progress_mc_kinds_mc_kind2_mc_bar_mc, corner_mc_progress_mc_kinds_mc_kind2_mc_count_text, corner_mc_progress_mc_kinds_mc_kind3_mc, corner_mc_progress_mc_kinds_mc_kind3_mc_label_text, corner_mc_progress_mc_kinds_mc_kind3_mc_bar_mc, corner_mc_progress_mc_kinds_mc_kind3_mc_count_text, corner_mc_progress_mc_kinds_mc_kind4_mc, corner_mc_progress_mc_kinds_mc_kind4_mc_label_text, corner_mc_progress_mc_kinds_mc_kind4_mc_bar_mc, corner_mc_progress_mc_kinds_mc_kind4_mc_count_text, corner_mc_progress_mc_kinds_mc_kind5_mc, corner_mc_progress_mc_kinds_mc_kind5_mc_label_text, corner_mc_progress_mc_kinds_mc_kind5_mc_bar_mc, corner_mc_progress_mc_kinds_mc_kind5_mc_count_text, corner_mc_progress_mc_kinds_mc_kind6_mc, corner_mc_progress_mc_kinds_mc_kind6_mc_label_text, corner_mc_progress_mc_kinds_mc_kind6_mc_bar_mc, corner_mc_progress_mc_kinds_mc_kind6_mc_count_text, corner_mc_progress_mc_kinds_mc_kind7_mc, corner_mc_progress_mc_kinds_mc_kind7_mc_label_text, corner_mc_progress_mc_kinds_mc_kind7_mc_bar_mc, corner_mc_progress_mc_kinds_mc_kind7_mc_count_text, corner_mc_progress_mc_kinds_mc_kind8_mc, corner_mc_progress_mc_kinds_mc_kind8_mc_label_text, corner_mc_progress_mc_kinds_mc_kind8_mc_bar_mc, corner_mc_progress_mc_kinds_mc_kind8_mc_count_text, corner_mc_progress_mc_kinds_mc_kind9_mc, corner_mc_progress_mc_kinds_mc_kind9_mc_label_text, corner_mc_progress_mc_kinds_mc_kind9_mc_bar_mc, corner_mc_progress_mc_kinds_mc_kind9_mc_count_text, corner_mc_progress_mc_missed_mc_missedNone_text, corner_mc_progress_mc_missed_mc_miss1_mc, corner_mc_progress_mc_missed_mc_miss1_mc_pic_mc, corner_mc_progress_mc_missed_mc_miss1_mc_answer_text, corner_mc_progress_mc_missed_mc_miss1_mc_count_text, corner_mc_progress_mc_missed_mc_miss2_mc, corner_mc_progress_mc_missed_mc_miss2_mc_pic_mc, corner_mc_progress_mc_missed_mc_miss2_mc_answer_text, corner_mc_progress_mc_missed_mc_miss2_mc_count_text, corner_mc_progress_mc_missed_mc_miss3_mc, corner_mc_progress_mc_missed_mc_miss3_mc_pic_mc, corner_mc_progress_mc_missed_mc_miss3_mc_answer_text, corner_mc_progress_mc_missed_mc_miss3_mc_count_text, corner_mc_progress_mc_missed_mc_miss4_mc, corner_mc_progress_mc_missed_mc_miss4_mc_pic_mc, corner_mc_progress_mc_missed_mc_miss4_mc_answer_text, corner_mc_progress_mc_missed_mc_miss4_mc_count_text, corner_mc_progress_mc_missed_mc_miss5_mc, corner_mc_progress_mc_missed_mc_miss5_mc_pic_mc, corner_mc_progress_mc_missed_mc_miss5_mc_answer_text, corner_mc_progress_mc_missed_mc_miss5_mc_count_text, corner_mc_progress_mc_missed_mc_miss6_mc, corner_mc_progress_mc_missed_mc_miss6_mc_pic_mc, corner_mc_progress_mc_missed_mc_miss6_mc_answer_text, corner_mc_progress_mc_missed_mc_miss6_mc_count_text, corner_mc_progress_mc_missed_mc_miss7_mc, corner_mc_progress_mc_missed_mc_miss7_mc_pic_mc, corner_mc_progress_mc_missed_mc_miss7_mc_answer_text, corner_mc_progress_mc_missed_mc_miss7_mc_count_text, corner_mc_progress_mc_missed_mc_miss8_mc, corner_mc_progress_mc_missed_mc_miss8_mc_pic_mc, corner_mc_progress_mc_missed_mc_miss8_mc_answer_text, corner_mc_progress_mc_missed_mc_miss8_mc_count_text, corner_mc_progress_mc_missed_mc_miss9_mc, corner_mc_progress_mc_missed_mc_miss9_mc_pic_mc, corner_mc_progress_mc_missed_mc_miss9_mc_answer_text, corner_mc_progress_mc_missed_mc_miss9_mc_count_text, corner_mc_progress_mc_missed_mc_miss10_mc, corner_mc_progress_mc_missed_mc_miss10_mc_pic_mc, corner_mc_progress_mc_missed_mc_miss10_mc_answer_text, corner_mc_progress_mc_missed_mc_miss10_mc_count_text, corner_mc_settings_mc_voice_btn, corner_mc_settings_mc_voice_btn_label_text, corner_mc_settings_mc_voiceLabel_text, corner_mc_settings_mc_motion_btn, corner_mc_settings_mc_motion_btn_label_text, corner_mc_settings_mc_motionLabel_text, corner_mc_settings_mc_sound_btn, corner_mc_settings_mc_sound_btn_label_text, corner_mc_settings_mc_soundLabel_text, corner_mc_settings_mc_settings_note_text, corner_mc_confirm_mc_question_text, corner_mc_confirm_mc_yes_btn, corner_mc_confirm_mc_no_btn};
 
 // Numbered elements, number 1 first.
 inline constexpr ElementName ans_btns[] = {ans1_btn, ans2_btn, ans3_btn, ans4_btn};
@@ -185,6 +470,15 @@ inline constexpr ElementName king_cups[] = {award_mc_Masked_award_bar_chara01Hat
 inline constexpr ElementName king_hats[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hat_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hat_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hat_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hat_mc};
 inline constexpr ElementName king_hat_goals[] = {award_mc_Masked_award_bar_chara01Hat_mc_king01_mc_hatGoal_mc, award_mc_Masked_award_bar_chara02Hat_mc_king02_mc_hatGoal_mc, award_mc_Masked_award_bar_chara03Hat_mc_king03_mc_hatGoal_mc, award_mc_Masked_award_bar_chara04Hat_mc_king04_mc_hatGoal_mc};
 inline constexpr ElementName No_score_texts[] = {No1score_text, No2score_text, No3score_text, No4score_text, No5score_text, No6score_text, No7score_text, No8score_text, No9score_text, No10score_text};
+inline constexpr ElementName gate_keys[] = {gate_mc_gate_pad_mc_gate_key0_btn, gate_mc_gate_pad_mc_gate_key1_btn, gate_mc_gate_pad_mc_gate_key2_btn, gate_mc_gate_pad_mc_gate_key3_btn, gate_mc_gate_pad_mc_gate_key4_btn, gate_mc_gate_pad_mc_gate_key5_btn, gate_mc_gate_pad_mc_gate_key6_btn, gate_mc_gate_pad_mc_gate_key7_btn, gate_mc_gate_pad_mc_gate_key8_btn, gate_mc_gate_pad_mc_gate_key9_btn, gate_mc_gate_pad_mc_gate_keydel_btn, gate_mc_gate_pad_mc_gate_keyok_btn};
+inline constexpr ElementName corner_player_rows[] = {corner_mc_home_mc_player1_btn, corner_mc_home_mc_player2_btn, corner_mc_home_mc_player3_btn, corner_mc_home_mc_player4_btn, corner_mc_home_mc_player5_btn, corner_mc_home_mc_player6_btn};
+inline constexpr ElementName corner_name_keys[] = {corner_mc_edit_mc_keyA_btn, corner_mc_edit_mc_keyB_btn, corner_mc_edit_mc_keyC_btn, corner_mc_edit_mc_keyD_btn, corner_mc_edit_mc_keyE_btn, corner_mc_edit_mc_keyF_btn, corner_mc_edit_mc_keyG_btn, corner_mc_edit_mc_keyH_btn, corner_mc_edit_mc_keyI_btn, corner_mc_edit_mc_keyJ_btn, corner_mc_edit_mc_keyK_btn, corner_mc_edit_mc_keyL_btn, corner_mc_edit_mc_keyM_btn, corner_mc_edit_mc_keyN_btn, corner_mc_edit_mc_keyO_btn, corner_mc_edit_mc_keyP_btn, corner_mc_edit_mc_keyQ_btn, corner_mc_edit_mc_keyR_btn, corner_mc_edit_mc_keyS_btn, corner_mc_edit_mc_keyT_btn, corner_mc_edit_mc_keyU_btn, corner_mc_edit_mc_keyV_btn, corner_mc_edit_mc_keyW_btn, corner_mc_edit_mc_keyX_btn, corner_mc_edit_mc_keyY_btn, corner_mc_edit_mc_keyZ_btn, corner_mc_edit_mc_keySpace_btn, corner_mc_edit_mc_keyDel_btn};
+inline constexpr ElementName corner_friends[] = {corner_mc_edit_mc_friend1_btn, corner_mc_edit_mc_friend2_btn, corner_mc_edit_mc_friend3_btn, corner_mc_edit_mc_friend4_btn};
+inline constexpr ElementName corner_hats[] = {corner_mc_progress_mc_days_mc_hat1_mc, corner_mc_progress_mc_days_mc_hat2_mc, corner_mc_progress_mc_days_mc_hat3_mc, corner_mc_progress_mc_days_mc_hat4_mc};
+inline constexpr ElementName corner_games_bars[] = {corner_mc_progress_mc_days_mc_games1_mc, corner_mc_progress_mc_days_mc_games2_mc, corner_mc_progress_mc_days_mc_games3_mc, corner_mc_progress_mc_days_mc_games4_mc, corner_mc_progress_mc_days_mc_games5_mc, corner_mc_progress_mc_days_mc_games6_mc, corner_mc_progress_mc_days_mc_games7_mc, corner_mc_progress_mc_days_mc_games8_mc, corner_mc_progress_mc_days_mc_games9_mc, corner_mc_progress_mc_days_mc_games10_mc, corner_mc_progress_mc_days_mc_games11_mc, corner_mc_progress_mc_days_mc_games12_mc, corner_mc_progress_mc_days_mc_games13_mc, corner_mc_progress_mc_days_mc_games14_mc, corner_mc_progress_mc_days_mc_games15_mc, corner_mc_progress_mc_days_mc_games16_mc, corner_mc_progress_mc_days_mc_games17_mc, corner_mc_progress_mc_days_mc_games18_mc, corner_mc_progress_mc_days_mc_games19_mc, corner_mc_progress_mc_days_mc_games20_mc, corner_mc_progress_mc_days_mc_games21_mc, corner_mc_progress_mc_days_mc_games22_mc, corner_mc_progress_mc_days_mc_games23_mc, corner_mc_progress_mc_days_mc_games24_mc, corner_mc_progress_mc_days_mc_games25_mc, corner_mc_progress_mc_days_mc_games26_mc, corner_mc_progress_mc_days_mc_games27_mc, corner_mc_progress_mc_days_mc_games28_mc, corner_mc_progress_mc_days_mc_games29_mc, corner_mc_progress_mc_days_mc_games30_mc};
+inline constexpr ElementName corner_points_bars[] = {corner_mc_progress_mc_days_mc_points1_mc, corner_mc_progress_mc_days_mc_points2_mc, corner_mc_progress_mc_days_mc_points3_mc, corner_mc_progress_mc_days_mc_points4_mc, corner_mc_progress_mc_days_mc_points5_mc, corner_mc_progress_mc_days_mc_points6_mc, corner_mc_progress_mc_days_mc_points7_mc, corner_mc_progress_mc_days_mc_points8_mc, corner_mc_progress_mc_days_mc_points9_mc, corner_mc_progress_mc_days_mc_points10_mc, corner_mc_progress_mc_days_mc_points11_mc, corner_mc_progress_mc_days_mc_points12_mc, corner_mc_progress_mc_days_mc_points13_mc, corner_mc_progress_mc_days_mc_points14_mc, corner_mc_progress_mc_days_mc_points15_mc, corner_mc_progress_mc_days_mc_points16_mc, corner_mc_progress_mc_days_mc_points17_mc, corner_mc_progress_mc_days_mc_points18_mc, corner_mc_progress_mc_days_mc_points19_mc, corner_mc_progress_mc_days_mc_points20_mc, corner_mc_progress_mc_days_mc_points21_mc, corner_mc_progress_mc_days_mc_points22_mc, corner_mc_progress_mc_days_mc_points23_mc, corner_mc_progress_mc_days_mc_points24_mc, corner_mc_progress_mc_days_mc_points25_mc, corner_mc_progress_mc_days_mc_points26_mc, corner_mc_progress_mc_days_mc_points27_mc, corner_mc_progress_mc_days_mc_points28_mc, corner_mc_progress_mc_days_mc_points29_mc, corner_mc_progress_mc_days_mc_points30_mc};
+inline constexpr ElementName corner_kind_rows[] = {corner_mc_progress_mc_kinds_mc_kind1_mc, corner_mc_progress_mc_kinds_mc_kind2_mc, corner_mc_progress_mc_kinds_mc_kind3_mc, corner_mc_progress_mc_kinds_mc_kind4_mc, corner_mc_progress_mc_kinds_mc_kind5_mc, corner_mc_progress_mc_kinds_mc_kind6_mc, corner_mc_progress_mc_kinds_mc_kind7_mc, corner_mc_progress_mc_kinds_mc_kind8_mc, corner_mc_progress_mc_kinds_mc_kind9_mc};
+inline constexpr ElementName corner_missed[] = {corner_mc_progress_mc_missed_mc_miss1_mc, corner_mc_progress_mc_missed_mc_miss2_mc, corner_mc_progress_mc_missed_mc_miss3_mc, corner_mc_progress_mc_missed_mc_miss4_mc, corner_mc_progress_mc_missed_mc_miss5_mc, corner_mc_progress_mc_missed_mc_miss6_mc, corner_mc_progress_mc_missed_mc_miss7_mc, corner_mc_progress_mc_missed_mc_miss8_mc, corner_mc_progress_mc_missed_mc_miss9_mc, corner_mc_progress_mc_missed_mc_miss10_mc};
 
 /// What the logic needs of one element: its kind, and the screens that hold it (space separated).
 struct Use {
@@ -347,6 +641,291 @@ inline constexpr Use kUses[] = {
     {"question_say_btn.off_mc", ElementKind::Shape, "game"},
     {"rightAnswer_mc.answerPicture", ElementKind::Container, "failure"},
     {"saveNoticeNewer_mc", ElementKind::Shape, "splash start award charactor game success failure end"},
+    {"menu_mc.menu_corner_btn", ElementKind::Button, "start award charactor game success failure end"},
+    {"turn_mc", ElementKind::Figure, "start"},
+    {"turn_mc.turn_face_mc", ElementKind::Figure, "start"},
+    {"turn_mc.turn_name_text", ElementKind::Text, "start"},
+    {"gate_mc", ElementKind::Figure, ""},
+    {"gate_mc.gate_close_btn", ElementKind::Button, ""},
+    {"gate_mc.gate_hold_mc", ElementKind::Container, ""},
+    {"gate_mc.gate_pad_mc", ElementKind::Container, ""},
+    {"gate_mc.gate_title_text", ElementKind::Text, ""},
+    {"gate_mc.gate_hold_mc.gate_hold_btn", ElementKind::Button, ""},
+    {"gate_mc.gate_hold_mc.gate_ask_text", ElementKind::Text, ""},
+    {"gate_mc.gate_hold_mc.gate_note_text", ElementKind::Text, ""},
+    {"gate_mc.gate_hold_mc.gate_hold_btn.label_text", ElementKind::Text, ""},
+    {"gate_mc.gate_pad_mc.gate_task_text", ElementKind::Text, ""},
+    {"gate_mc.gate_pad_mc.gate_typed_text", ElementKind::Text, ""},
+    {"gate_mc.gate_pad_mc.gate_key0_btn", ElementKind::Button, ""},
+    {"gate_mc.gate_pad_mc.gate_key1_btn", ElementKind::Button, ""},
+    {"gate_mc.gate_pad_mc.gate_key2_btn", ElementKind::Button, ""},
+    {"gate_mc.gate_pad_mc.gate_key3_btn", ElementKind::Button, ""},
+    {"gate_mc.gate_pad_mc.gate_key4_btn", ElementKind::Button, ""},
+    {"gate_mc.gate_pad_mc.gate_key5_btn", ElementKind::Button, ""},
+    {"gate_mc.gate_pad_mc.gate_key6_btn", ElementKind::Button, ""},
+    {"gate_mc.gate_pad_mc.gate_key7_btn", ElementKind::Button, ""},
+    {"gate_mc.gate_pad_mc.gate_key8_btn", ElementKind::Button, ""},
+    {"gate_mc.gate_pad_mc.gate_key9_btn", ElementKind::Button, ""},
+    {"gate_mc.gate_pad_mc.gate_keydel_btn", ElementKind::Button, ""},
+    {"gate_mc.gate_pad_mc.gate_keyok_btn", ElementKind::Button, ""},
+    {"corner_mc", ElementKind::Figure, ""},
+    {"corner_mc.corner_title_text", ElementKind::Text, ""},
+    {"corner_mc.corner_back_btn", ElementKind::Button, ""},
+    {"corner_mc.corner_close_btn", ElementKind::Button, ""},
+    {"corner_mc.home_mc", ElementKind::Container, ""},
+    {"corner_mc.player_mc", ElementKind::Container, ""},
+    {"corner_mc.edit_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc", ElementKind::Container, ""},
+    {"corner_mc.settings_mc", ElementKind::Container, ""},
+    {"corner_mc.confirm_mc", ElementKind::Container, ""},
+    {"corner_mc.home_mc.player1_btn", ElementKind::Button, ""},
+    {"corner_mc.home_mc.player1_btn.face_mc", ElementKind::Figure, ""},
+    {"corner_mc.home_mc.player1_btn.name_text", ElementKind::Text, ""},
+    {"corner_mc.home_mc.player1_btn.turn_text", ElementKind::Text, ""},
+    {"corner_mc.home_mc.player2_btn", ElementKind::Button, ""},
+    {"corner_mc.home_mc.player2_btn.face_mc", ElementKind::Figure, ""},
+    {"corner_mc.home_mc.player2_btn.name_text", ElementKind::Text, ""},
+    {"corner_mc.home_mc.player2_btn.turn_text", ElementKind::Text, ""},
+    {"corner_mc.home_mc.player3_btn", ElementKind::Button, ""},
+    {"corner_mc.home_mc.player3_btn.face_mc", ElementKind::Figure, ""},
+    {"corner_mc.home_mc.player3_btn.name_text", ElementKind::Text, ""},
+    {"corner_mc.home_mc.player3_btn.turn_text", ElementKind::Text, ""},
+    {"corner_mc.home_mc.player4_btn", ElementKind::Button, ""},
+    {"corner_mc.home_mc.player4_btn.face_mc", ElementKind::Figure, ""},
+    {"corner_mc.home_mc.player4_btn.name_text", ElementKind::Text, ""},
+    {"corner_mc.home_mc.player4_btn.turn_text", ElementKind::Text, ""},
+    {"corner_mc.home_mc.player5_btn", ElementKind::Button, ""},
+    {"corner_mc.home_mc.player5_btn.face_mc", ElementKind::Figure, ""},
+    {"corner_mc.home_mc.player5_btn.name_text", ElementKind::Text, ""},
+    {"corner_mc.home_mc.player5_btn.turn_text", ElementKind::Text, ""},
+    {"corner_mc.home_mc.player6_btn", ElementKind::Button, ""},
+    {"corner_mc.home_mc.player6_btn.face_mc", ElementKind::Figure, ""},
+    {"corner_mc.home_mc.player6_btn.name_text", ElementKind::Text, ""},
+    {"corner_mc.home_mc.player6_btn.turn_text", ElementKind::Text, ""},
+    {"corner_mc.home_mc.add_btn", ElementKind::Button, ""},
+    {"corner_mc.home_mc.settings_btn", ElementKind::Button, ""},
+    {"corner_mc.player_mc.face_mc", ElementKind::Figure, ""},
+    {"corner_mc.player_mc.name_text", ElementKind::Text, ""},
+    {"corner_mc.player_mc.turn_text", ElementKind::Text, ""},
+    {"corner_mc.player_mc.status_text", ElementKind::Text, ""},
+    {"corner_mc.player_mc.playAs_btn.label_text", ElementKind::Text, ""},
+    {"corner_mc.player_mc.playAs_btn", ElementKind::Button, ""},
+    {"corner_mc.player_mc.progress_btn", ElementKind::Button, ""},
+    {"corner_mc.player_mc.rename_btn", ElementKind::Button, ""},
+    {"corner_mc.player_mc.export_btn", ElementKind::Button, ""},
+    {"corner_mc.player_mc.remove_btn", ElementKind::Button, ""},
+    {"corner_mc.player_mc.reset_btn", ElementKind::Button, ""},
+    {"corner_mc.player_mc.bringBack_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.typed_text", ElementKind::Text, ""},
+    {"corner_mc.edit_mc.friend_text", ElementKind::Text, ""},
+    {"corner_mc.edit_mc.keyA_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyB_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyC_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyD_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyE_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyF_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyG_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyH_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyI_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyJ_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyK_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyL_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyM_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyN_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyO_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyP_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyQ_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyR_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyS_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyT_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyU_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyV_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyW_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyX_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyY_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyZ_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keySpace_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.keyDel_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.friend1_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.friend2_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.friend3_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.friend4_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.friendRing_mc", ElementKind::Shape, ""},
+    {"corner_mc.edit_mc.cancel_btn", ElementKind::Button, ""},
+    {"corner_mc.edit_mc.done_btn", ElementKind::Button, ""},
+    {"corner_mc.progress_mc.tabDays_btn", ElementKind::Button, ""},
+    {"corner_mc.progress_mc.tabKinds_btn", ElementKind::Button, ""},
+    {"corner_mc.progress_mc.tabMissed_btn", ElementKind::Button, ""},
+    {"corner_mc.progress_mc.tabMark_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.kinds_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.days_mc.summary_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.days_mc.hats_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.days_mc.firstDay_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.days_mc.lastDay_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.days_mc.hat1_mc", ElementKind::Figure, ""},
+    {"corner_mc.progress_mc.days_mc.hat2_mc", ElementKind::Figure, ""},
+    {"corner_mc.progress_mc.days_mc.hat3_mc", ElementKind::Figure, ""},
+    {"corner_mc.progress_mc.days_mc.hat4_mc", ElementKind::Figure, ""},
+    {"corner_mc.progress_mc.days_mc.gamesTitle_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.days_mc.gamesMax_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.days_mc.gamesArea_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games1_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games2_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games3_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games4_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games5_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games6_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games7_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games8_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games9_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games10_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games11_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games12_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games13_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games14_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games15_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games16_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games17_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games18_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games19_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games20_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games21_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games22_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games23_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games24_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games25_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games26_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games27_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games28_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games29_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.games30_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.pointsTitle_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.days_mc.pointsMax_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.days_mc.pointsArea_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points1_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points2_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points3_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points4_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points5_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points6_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points7_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points8_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points9_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points10_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points11_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points12_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points13_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points14_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points15_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points16_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points17_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points18_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points19_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points20_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points21_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points22_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points23_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points24_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points25_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points26_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points27_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points28_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points29_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.days_mc.points30_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.kinds_mc.kindsNone_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kindsArea_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind1_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind1_mc.label_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind1_mc.bar_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind1_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind2_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind2_mc.label_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind2_mc.bar_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind2_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind3_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind3_mc.label_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind3_mc.bar_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind3_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind4_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind4_mc.label_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind4_mc.bar_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind4_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind5_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind5_mc.label_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind5_mc.bar_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind5_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind6_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind6_mc.label_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind6_mc.bar_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind6_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind7_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind7_mc.label_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind7_mc.bar_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind7_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind8_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind8_mc.label_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind8_mc.bar_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind8_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind9_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind9_mc.label_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind9_mc.bar_mc", ElementKind::Shape, ""},
+    {"corner_mc.progress_mc.kinds_mc.kind9_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.missedNone_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss1_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss1_mc.pic_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss1_mc.answer_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss1_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss2_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss2_mc.pic_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss2_mc.answer_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss2_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss3_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss3_mc.pic_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss3_mc.answer_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss3_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss4_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss4_mc.pic_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss4_mc.answer_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss4_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss5_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss5_mc.pic_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss5_mc.answer_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss5_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss6_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss6_mc.pic_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss6_mc.answer_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss6_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss7_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss7_mc.pic_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss7_mc.answer_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss7_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss8_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss8_mc.pic_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss8_mc.answer_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss8_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss9_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss9_mc.pic_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss9_mc.answer_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss9_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss10_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss10_mc.pic_mc", ElementKind::Container, ""},
+    {"corner_mc.progress_mc.missed_mc.miss10_mc.answer_text", ElementKind::Text, ""},
+    {"corner_mc.progress_mc.missed_mc.miss10_mc.count_text", ElementKind::Text, ""},
+    {"corner_mc.settings_mc.voice_btn", ElementKind::Button, ""},
+    {"corner_mc.settings_mc.voice_btn.label_text", ElementKind::Text, ""},
+    {"corner_mc.settings_mc.voiceLabel_text", ElementKind::Text, ""},
+    {"corner_mc.settings_mc.motion_btn", ElementKind::Button, ""},
+    {"corner_mc.settings_mc.motion_btn.label_text", ElementKind::Text, ""},
+    {"corner_mc.settings_mc.motionLabel_text", ElementKind::Text, ""},
+    {"corner_mc.settings_mc.sound_btn", ElementKind::Button, ""},
+    {"corner_mc.settings_mc.sound_btn.label_text", ElementKind::Text, ""},
+    {"corner_mc.settings_mc.soundLabel_text", ElementKind::Text, ""},
+    {"corner_mc.settings_mc.settings_note_text", ElementKind::Text, ""},
+    {"corner_mc.confirm_mc.question_text", ElementKind::Text, ""},
+    {"corner_mc.confirm_mc.yes_btn", ElementKind::Button, ""},
+    {"corner_mc.confirm_mc.no_btn", ElementKind::Button, ""},
 };
 
 /// Drawn content that no logic touches, though its names end as a logic element's would.

@@ -22,6 +22,9 @@ class GameParts {
   virtual void elementCreated(Element& e, TagCloud& tc) = 0;
   /// A new bank for a category key; nothing for a key that names no bank.
   virtual std::unique_ptr<QuestionBank> makeBank(std::string_view key) = 0;
+  /// Opens the grown-ups' corner over the start screen (its gate first); a game without one
+  /// opens nothing.
+  virtual void openCorner(TagCloud&) {}
 };
 
 }  // namespace pq

@@ -1,6 +1,7 @@
 #include "shell/StartScreen.h"
 
 #include "shell/ElementNames.h"
+#include "shell/Players.h"
 #include "shell/ReadAloud.h"
 #include "shell/StoreKeys.h"
 #include "shell/TagCloud.h"
@@ -22,26 +23,27 @@ void StartScreen::enter() {
     auto cup = tc.el(names::start_chara_cups[n - 1]);
     tc.cupRule(cup.get(), n);
   }
+  showTurn();
   tc.wire(names::play_btn, "playClick", [this] { playClick(); });
   tc.wire(names::sound_On_btn, "soundClick", [this] { soundClick(); });
   tc.wire(names::sound_Off_btn, "soundClick", [this] { soundClick(); });
   tc.wire(names::award_btn, "awardClick", [this] { awardClick(); });
 }
 
+void StartScreen::showTurn() {
+  TagCloud& tc = tc_;
+  const Players& players = tc.players();
+  const bool several = players.roster().players().size() > 1;
+  tc.setVisible(names::turn_mc, several);
+  if (!several) return;
+  const Player& p = players.current();
+  tc.setText(names::turn_mc_turn_name_text, p.name);
+  if (Figure* face = tc.figure(names::turn_mc_turn_face_mc)) face->gotoAndStop("chara" + keys::twoDigits(p.friendNo));
+}
+
 void StartScreen::playClick() { tc_.enter("charactor"); }
 void StartScreen::awardClick() { tc_.enter("award"); }
 
-void StartScreen::soundClick() {
-  if (tc_.soundOn) {
-    tc_.platform().setVolume(0);
-    tc_.soundOn = false;
-    tc_.setVisible(names::sound_Off_btn, true);
-  } else {
-    tc_.platform().setVolume(1);
-    tc_.soundOn = true;
-    tc_.setVisible(names::sound_Off_btn, false);
-  }
-  tc_.voice().soundSwitched();
-}
+void StartScreen::soundClick() { tc_.setSound(!tc_.soundOn); }
 
 }  // namespace pq

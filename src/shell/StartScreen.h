@@ -1,7 +1,7 @@
 #pragma once
 /// The "start" screen: prepares a fresh game (drawn-index set emptied, best-score flag cleared, a
 /// leftover picture removed, the "Tavimo" bank rebuilt), shows the cups, and offers play, the award
-/// screen and the sound switch.
+/// screen and the sound switch; on a device with several players, whose turn it is.
 
 #include "shell/Screen.h"
 
@@ -18,6 +18,8 @@ class StartScreen final : public Screen {
   void awardClick();
   /// Sound off when on (volume 0, sound_Off_btn shown), on when off.
   void soundClick();
+  /// Whose turn it is (their name and friend), shown only when the device has several players.
+  void showTurn();
 
  private:
   TagCloud& tc_;

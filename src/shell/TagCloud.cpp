@@ -7,6 +7,7 @@
 #include "shell/GameWords.h"
 #include "shell/ReadAloud.h"
 #include "shell/GameParts.h"
+#include "shell/Players.h"
 #include "shell/StoreKeys.h"
 #include "store/Store.h"
 
@@ -17,6 +18,7 @@ TagCloud::TagCloud(Platform& platform, Stage& stage, GameParts& parts)
       platform_(platform),
       stage_(stage),
       parts_(parts),
+      players_(std::make_unique<Players>(platform)),
       voice_(std::make_unique<ReadAloud>(*this)) {
   // 1. Fields take their initial values; q_timer exists and is not started.
   stage_.onCreate = [this](Element& e) { parts_.elementCreated(e, *this); };
@@ -33,17 +35,17 @@ TagCloud::TagCloud(Platform& platform, Stage& stage, GameParts& parts)
   adStart(platform_);
   // Less movement, before anything is drawn: the player's own choice from an earlier run, or
   // until there is one, what the device asks for.
-  const std::optional<double> motion = store().read(keys::kReducedMotion);
-  stage_.reducedMotion = motion ? flagTest(motion) : platform_.prefersReducedMotion();
+  readMotion();
   // A quiet notice, over every screen, while what the player earns cannot be saved (a full or
   // read-only device, a store that cannot be read). The store tells when that changes.
-  saving_ = &store();
-  saving_->savingChanged().add({this, "savingNotice"}, [this] { savingNotice(); });
+  watchSaving();
+  players_->changed().add({this, "playerChanged"}, [this] { playerChanged(); });
   // 6. The splash screen.
   enter("");
 }
 
 TagCloud::~TagCloud() {
+  players_->changed().remove({this, "playerChanged"});
   if (saving_) saving_->savingChanged().remove({this, "savingNotice"});
   stage_.onCreate = nullptr;
   stage_.onButtonPress = nullptr;
@@ -108,7 +110,27 @@ void TagCloud::removeCloud() {
 
 void TagCloud::exitGame() { platform_.exit(); }
 
-Store& TagCloud::store() { return platform_.stores().open(keys::kStoreName); }
+void TagCloud::openCorner() { parts_.openCorner(*this); }
+
+Store& TagCloud::store() { return players_->store(); }
+
+void TagCloud::watchSaving() {
+  if (saving_) saving_->savingChanged().remove({this, "savingNotice"});
+  saving_ = &store();
+  saving_->savingChanged().add({this, "savingNotice"}, [this] { savingNotice(); });
+}
+
+void TagCloud::playerChanged() {
+  watchSaving();
+  firstGame = true;
+  readMotion();
+  savingNotice();
+}
+
+void TagCloud::readMotion() {
+  const std::optional<double> motion = store().read(keys::kReducedMotion);
+  stage_.reducedMotion = motion ? flagTest(motion) : platform_.prefersReducedMotion();
+}
 
 void TagCloud::savingNotice() {
   if (!saving_) return;
@@ -121,10 +143,24 @@ void TagCloud::savingNotice() {
   if (cannotSave && !savingRetry_) {
     savingRetry_ = platform_.clock().delay(kSavingRetryMs, [this] {
       savingRetry_ = 0;
-      platform_.stores().retry();
+      platform_.folders().retry();  // the player's store, whoever plays
       savingNotice();
     }, this);
   }
+}
+
+void TagCloud::setSound(bool on) {
+  platform_.setVolume(on ? 1 : 0);
+  soundOn = on;
+  if (atStart) setVisible(names::sound_Off_btn, !on);
+  voice_->soundSwitched();
+}
+
+void TagCloud::setReducedMotion(bool still) {
+  stage_.reducedMotion = still;
+  Store& s = store();
+  s.write(keys::kReducedMotion, still ? 1 : 0);
+  s.flush();
 }
 
 TextField* TagCloud::text(const ElementName& name) const {

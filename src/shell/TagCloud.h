@@ -21,6 +21,7 @@
 namespace pq {
 
 class DeviceHooks;
+class Players;
 class ReadAloud;
 class GameParts;
 class Store;
@@ -57,11 +58,16 @@ class TagCloud : public GameState {
   /// delays, hides the menu panel, enters "start".
   void removeCloud();
   void exitGame();
+  /// The menu's "Grown-ups": the corner's gate over the start screen.
+  void openCorner();
 
   // ---- Services for the screens and panels -------------------------------------------------
   Platform& platform() { return platform_; }
   Stage& stage() { return stage_; }
+  /// The "saveDava" of the player who plays now (the data folder's own for the first player).
   Store& store();
+  /// Who plays on this device, and where each one's progress lies.
+  Players& players() { return *players_; }
   /// The game's voice: questions, options and tutorial steps spoken aloud.
   ReadAloud& voice() { return *voice_; }
   // Elements by name (a path of the game's names, found once per shape of the display).
@@ -89,6 +95,15 @@ class TagCloud : public GameState {
   void savingNotice();
   static constexpr std::int64_t kSavingRetryMs = 2000;
 
+  /// The sound switch: the global volume, `soundOn`, and on the start screen its sound_Off_btn.
+  void setSound(bool on);
+  /// Less movement on or off, at once and in later runs (kept in the store, with a flush).
+  void setReducedMotion(bool still);
+
+  /// While a panel of the corner is open over the start screen: the phone's back key goes to it
+  /// (true when it took the key) instead of opening the exit dialog beneath it.
+  std::function<bool()> overlayBack;
+
   /// Pending one-shot delays of the current game (end delay, hat notice delay).
   DelayId endDelay = 0;
   DelayId hatNoticeDelay = 0;
@@ -97,11 +112,19 @@ class TagCloud : public GameState {
   Platform& platform_;
   Stage& stage_;
   GameParts& parts_;
+  // Before everything that reads the store.
+  std::unique_ptr<Players> players_;
   // Before the screens: they listen to the voice, so it must outlive them.
   std::unique_ptr<ReadAloud> voice_;
   std::map<std::string, std::unique_ptr<Screen>> screens_;
   std::unique_ptr<DeviceHooks> hooks_;
   Store* saving_ = nullptr;  ///< the store whose saving the notice tells of
+  /// Another player plays now, or their stores changed: the notice watches their store, the
+  /// tutorial is offered again until their store says they played, their movement setting holds.
+  void playerChanged();
+  void watchSaving();
+  /// Less movement as the player's store says, or until it does, as the device asks.
+  void readMotion();
   void showDialog(const ElementName& dialog, std::string_view question);
   DelayId savingRetry_ = 0;  ///< the next retry while the notice shows
 };

@@ -73,7 +73,7 @@ TEST_P(GoldenScriptTest, PrintsTheRecordedLines) {
   EXPECT_TRUE(want == got) << GetParam() << ": " << firstDifference(want, got);
 }
 
-INSTANTIATE_TEST_SUITE_P(WholeGames, GoldenScriptTest, ::testing::Values("hats", "device", "timing", "finger"),
+INSTANTIATE_TEST_SUITE_P(WholeGames, GoldenScriptTest, ::testing::Values("hats", "device", "timing", "finger", "corner"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

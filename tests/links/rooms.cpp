@@ -1,4 +1,7 @@
 // Links against one room's library alone (LINK_ROOM names it): every operation it defines.
+#include "corner/AnswersCsv.h"
+#include "corner/Corner.h"
+#include "corner/ProgressFigures.h"
 #include "panels/Dialogs.h"
 #include "panels/MenuPanel.h"
 #include "panels/RankingPanel.h"
@@ -21,6 +24,12 @@ int main() {
   volatile auto b = &pq::attachAwardList;
   volatile auto c = &pq::attachKingFigure;
   volatile auto d = &pq::LtouchScroll::autoMask;
+  return a && b && c && d ? 0 : 1;
+#elif LINK_ROOM == 4  // corner
+  volatile auto a = &pq::Corner::open;
+  volatile auto b = &pq::Gate::ok;
+  volatile auto c = &pq::progressOf;
+  volatile auto d = &pq::answersCsv;
   return a && b && c && d ? 0 : 1;
 #else  // panels
   volatile auto a = &pq::attachMenuPanel;

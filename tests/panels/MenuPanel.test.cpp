@@ -205,12 +205,13 @@ TEST_F(MenuPanelTest, RowsCloseUpWhereHomeIsHiddenAndResumeSaysWhatItDoes) {
     std::function<void()> reach;
     bool home;
     const char* resume;
+    bool grownUps;  // the corner's way in, on the start screen only, in the row home leaves
   };
   const Case cases[] = {
-      {"start", [] {}, false, "Close"},
-      {"charactor", [this] { tap("play_btn"); }, true, "Close"},
-      {"game", [this] { beginGame(1); }, false, "Keep playing"},
-      {"success", [this] { beginGame(1); answer(true); }, false, "Keep playing"},
+      {"start", [] {}, false, "Close", true},
+      {"charactor", [this] { tap("play_btn"); }, true, "Close", false},
+      {"game", [this] { beginGame(1); }, false, "Keep playing", false},
+      {"success", [this] { beginGame(1); answer(true); }, false, "Keep playing", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
@@ -220,9 +221,13 @@ TEST_F(MenuPanelTest, RowsCloseUpWhereHomeIsHiddenAndResumeSaysWhatItDoes) {
     EXPECT_EQ(shown("menu_mc.menu_home_btn"), c.home);
     EXPECT_EQ(el("menu_mc.menu_ranking_btn")->y, c.home ? rankingY : homeY);
     EXPECT_EQ(el("menu_mc.menu_sound_On_btn")->y, soundY - (c.home ? 0 : rankingY - homeY));
-    EXPECT_EQ(shown("menu_mc.menuBoard_mc"), c.home);
-    EXPECT_EQ(shown("menu_mc.menuBoardShort_mc"), !c.home);
+    EXPECT_EQ(shown("menu_mc.menuBoard_mc"), c.home || c.grownUps);
+    EXPECT_EQ(shown("menu_mc.menuBoardShort_mc"), !c.home && !c.grownUps);
     EXPECT_EQ(textOf("menu_mc.backPlay_btn.resume_text"), c.resume);
+    EXPECT_EQ(shown("menu_mc.menu_corner_btn"), c.grownUps);
+    if (c.grownUps) {
+      EXPECT_GE(el("menu_mc.menu_corner_btn")->y, el("menu_mc.menu_sound_On_btn")->y + 52);
+    }
   }
 }
 

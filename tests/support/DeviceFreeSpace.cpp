@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 
 #include <algorithm>
@@ -17,7 +18,21 @@ std::filesystem::path normal(const std::filesystem::path& p) { return p.lexicall
 int realStatvfs(const char* path, struct statvfs* buf) {
   using Fn = int (*)(const char*, struct statvfs*);
   static const Fn real = reinterpret_cast<Fn>(::dlsym(RTLD_NEXT, "statvfs"));
-  return real ? real(path, buf) : -1;
+  if (real) return real(path, buf);
+  // A statically linked program (the aarch64 build under qemu) has no C library's statvfs past
+  // this one: ask the kernel's statfs, which says the same.
+  struct statfs fs {};
+  if (::statfs(path, &fs) != 0) return -1;
+  *buf = {};
+  buf->f_bsize = static_cast<unsigned long>(fs.f_bsize);
+  buf->f_frsize = static_cast<unsigned long>(fs.f_frsize ? fs.f_frsize : fs.f_bsize);
+  buf->f_blocks = fs.f_blocks;
+  buf->f_bfree = fs.f_bfree;
+  buf->f_bavail = fs.f_bavail;
+  buf->f_files = fs.f_files;
+  buf->f_ffree = buf->f_favail = fs.f_ffree;
+  buf->f_namemax = static_cast<unsigned long>(fs.f_namelen);
+  return 0;
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "corner/Corner.h"
 #include "shell/QuestionBank.h"
+#include "store/StoreFolders.h"
 #include "store/SqliteStore.h"
 #include "support/RecordingStore.h"
 #include "support/StoreFiles.h"
@@ -22,6 +24,10 @@ void GameFixture::launch() {
   }
   auto p = std::make_unique<HeadlessPlatform>(dataRoot, std::move(stores));
   headless = p.get();
+  if (playerFolders && !storeDir.empty()) {
+    p->setFolders(std::make_unique<DiskStoreFolders>(storeDir, keys::storeRules(), p->stores(), storeVfs));
+    p->exportTo(storeDir.string());
+  }
   p->setPrefersReducedMotion(deviceAsksLessMotion);
   GameOptions o;
   o.seed = seed;
@@ -73,6 +79,46 @@ std::string GameFixture::lookOf(const std::string& path) {
   auto e = el(path);
   if (!e || e->kind() != ElementKind::Figure) return "<no figure " + path + ">";
   return static_cast<Figure&>(*e).look();
+}
+
+void GameFixture::hold(const std::string& path, long long ms) {
+  auto e = el(path);
+  ASSERT_TRUE(e && e->onDisplay()) << path << " is not on the display";
+  const double x = e->stageX() + e->width / 2, y = e->stageY() + e->height / 2;
+  game->stage().pointerDown(x, y);
+  wait(ms);
+  game->stage().pointerUp(x, y);
+}
+
+void GameFixture::passGate() {
+  ASSERT_EQ(tc().screen(), "start");
+  tap("menu_btn");
+  wait(700);
+  tap("menu_mc.menu_corner_btn");
+  hold("gate_mc.gate_hold_mc.gate_hold_btn", 2000);
+  ASSERT_TRUE(game->parts().corner);
+  const int n = game->parts().corner->gate().asked();
+  ASSERT_GT(n, 10);
+  for (char d : std::to_string(n)) tap(std::string("gate_mc.gate_pad_mc.gate_key") + d + "_btn");
+  tap("gate_mc.gate_pad_mc.gate_keyok_btn");
+  ASSERT_TRUE(game->parts().corner->isOpen());
+}
+
+int GameFixture::playGame(const std::vector<bool>& right) {
+  beginGame(1);
+  for (int k = 0; k < 10; ++k) {
+    answer(k < static_cast<int>(right.size()) && right[static_cast<std::size_t>(k)]);
+    if (k < 9) tap("next_btn");
+  }
+  wait(2100);
+  EXPECT_EQ(tc().screen(), "end");
+  const int score = tc().score;
+  wait(300);
+  if (shown("award_hat_notice_mc")) tap("award_hat_notice_mc.award_notice_OK_btn");
+  tap("home_btn");
+  tap("endHint_mc.replay_yes_btn");
+  EXPECT_EQ(tc().screen(), "start");
+  return score;
 }
 
 int GameFixture::correctOption() {

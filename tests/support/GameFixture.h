@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "app/StateJson.h"
@@ -50,6 +51,15 @@ class GameFixture : public ::testing::Test {
   EndScreen& endScreen() { return *game->parts().end; }
   AwardScreen& awardScreen() { return *game->parts().award; }
 
+  /// Holds a press on an element for ms, like a finger that stays on it.
+  void hold(const std::string& path, long long ms);
+  /// From the start screen: the menu's Grown-ups, the two-second press and the number asked for:
+  /// the corner's home page.
+  void passGate();
+  /// Plays a whole game as the player who plays now, from the start screen back to it, answering
+  /// right where right[k] is true; its score.
+  int playGame(const std::vector<bool>& right);
+
   /// Index of the option whose text equals the current record's answer (1..4), 0 when none.
   int correctOption();
   /// Answers the current question (correctly or not) by tapping an option; handles the tutorial.
@@ -59,6 +69,9 @@ class GameFixture : public ::testing::Test {
   /// When set, the store is the real one, kept in SQLite files in this folder (initialStore is
   /// written into it and flushed at launch); otherwise it lives in memory.
   std::filesystem::path storeDir;
+  /// With storeDir: the players' folders and logs are kept there too, and exports written there,
+  /// as the game does on a device; otherwise they live in memory.
+  bool playerFolders = false;
   /// The SQLite VFS of the real store (tests inject faults this way); empty: SQLite's default.
   std::string storeVfs;
   std::string arch = "x86_64";

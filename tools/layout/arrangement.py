@@ -27,7 +27,9 @@ for _result in ("success", "failure", "end"):
 # overlay -> the element whose box it shows (None: its own board: its box when it has a drawing of
 # its own, else the union of its parts' boxes but the dimming's)
 OVERLAYS = {"menu_mc": None, "ranking_mc": None, "exit_mc": None, "endHint_mc": None,
-            "award_hat_notice_mc": None, "notice_bg": "award_hat_notice_mc"}
+            "award_hat_notice_mc": None, "notice_bg": "award_hat_notice_mc",
+            # The grown-ups' corner, over the start screen: its gate, and its pages as a whole.
+            "gate_mc": None, "corner_mc": None}
 
 
 def _board(e):

@@ -7,7 +7,7 @@ files under DIR instead of the source tree (the test that the committed files ar
 and writes the logic's element names as src/shell/ElementNames.h. Design area 320 x 480, origin top left. The art direction is in
 assets/README.md; the drawing is split by screen: screens_front (splash, start, character
 selection), screens_game, screens_results (success, failure, end, award), panels (menu, ranking,
-dialogs); characters draws the four friends.
+dialogs); corner the grown-ups' corner; characters draws the four friends.
 """
 import argparse
 import glob
@@ -22,6 +22,7 @@ import screens_front
 import screens_game
 import screens_results
 import panels
+import corner
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(ROOT, "assets")
@@ -42,8 +43,12 @@ def build():
     els.append(panels.menu_panel())
     els.append(panels.ranking_panel())
     els += panels.dialogs()
+    els.append(corner.turn_note())
     els.append(panels.save_notice())  # above everything, the dialogs' dimming included
     els.append(panels.newer_save_notice())
+    # Made by the game when a grown-up opens them, on top of everything then.
+    els.append(corner.gate())
+    els.append(corner.corner())
     # Backdrops first: an element shared by several screens (home_btn) must stay above each of them.
     els.sort(key=lambda e: not e["name"].startswith("bg_"))
     mark_scenery(els)

@@ -116,7 +116,106 @@ def _table():
     add("question_say_btn.off_mc", ["game"], "shape")
     add("rightAnswer_mc.answerPicture", ["failure"], "container")
     add("saveNoticeNewer_mc", ALL, "shape")
+    _corner(add)
     return t
+
+
+def _corner(add):
+    """The grown-ups' corner (on no screen: the game makes it when it opens), the start screen's note
+    of whose turn it is and the menu's way into the corner."""
+    add("menu_mc.menu_corner_btn", PLAY, "button")
+    add("turn_mc", ["start"], "figure")
+    add("turn_mc.turn_face_mc", ["start"], "figure")
+    add("turn_mc.turn_name_text", ["start"], "text")
+    g = "gate_mc"
+    add(g, [], "figure")
+    for x, kind in (("gate_close_btn", "button"), ("gate_hold_mc", "container"), ("gate_pad_mc", "container"),
+                    ("gate_title_text", "text"), ("gate_hold_mc.gate_hold_btn", "button"),
+                    ("gate_hold_mc.gate_ask_text", "text"), ("gate_hold_mc.gate_note_text", "text"),
+                    ("gate_hold_mc.gate_hold_btn.label_text", "text"),
+                    ("gate_pad_mc.gate_task_text", "text"), ("gate_pad_mc.gate_typed_text", "text")):
+        add(f"{g}.{x}", [], kind)
+    for k in GATE_KEYS:
+        add(f"{g}.gate_pad_mc.gate_key{k}_btn", [], "button")
+    c = "corner_mc"
+    add(c, [], "figure")
+    for x, kind in (("corner_title_text", "text"), ("corner_back_btn", "button"), ("corner_close_btn", "button")):
+        add(f"{c}.{x}", [], kind)
+    for p in ("home_mc", "player_mc", "edit_mc", "progress_mc", "settings_mc", "confirm_mc"):
+        add(f"{c}.{p}", [], "container")
+    for i in range(1, 7):
+        row = f"{c}.home_mc.player{i}_btn"
+        add(row, [], "button")
+        add(row + ".face_mc", [], "figure")
+        add(row + ".name_text", [], "text")
+        add(row + ".turn_text", [], "text")
+    for b in ("add_btn", "settings_btn"):
+        add(f"{c}.home_mc.{b}", [], "button")
+    pl = f"{c}.player_mc"
+    add(pl + ".face_mc", [], "figure")
+    for x in ("name_text", "turn_text", "status_text", "playAs_btn.label_text"):
+        add(f"{pl}.{x}", [], "text")
+    for b in PLAYER_BUTTONS:
+        add(f"{pl}.{b}", [], "button")
+    ed = f"{c}.edit_mc"
+    add(ed + ".typed_text", [], "text")
+    add(ed + ".friend_text", [], "text")
+    for k in NAME_KEYS:
+        add(f"{ed}.key{k}_btn", [], "button")
+    for n in range(1, 5):
+        add(f"{ed}.friend{n}_btn", [], "button")
+    add(ed + ".friendRing_mc", [], "shape")
+    for b in ("cancel_btn", "done_btn"):
+        add(f"{ed}.{b}", [], "button")
+    pr = f"{c}.progress_mc"
+    for b in ("tabDays_btn", "tabKinds_btn", "tabMissed_btn"):
+        add(f"{pr}.{b}", [], "button")
+    add(pr + ".tabMark_mc", [], "shape")
+    for p in ("days_mc", "kinds_mc", "missed_mc"):
+        add(f"{pr}.{p}", [], "container")
+    d = pr + ".days_mc"
+    for x in ("summary_text", "hats_text", "firstDay_text", "lastDay_text"):
+        add(f"{d}.{x}", [], "text")
+    for n in range(1, 5):
+        add(f"{d}.hat{n}_mc", [], "figure")
+    for chart in ("games", "points"):
+        add(f"{d}.{chart}Title_text", [], "text")
+        add(f"{d}.{chart}Max_text", [], "text")
+        add(f"{d}.{chart}Area_mc", [], "shape")
+        for day in range(1, 31):
+            add(f"{d}.{chart}{day}_mc", [], "shape")
+    k = pr + ".kinds_mc"
+    add(k + ".kindsNone_text", [], "text")
+    add(k + ".kindsArea_mc", [], "shape")
+    for n in range(1, KIND_ROWS + 1):
+        add(f"{k}.kind{n}_mc", [], "container")
+        add(f"{k}.kind{n}_mc.label_text", [], "text")
+        add(f"{k}.kind{n}_mc.bar_mc", [], "shape")
+        add(f"{k}.kind{n}_mc.count_text", [], "text")
+    m = pr + ".missed_mc"
+    add(m + ".missedNone_text", [], "text")
+    for n in range(1, MISSED + 1):
+        add(f"{m}.miss{n}_mc", [], "container")
+        add(f"{m}.miss{n}_mc.pic_mc", [], "container")
+        add(f"{m}.miss{n}_mc.answer_text", [], "text")
+        add(f"{m}.miss{n}_mc.count_text", [], "text")
+    st = f"{c}.settings_mc"
+    for b in ("voice", "motion", "sound"):
+        add(f"{st}.{b}_btn", [], "button")
+        add(f"{st}.{b}_btn.label_text", [], "text")
+        add(f"{st}.{b}Label_text", [], "text")
+    add(st + ".settings_note_text", [], "text")
+    cf = f"{c}.confirm_mc"
+    add(cf + ".question_text", [], "text")
+    for b in ("yes_btn", "no_btn"):
+        add(f"{cf}.{b}", [], "button")
+
+
+GATE_KEYS = ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "del", "ok"]
+NAME_KEYS = [chr(c) for c in range(ord("A"), ord("Z") + 1)] + ["Space", "Del"]
+PLAYER_BUTTONS = ["playAs_btn", "progress_btn", "rename_btn", "export_btn", "remove_btn", "reset_btn", "bringBack_btn"]
+KIND_ROWS = 9
+MISSED = 10
 
 
 # (path, kind, screens) of every element the logic uses.
@@ -142,6 +241,15 @@ FAMILIES = {
     "king_hats": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc.king0{n}_mc.hat_mc" for n in range(1, 5)],
     "king_hat_goals": [f"award_mc.Masked.award_bar_chara0{n}Hat_mc.king0{n}_mc.hatGoal_mc" for n in range(1, 5)],
     "No_score_texts": [f"No{k}score_text" for k in range(1, 11)],
+    "gate_keys": [f"gate_mc.gate_pad_mc.gate_key{k}_btn" for k in GATE_KEYS],
+    "corner_player_rows": [f"corner_mc.home_mc.player{i}_btn" for i in range(1, 7)],
+    "corner_name_keys": [f"corner_mc.edit_mc.key{k}_btn" for k in NAME_KEYS],
+    "corner_friends": [f"corner_mc.edit_mc.friend{n}_btn" for n in range(1, 5)],
+    "corner_hats": [f"corner_mc.progress_mc.days_mc.hat{n}_mc" for n in range(1, 5)],
+    "corner_games_bars": [f"corner_mc.progress_mc.days_mc.games{d}_mc" for d in range(1, 31)],
+    "corner_points_bars": [f"corner_mc.progress_mc.days_mc.points{d}_mc" for d in range(1, 31)],
+    "corner_kind_rows": [f"corner_mc.progress_mc.kinds_mc.kind{n}_mc" for n in range(1, KIND_ROWS + 1)],
+    "corner_missed": [f"corner_mc.progress_mc.missed_mc.miss{n}_mc" for n in range(1, MISSED + 1)],
 }
 
 LOGIC_ENDINGS = ("_btn", "_btn2", "_mc", "_text", "_txt")

@@ -1,6 +1,7 @@
 """What opens over the screens: menu button and panel, ranking panel, the two dialogs."""
 from palette import COLOURS as C
 from svgkit import cloud, INK, svg, label, button_art, board, cross, plate, speaker
+from corner import menu_corner_button
 from common import PLAY, text, shape, button, on, dim, icon_play, icon_home, icon_trophy, icon_star, icon_hat
 
 
@@ -57,6 +58,9 @@ def menu_panel():
                    cross(26, 24, 13, C["coralDeep"], 4.5)), visible=False),
         button("menu_motion_On_btn", 202, TOGGLES_Y, 52, 52, on_art),
         button("menu_motion_Off_btn", 202, TOGGLES_Y, 52, 52, off_art, visible=False),
+        # On the start screen only, where home is hidden and the switches move up a row: it takes
+        # their place in the tall board.
+        menu_corner_button(TOGGLES_Y),
     ]
     # Opening: falls in from above and settles with a small bounce; closing: rises away and fades.
     tweens = [{"from": 1, "to": 11, "dy": [-480, 12], "alpha": [0, 1]},

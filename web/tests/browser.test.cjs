@@ -14,6 +14,7 @@
 const assert = require('node:assert/strict');
 const { test, after } = require('node:test');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const pages = require('./phone-pages.cjs');
 const {
@@ -26,6 +27,113 @@ const shots = path.resolve(process.argv[3] || 'build-web/browser-test');
 pages.useSite(site);
 
 after(() => pages.closeAll());
+
+// --- The grown-ups' corner.
+/// A number as the gate writes it ("forty-two"), in digits.
+function numberOf(words) {
+  const ones = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten', 'eleven', 'twelve',
+    'thirteen', 'fourteen', 'fifteen', 'sixteen', 'seventeen', 'eighteen', 'nineteen'];
+  const tens = ['', '', 'twenty', 'thirty', 'forty', 'fifty', 'sixty', 'seventy', 'eighty', 'ninety'];
+  const [t, o] = words.split('-');
+  if (ones.includes(t)) return ones.indexOf(t);
+  return tens.indexOf(t) * 10 + (o ? ones.indexOf(o) : 0);
+}
+/// A finger held on an element for ms, as a grown-up holds the gate's button.
+async function press(page, name, ms) {
+  const at = await page.evaluate((n) => Module.picquiz.locate(n), name);
+  assert.ok(at, `${name} is on the display`);
+  const [x, y] = at.split(' ').map(Number);
+  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] });
+  await sleep(ms);
+  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+/// From the start screen, by touch: the menu's Grown-ups, the press held two seconds and the number
+/// asked for, typed on the pad. Photographs the gate's two pages when given a folder.
+async function passGate(page, dir) {
+  await tapWhenShown(page, 'menu_btn');
+  await tapWhenShown(page, 'menu_mc.menu_corner_btn');
+  await until('the gate', () => shown(page, 'gate_mc.gate_hold_mc.gate_hold_btn'));
+  if (dir) await screenshot(page, dir, 'gate');
+  await press(page, 'gate_mc.gate_hold_mc.gate_hold_btn', 2300);
+  await until('the number pad', () => shown(page, 'gate_mc.gate_pad_mc'));
+  const task = (await element(page, 'gate_mc.gate_pad_mc.gate_task_text')).text;
+  const n = numberOf(task.replace('Type the number ', ''));
+  assert.ok(n > 10 && n < 100, `a two-digit number: ${task}`);
+  for (const d of String(n)) await tapWhenShown(page, `gate_mc.gate_pad_mc.gate_key${d}_btn`);
+  if (dir) await screenshot(page, dir, 'gate_pad');
+  await tapWhenShown(page, 'gate_mc.gate_pad_mc.gate_keyok_btn');
+  await until('the corner', () => shown(page, 'corner_mc.home_mc'));
+}
+/// On the progress page: its other two tabs photographed.
+async function photographProgressTabs(page, dir) {
+  await tapWhenShown(page, 'corner_mc.progress_mc.tabKinds_btn');
+  await sleep(300);
+  await screenshot(page, dir, 'corner_progress_kinds');
+  await tapWhenShown(page, 'corner_mc.progress_mc.tabMissed_btn');
+  await sleep(1500);  // the missed questions' pictures are fetched
+  await screenshot(page, dir, 'corner_progress_missed');
+}
+/// A player's page asking a question: "no", the settings page photographed, the corner closed.
+async function declineAndPhotographSettings(page, dir) {
+  await until('the question', () => shown(page, 'corner_mc.confirm_mc'));
+  await screenshot(page, dir, 'corner_confirm');
+  await tapWhenShown(page, 'corner_mc.confirm_mc.no_btn');
+  await tapWhenShown(page, 'corner_mc.corner_back_btn');
+  await tapWhenShown(page, 'corner_mc.home_mc.settings_btn');
+  await sleep(200);
+  await screenshot(page, dir, 'corner_settings');
+  await tapWhenShown(page, 'corner_mc.corner_close_btn');
+  // The corner lies over the start screen: the screen was "start" all along.
+  await until('the corner closed', async () => !(await shown(page, 'corner_mc')));
+  await waitFor(page, 'the start screen', (x) => x.screen === 'start');
+}
+/// From the start screen with two players, the second not playing: the gate and every page of the
+/// corner photographed, and back to the start screen with nothing changed.
+async function photographCorner(page, dir) {
+  await screenshot(page, dir, 'start_two_players');
+  await passGate(page, dir);
+  await sleep(300);
+  await screenshot(page, dir, 'corner_home');
+  await tapWhenShown(page, 'corner_mc.home_mc.player1_btn');
+  await sleep(200);
+  await screenshot(page, dir, 'corner_player');
+  await tapWhenShown(page, 'corner_mc.player_mc.progress_btn');
+  await until('the progress page', () => shown(page, 'corner_mc.progress_mc.days_mc'));
+  await sleep(300);
+  await screenshot(page, dir, 'corner_progress_days');
+  await photographProgressTabs(page, dir);
+  await tapWhenShown(page, 'corner_mc.corner_back_btn');
+  await tapWhenShown(page, 'corner_mc.corner_back_btn');
+  await tapWhenShown(page, 'corner_mc.home_mc.player2_btn');
+  await tapWhenShown(page, 'corner_mc.player_mc.rename_btn');
+  await until('the name keyboard', () => shown(page, 'corner_mc.edit_mc'));
+  await sleep(200);
+  await screenshot(page, dir, 'corner_edit');
+  await tapWhenShown(page, 'corner_mc.corner_back_btn');
+  await tapWhenShown(page, 'corner_mc.player_mc.remove_btn');
+  await declineAndPhotographSettings(page, dir);
+  assert.equal((await element(page, 'turn_mc.turn_name_text')).text, 'Player 1', 'the walk changed nobody\'s turn');
+}
+/// Waits until every folder's saves the page started have committed to IndexedDB.
+async function allSaved(page) {
+  await page.waitForFunction(() => { const c = Module.picquizStores.counts(); return c.saved + c.failed === c.saves; }, { timeout: 10000 });
+  assert.equal(await page.evaluate(() => Module.picquizStores.counts().failed), 0, 'no save failed');
+}
+/// A CSV line's cells (quoted cells with doubled quotes).
+function csvCells(line) {
+  const out = [''];
+  let quoted = false;
+  for (let i = 0; i < line.length; i++) {
+    const c = line[i];
+    if (quoted) {
+      if (c === '"' && line[i + 1] === '"') { out[out.length - 1] += '"'; i++; } else if (c === '"') quoted = false;
+      else out[out.length - 1] += c;
+    } else if (c === '"') quoted = true;
+    else if (c === ',') out.push('');
+    else out[out.length - 1] += c;
+  }
+  return out;
+}
 
 test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
   await startServer();
@@ -151,8 +259,8 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await open(page);
     const after = (await state(page)).store;
     const files = await page.evaluate(() => FS.readdir('/store').filter((f) => f !== '.' && f !== '..'));
-    assert.deepEqual(files.sort(), ['saveDava.sqlite', 'saveDava.sqlite.copy'],
-      'the store file and its copy opened whole (nothing set aside as damaged)');
+    assert.ok(files.includes('saveDava.sqlite') && files.includes('saveDava.sqlite.copy'), `the store file and its copy: ${files}`);
+    assert.deepEqual(files.filter((f) => /damaged/.test(f)), [], 'the store and its copy opened whole (nothing set aside as damaged)');
     // Either nothing of the answer's writes, or all of them.
     console.log(`# killed while saving: the reload found the store ${JSON.stringify(after) === JSON.stringify(before) ? 'from before the answer' : 'with the answer'}`);
     if (JSON.stringify(after) !== JSON.stringify(before)) {
@@ -300,6 +408,103 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     await context.close();
   });
 
+  await t.test('a grown-up adds a player, switches players by touch and downloads the answers', async () => {
+    // A profile of its own: its own store, so that the players and games here are the only ones.
+    const context = await pages.browser().createBrowserContext();
+    const page = await phoneTab(360, 800, { context });
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'picquiz-downloads-'));
+    await page.cdp.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    const dir = path.join(shots, '360x800');
+    await open(page);
+    const game = await playGame(page, null, { character: 3 });
+    const firstStore = game.store;
+    await tapWhenShown(page, 'home_btn');
+    await tapWhenShown(page, 'endHint_mc.replay_yes_btn');
+    await waitFor(page, 'the start screen', (x) => x.screen === 'start');
+    assert.equal(await shown(page, 'turn_mc'), false, 'one player: no note of whose turn it is');
+    await passGate(page, dir);
+    await sleep(300);
+    await screenshot(page, dir, 'corner_home');
+    // Player 1's answers, downloaded.
+    await tapWhenShown(page, 'corner_mc.home_mc.player1_btn');
+    await tapWhenShown(page, 'corner_mc.player_mc.export_btn');
+    const file = await until('the download', () => {
+      const done = fs.readdirSync(downloads).filter((f) => f.endsWith('.csv'));
+      return done.length ? path.join(downloads, done[0]) : null;
+    });
+    assert.match(path.basename(file), /^picquiz-answers-1-\d{4}-\d{2}-\d{2}-\d{4}\.csv$/);
+    assert.match((await element(page, 'corner_mc.player_mc.status_text')).text, /^The answers are in your downloads, as picquiz-answers-1-/);
+    await screenshot(page, dir, 'corner_player');
+    const lines = fs.readFileSync(file, 'utf8').split('\r\n').filter((l) => l);
+    assert.equal(lines[0], 'player,time,game,bank,record,kind,picture,chosen,right_answer,correct,seconds_left,points');
+    assert.equal(lines.length, 11, 'one line per answer of the game');
+    const rows = lines.slice(1).map(csvCells);
+    assert.deepEqual(rows.map((r) => Number(r[4])).sort((a, b) => a - b), [...game.selectedQu].sort((a, b) => a - b),
+                     'the records answered');
+    assert.deepEqual(rows.map((r) => Number(r[11])), game.addScoreList, 'the points of each answer');
+    assert.equal(rows.reduce((sum, r) => sum + Number(r[11]), 0), game.score);
+    // Progress, at a glance.
+    await tapWhenShown(page, 'corner_mc.player_mc.progress_btn');
+    await until('the progress page', () => shown(page, 'corner_mc.progress_mc.days_mc'));
+    assert.match((await element(page, 'corner_mc.progress_mc.days_mc.summary_text')).text, /^1 game, /);
+    assert.ok(await shown(page, 'corner_mc.progress_mc.days_mc.points30_mc'), 'today has its bar');
+    await sleep(300);
+    await screenshot(page, dir, 'corner_progress_days');
+    // Turned on its side: the page is drawn in the design's area, as every screen is.
+    await page.setViewport({ width: 800, height: 360, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await page.waitForFunction(() => canvas.width === innerWidth * devicePixelRatio, { timeout: 20000 });
+    await sleep(500);
+    await screenshot(page, path.join(shots, '800x360'), 'corner_progress_days');
+    await page.setViewport({ width: 360, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await page.waitForFunction(() => canvas.width === innerWidth * devicePixelRatio, { timeout: 20000 });
+    await sleep(300);
+    await photographProgressTabs(page, dir);
+    await tapWhenShown(page, 'corner_mc.corner_back_btn');
+    await tapWhenShown(page, 'corner_mc.corner_back_btn');
+    // A new player, typed on the corner's keyboard, plays next.
+    await tapWhenShown(page, 'corner_mc.home_mc.add_btn');
+    for (const k of 'ANN') await tapWhenShown(page, `corner_mc.edit_mc.key${k}_btn`);
+    await tapWhenShown(page, 'corner_mc.edit_mc.friend4_btn');
+    await sleep(200);
+    await screenshot(page, dir, 'corner_edit');
+    await tapWhenShown(page, 'corner_mc.edit_mc.done_btn');
+    await until('her page', async () => (await element(page, 'corner_mc.player_mc.name_text')).text === 'Ann');
+    await tapWhenShown(page, 'corner_mc.player_mc.playAs_btn');
+    await tapWhenShown(page, 'corner_mc.player_mc.reset_btn');
+    await declineAndPhotographSettings(page, dir);
+    await until('whose turn it is', () => shown(page, 'turn_mc'));
+    assert.equal((await element(page, 'turn_mc.turn_name_text')).text, 'Ann');
+    assert.deepEqual((await state(page)).store, {}, 'Ann has her own store, still empty');
+    await sleep(300);
+    await screenshot(page, dir, 'start_two_players');
+    // The players and who plays outlive a reload: they are kept with the store.
+    await allSaved(page);
+    await open(page);
+    await waitFor(page, 'the start screen', (x) => x.screen === 'start');
+    await until('whose turn it is', () => shown(page, 'turn_mc'));
+    assert.equal((await element(page, 'turn_mc.turn_name_text')).text, 'Ann');
+    // Back to the first player, by touch: their own store again.
+    await passGate(page, null);
+    await tapWhenShown(page, 'corner_mc.home_mc.player1_btn');
+    await tapWhenShown(page, 'corner_mc.player_mc.playAs_btn');
+    await tapWhenShown(page, 'corner_mc.corner_close_btn');
+    await until('whose turn it is', async () => (await element(page, 'turn_mc.turn_name_text')).text === 'Player 1');
+    assert.deepEqual((await state(page)).store, firstStore);
+    await allSaved(page);
+    // Beside each folder the page may keep the last record it held whole (<folder>.kept).
+    const folders = await page.evaluate(() => FS.readdir('/store/players').filter((f) => f !== '.' && f !== '..' && !f.endsWith('.kept')));
+    assert.equal(folders.length, 1, 'Ann\'s folder beside the data folder\'s store');
+    // Every page of the corner at the larger phone's size, upright and turned.
+    for (const [width, height] of [[412, 915], [915, 412]]) {
+      await page.setViewport({ width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+      await page.waitForFunction(() => canvas.width === innerWidth * devicePixelRatio, { timeout: 20000 });
+      await sleep(500);
+      await photographCorner(page, path.join(shots, `${width}x${height}`));
+    }
+    await context.close();
+    fs.rmSync(downloads, { recursive: true, force: true });
+  });
+
   await t.test('a touch-first phone whose browser does not say its processor plays as an ARM phone', async () => {
     const page = await pages.browser().newPage();
     await page.setUserAgent('Mozilla/5.0 (iPhone; CPU iPhone OS 17_4 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.4 Mobile/15E148 Safari/604.1');
@@ -368,8 +573,9 @@ test('the web game on phones', { timeout: 15 * 60 * 1000 }, async (t) => {
     for (const page of [a, b]) {
       await open(page);
       assert.deepEqual((await state(page)).store, expected, 'a reload finds both games');
-      assert.deepEqual(await page.evaluate(() => FS.readdir('/store').filter((f) => f !== '.' && f !== '..').sort()),
-        ['saveDava.sqlite', 'saveDava.sqlite.copy']);
+      const files = await page.evaluate(() => FS.readdir('/store').filter((f) => f !== '.' && f !== '..'));
+      assert.ok(files.includes('saveDava.sqlite') && files.includes('saveDava.sqlite.copy'), `the store file and its copy: ${files}`);
+      assert.deepEqual(files.filter((f) => /damaged/.test(f)), [], 'nothing set aside as damaged');
     }
     await Promise.all([a.close(), b.close()]);
     console.log(`# two tabs: ${((Date.now() - started) / 1000).toFixed(1)} s`);

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -45,13 +47,25 @@ void SdlPlatform::completeLoad(const std::string& rel, LoadedPicture picture, st
   bmp->source = rel;
   bmp->naturalWidth = bmp->width = picture.w;
   bmp->naturalHeight = bmp->height = picture.h;
-  decodedPictures().keep(rel, std::move(picture));  // the renderer makes its texture from this
+  decodedPictures().keep(rel, std::move(picture), SDL_GetTicks64());  // the renderer makes its texture from this
   // Completion is an event of its own, between handlers, never inside the caller.
   clock().delay(0, [bmp, done = std::move(done)] { done(bmp); });
 }
 
 SdlPlatform::SdlPlatform(std::string dataRoot, std::unique_ptr<StoreService> stores, int frameRate)
     : BasicPlatform(std::move(dataRoot), std::move(stores), frameRate) {}
+
+std::int64_t SdlPlatform::wallTimeMs() const {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int SdlPlatform::utcOffsetMinutes() const {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return 0;
+  return static_cast<int>(local.tm_gmtoff / 60);
+}
 
 SdlPlatform::~SdlPlatform() {
   // The decoder's worker first: it may be decoding for the mixer, which goes after it.

@@ -25,6 +25,9 @@ class SdlPlatform : public BasicPlatform {
   ~SdlPlatform() override;
 
   std::unique_ptr<ImageLoader> createImageLoader() override;
+  /// The device's calendar and time zone.
+  std::int64_t wallTimeMs() const override;
+  int utcOffsetMinutes() const override;
   void setVolume(double v) override;
   void setKeepAwake(bool on) override;
   void playSound(const std::string& name) override;

@@ -76,6 +76,25 @@ EM_JS(void, picquiz_wake_lock, (int on), {
   else if (w.lock) w.lock.release();
 });
 
+// The file as a download: a link to its bytes, clicked. The page counts what it offered (tests).
+EM_JS(int, picquiz_download, (const char* name, const char* bytes, int size), {
+  try {
+    var data = HEAPU8.slice(bytes, bytes + size);
+    var blob = new Blob([data], { type: "text/csv;charset=utf-8" });
+    var link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = UTF8ToString(name);
+    link.style.display = "none";
+    document.body.appendChild(link);
+    link.click();
+    setTimeout(function () { URL.revokeObjectURL(link.href); link.remove(); }, 10000);
+    Module.picquizDownloads = (Module.picquizDownloads || 0) + 1;
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
 EM_JS(void, picquiz_leave_page, (), {
   var store = Module.picquizStore;
   var saved = store ? store.idle() : Promise.resolve();
@@ -276,6 +295,11 @@ std::string WebPlatform::pageArchitecture() {
   std::string arch = text;
   std::free(text);
   return arch;
+}
+
+std::optional<std::string> WebPlatform::exportFile(const std::string& name, const std::string& contents) {
+  if (!picquiz_download(name.c_str(), contents.data(), static_cast<int>(contents.size()))) return std::nullopt;
+  return "your downloads, as " + name;
 }
 
 }  // namespace pq

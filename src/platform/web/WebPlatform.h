@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ class WebPlatform final : public SdlPlatform {
   /// (at most 1.5 s later).
   void exit() override;
   void hideBuiltInContextMenu() override;
+  /// A download of the file, as the browser keeps downloads: what it is called there.
+  std::optional<std::string> exportFile(const std::string& name, const std::string& contents) override;
 
   /// Fetches the sound files not packed with the page (all but what the first screen plays):
   /// called once the first frame is on screen, so they never hold it up.

@@ -1,7 +1,8 @@
 #pragma once
-/// WebStoreService: the browser's stores. The store folder lives in the page's memory and is saved
-/// whole to IndexedDB, as one record that every tab of the site loads; the stores themselves are
-/// the desktop's (one SQLite file per name), kept in step with other tabs by
+/// WebStoreService: the browser's stores of one folder. The folder lives in the page's memory and is
+/// saved whole to IndexedDB, as one record of its own that every tab of the site loads (the data
+/// folder "/store", and one per player beside it, "/store/players/<name>"); the stores themselves
+/// are the desktop's (one SQLite file per name), kept in step with other tabs by
 /// SharedFolderStoreService, which the page's side (WebStore.pre.js) drives.
 ///
 /// What a flush promises in the browser:
@@ -26,7 +27,10 @@
 /// - a page with no IndexedDB (a private window that refuses it) plays on from memory: flush()
 ///   writes the tab's copy only and returns false, and savingProblem() says so (the game shows its
 ///   notice), as it does while a save fails.
-/// The folder is read back from IndexedDB before the game starts (WebStore.pre.js).
+/// The folder's logs of rows (RowLog) go with it: a record another tab saved brings its rows in,
+/// joined row by row with this tab's (a log is never replaced), and a log's new rows ask for a
+/// save of the folder as a flush does.
+/// The folders are read back from IndexedDB before the game starts (WebStore.pre.js).
 
 #include <memory>
 #include <string>
@@ -39,18 +43,27 @@ namespace pq {
 
 class WebStoreService final : public StoreService {
  public:
-  /// The stores in the browser build's store folder, as the page restored it; rules as the
+  /// The stores in the browser build's data folder, as the page restored it; rules as the
   /// desktop's stores take them (SqliteStore.h).
   static std::unique_ptr<WebStoreService> inBrowser(StoreRules rules);
-  explicit WebStoreService(StoreRules rules);
+  /// The stores of a folder of the page's memory ("/store" or one inside it).
+  WebStoreService(StoreRules rules, const std::string& dir);
   ~WebStoreService() override;
 
   Store& open(const std::string& name) override { return shared_.open(name); }
   void retry() override { shared_.retry(); }
   void lookOncePerMoment(const Clock* clock) override { shared_.lookOncePerMoment(clock); }
 
+  /// Asks for a save of the folder that writes what its logs hold now (through a small store of
+  /// the folder's own, "logs": a save writes a record only when some store was flushed).
+  void saveLogs();
+  /// Forgets the folder: its record in IndexedDB and its files in memory (a removed player's).
+  void drop();
+
  private:
+  std::string dir_;
   SharedFolderStoreService shared_;
+  int logWrites_ = 0;
 };
 
 }  // namespace pq
