@@ -235,6 +235,10 @@ async function checkSpoken(page, q, drawn, before) {
     assert.ok(promptFile.has(t), `the site has a prompt for "${t}"`);
     drawn.add(promptFile.get(t));
   }
+  // The page asks for the prompts as it draws, but the browser reports a request a little later
+  // (later still on a busy machine): wait a while for each before calling it missing.
+  for (let tries = 0; tries < 200 && !texts.every((t) => page.promptsFetched.includes(promptFile.get(t))); tries++)
+    await new Promise((r) => setTimeout(r, 50));
   const fetched = new Set(page.promptsFetched);
   for (const t of texts) assert.ok(fetched.has(promptFile.get(t)), `question ${q}: "${t}" fetched once drawn`);
   for (const f of page.fetchedByLastCheck || []) assert.ok(drawn.has(f), `${f} fetched more than a question ahead`);
